@@ -1,0 +1,320 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Log.h"
+
+namespace orbitone {
+
+namespace {
+thread_local Runtime* tResumingRuntime = nullptr;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends; the frame loop goes on.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    logError("Routine ended by an error: ", e.what());
+  } catch (...) {
+    logError("Routine ended by an unknown error");
+  }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void SecondsAwaiter::await_suspend(Routine::Handle h) const {
+  double now = tResumingRuntime ? tResumingRuntime->clock().time() : 0.0;
+  h.promise().wait = {RoutineWait::Kind::Seconds, now + seconds, {}};
+}
+
+Runtime::Runtime(FrameClock::Mode mode, double steppedDt)
+    : clock_(mode, steppedDt), root_(new SceneObject(*this, "")) {}
+
+Runtime::~Runtime() {
+  // Routines first: their locals may point at components.
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  calls_.clear();
+  for (auto& child : root_->children_) destroy(child.get());
+  flushDestroyed();
+  root_.reset();
+}
+
+SceneObject* Runtime::createObject(const std::string& name, SceneObject* parent) {
+  if (!parent) parent = root_.get();
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, name));
+  SceneObject* raw = object.get();
+  raw->parent_ = parent;
+  parent->children_.push_back(std::move(object));
+  return raw;
+}
+
+void Runtime::cloneInto(const SceneObject& original, SceneObject& copy) {
+  copy.activeSelf_ = original.activeSelf_;
+  copy.localPosition_ = original.localPosition_;
+  copy.localRotation_ = original.localRotation_;
+  copy.localScale_ = original.localScale_;
+  for (const auto& child : original.children_) {
+    if (child->destroyPending_) continue;
+    SceneObject* childCopy = createObject(child->name_, &copy);
+    cloneInto(*child, *childCopy);
+  }
+  for (const auto& component : original.components_) {
+    if (component->removed_) continue;
+    if (auto c = component->cloneForCopy()) {
+      c->enabled_ = component->enabled_;
+      copy.attach(std::move(c));
+    }
+  }
+}
+
+SceneObject* Runtime::clone(const SceneObject& original, SceneObject* parent) {
+  SceneObject* copy = createObject(original.name_, parent);
+  // Inactive while copying so that components only see onEnable once the whole copy exists.
+  bool active = original.activeSelf_;
+  copy->activeSelf_ = false;
+  cloneInto(original, *copy);
+  copy->activeSelf_ = false;
+  copy->setActive(active);
+  return copy;
+}
+
+SceneObject* Runtime::clone(const SceneObject& original, SceneObject* parent,
+                            glm::vec3 worldPosition, glm::quat worldRotation) {
+  SceneObject* copy = clone(original, parent);
+  copy->setPosition(worldPosition);
+  copy->setRotation(worldRotation);
+  return copy;
+}
+
+void Runtime::destroy(SceneObject* object) {
+  if (!object || object == root_.get() || object->destroyPending_) return;
+  object->markDestroyed();
+  destroyQueue_.push_back(object);
+  if (!inFrame_ && !resuming_) flushDestroyed();
+}
+
+SceneObject* Runtime::find(const std::string& path) const {
+  if (path.empty() || path == "/") return root_.get();
+  return root_->findPath(path[0] == '/' ? path.substr(1) : path);
+}
+
+void Runtime::registerComponent(Component* component) {
+  component->creationOrder_ = nextCreationOrder_++;
+  components_.push_back(component);
+}
+
+void Runtime::unregisterComponent(Component* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) *it = nullptr;  // compacted after the frame's passes
+}
+
+void Runtime::startRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return;
+  if (owner->removed_ || owner->object_->destroyPending_) return;  // dropped with its owner
+  routines_.push_back({owner, routine.release()});
+  resumeRoutine(routines_.size() - 1);
+}
+
+void Runtime::resumeRoutine(std::size_t index) {
+  Routine::Handle h = routines_[index].handle;
+  Runtime* previous = tResumingRuntime;
+  tResumingRuntime = this;
+  h.promise().wait = {};
+  Routine::Handle outer = resuming_;
+  bool outerKilled = killResuming_;
+  resuming_ = h;
+  killResuming_ = false;
+  h.resume();
+  bool killed = killResuming_;
+  resuming_ = outer;
+  killResuming_ = outerKilled;
+  tResumingRuntime = previous;
+  if (killed) {
+    h.destroy();
+    return;
+  }
+  // The vector may have grown during the resume; look the entry up again by handle.
+  if (h.promise().finished) {
+    for (auto& r : routines_)
+      if (r.handle == h) r.handle = nullptr;
+    h.destroy();
+  }
+}
+
+void Runtime::destroyRoutinesOf(Component* owner) {
+  for (auto& r : routines_) {
+    if (r.owner == owner && r.handle) {
+      Routine::Handle h = r.handle;
+      r.handle = nullptr;
+      if (h == resuming_)
+        killResuming_ = true;  // destroyed once it suspends
+      else
+        h.destroy();
+    }
+  }
+}
+
+std::size_t Runtime::liveRoutineCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return r.handle; }));
+}
+
+void Runtime::runDueRoutines() {
+  std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Routine::Handle h = routines_[i].handle;
+    if (!h) continue;
+    Component* owner = routines_[i].owner;
+    if (!owner->object_->activeInHierarchy()) continue;  // paused while its object is inactive
+    const RoutineWait& wait = h.promise().wait;
+    bool due = false;
+    switch (wait.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::NextFrame: due = true; break;
+      case RoutineWait::Kind::Seconds: due = clock_.time() >= wait.resumeAt; break;
+      case RoutineWait::Kind::Until: due = !wait.condition || wait.condition(); break;
+    }
+    if (due) resumeRoutine(i);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& r) { return !r.handle; }),
+                  routines_.end());
+}
+
+void Runtime::runDueCalls() {
+  double now = clock_.time();
+  std::vector<std::pair<double, std::uint64_t>> due;
+  for (const auto& call : calls_)
+    if (!call.cancelled && call.dueAt <= now) due.emplace_back(call.dueAt, call.id);
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [dueAt, id] : due) {
+    // Looked up again each time: an earlier call may have cancelled this one or added others.
+    auto it = std::find_if(calls_.begin(), calls_.end(), [id](const auto& c) { return c.id == id; });
+    if (it == calls_.end() || it->cancelled || it->owner->removed_) continue;
+    it->cancelled = true;
+    std::function<void()> fn = std::move(it->fn);
+    fn();
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
+               calls_.end());
+}
+
+Runtime::HookId Runtime::addHook(FramePhase phase, std::function<void()> fn) {
+  HookId id = nextHookId_++;
+  hooks_.push_back({id, phase, std::move(fn)});
+  return id;
+}
+
+void Runtime::removeHook(HookId id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+               hooks_.end());
+}
+
+void Runtime::runHooks(FramePhase phase) {
+  // Copy: a hook may add or remove hooks.
+  std::vector<std::function<void()>> due;
+  for (const auto& h : hooks_)
+    if (h.phase == phase) due.push_back(h.fn);
+  for (auto& fn : due) fn();
+}
+
+void Runtime::step(double dt) {
+  inFrame_ = true;
+  clock_.beginFrame(dt);
+  runHooks(FramePhase::Input);
+  runDueRoutines();
+  runDueCalls();
+
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && !c->setUpDone_ && c->isActiveAndEnabled()) {
+      c->setUpDone_ = true;
+      c->onSetUp();
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->setUpDone_ && c->isActiveAndEnabled()) c->onFrame();
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->setUpDone_ && c->isActiveAndEnabled()) c->onLateFrame();
+  }
+  runHooks(FramePhase::Late);
+  flushDestroyed();
+  runHooks(FramePhase::Render);
+  runHooks(FramePhase::Present);
+  runHooks(FramePhase::EndOfFrame);
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  inFrame_ = false;
+}
+
+void Runtime::flushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    std::vector<SceneObject*> queue;
+    queue.swap(destroyQueue_);
+    for (SceneObject* object : queue) {
+      // Skip objects whose ancestor is also queued: they go with it.
+      bool ancestorQueued = false;
+      for (SceneObject* p = object->parent_; p; p = p->parent_)
+        if (std::find(queue.begin(), queue.end(), p) != queue.end()) ancestorQueued = true;
+      if (ancestorQueued) continue;
+
+      std::vector<SceneObject*> subtree{object};
+      for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
+      for (SceneObject* o : subtree) {
+        for (auto& c : o->components_) {
+          if (c->removed_) continue;
+          destroyRoutinesOf(c.get());
+          for (auto& call : calls_)
+            if (call.owner == c.get()) call.cancelled = true;
+          if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->onDisable();
+          }
+          c->onRemove();
+          c->removed_ = true;
+          unregisterComponent(c.get());
+        }
+      }
+      SceneObject* parent = object->parent_;
+      auto& siblings = parent->children_;
+      auto it = std::find_if(siblings.begin(), siblings.end(),
+                             [object](const auto& p) { return p.get() == object; });
+      if (it != siblings.end()) {
+        std::unique_ptr<SceneObject> doomed = std::move(*it);
+        siblings.erase(it);
+        doomed.reset();
+      }
+    }
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
+               calls_.end());
+  if (!inFrame_) {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const auto& r) { return !r.handle; }),
+                    routines_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
+  }
+}
+
+}  // namespace orbitone

@@ -1,0 +1,107 @@
+#pragma once
+// The runtime owns the screen's objects and runs the frame loop on the main thread:
+//   input hooks -> due routines and delayed calls -> set-up of new components -> onFrame
+//   -> onLateFrame -> late hooks (tweens) -> destruction of objects marked this frame
+//   -> render hooks -> present hooks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameClock.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+
+namespace orbitone {
+
+enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
+
+class Runtime {
+ public:
+  explicit Runtime(FrameClock::Mode mode = FrameClock::Mode::Stepped, double steppedDt = 1.0 / 60);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  SceneObject& root() { return *root_; }
+
+  // Creates an empty object as the last child of `parent` (the root when null).
+  SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+  // Copies `original` with its children and copyable components as the last child of `parent`,
+  // keeping its local layout.
+  SceneObject* clone(const SceneObject& original, SceneObject* parent);
+  // Same, placed at a world position and rotation.
+  SceneObject* clone(const SceneObject& original, SceneObject* parent, glm::vec3 worldPosition,
+                     glm::quat worldRotation);
+  // Marks the object (and its children) for destruction at the end of this frame.
+  void destroy(SceneObject* object);
+  // Object by absolute path ("/Canvas/Play"); nullptr when missing.
+  SceneObject* find(const std::string& path) const;
+
+  // Runs one frame; in stepped mode `dt` (if > 0) is this frame's time step.
+  void step(double dt = 0.0);
+  void stepFrames(int frames, double dt = 0.0) {
+    for (int i = 0; i < frames; ++i) step(dt);
+  }
+  bool inFrame() const { return inFrame_; }
+
+  using HookId = std::uint64_t;
+  HookId addHook(FramePhase phase, std::function<void()> fn);
+  void removeHook(HookId id);
+
+  // Bookkeeping visible to tests.
+  std::size_t liveRoutineCount() const;
+  std::size_t componentCount() const { return components_.size(); }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  struct RoutineEntry {
+    Component* owner;
+    Routine::Handle handle;
+  };
+  struct DelayedCall {
+    Component* owner;
+    std::string name;
+    double dueAt;
+    std::function<void()> fn;
+    std::uint64_t id = 0;
+    bool cancelled = false;
+  };
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+
+  void registerComponent(Component* component);
+  void unregisterComponent(Component* component);
+  void startRoutine(Component* owner, Routine routine);
+  void resumeRoutine(std::size_t index);
+  void destroyRoutinesOf(Component* owner);
+  void runDueRoutines();
+  void runDueCalls();
+  void runHooks(FramePhase phase);
+  void flushDestroyed();
+  void cloneInto(const SceneObject& original, SceneObject& copy);
+
+  FrameClock clock_;
+  std::unique_ptr<SceneObject> root_;
+  std::vector<Component*> components_;  // creation order
+  std::uint64_t nextCreationOrder_ = 1;
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedCall> calls_;
+  std::vector<Hook> hooks_;
+  HookId nextHookId_ = 1;
+  std::vector<SceneObject*> destroyQueue_;
+  bool inFrame_ = false;
+  Routine::Handle resuming_ = nullptr;
+  bool killResuming_ = false;
+  std::uint64_t nextCallId_ = 1;
+};
+
+}  // namespace orbitone
