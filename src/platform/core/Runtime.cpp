@@ -49,7 +49,9 @@ Runtime::~Runtime() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   calls_.clear();
-  for (auto& child : root_->children_) destroy(child.get());
+  inFrame_ = true;  // queue every destruction, then flush once
+  for (SceneObject* child : root_->children()) destroy(child);
+  inFrame_ = false;
   flushDestroyed();
   root_.reset();
 }

@@ -62,7 +62,7 @@ std::vector<SceneObject*> SceneObject::children() const {
 
 SceneObject* SceneObject::findChild(const std::string& name) const {
   for (const auto& c : children_)
-    if (c->name_ == name && !c->destroyPending_) return c.get();
+    if (c->name_ == name) return c.get();  // still there until the end of the frame
   return nullptr;
 }
 
