@@ -1,0 +1,70 @@
+#pragma once
+// The analyser that feeds the tangent circles: the same reduction as AudioPeer, step for step,
+// so one sound gives both the same numbers. It also carries a way to seed the 8 bands' highest
+// values, which the screen does not use.
+#include <array>
+
+#include "analysis/BandReduction.h"
+#include "platform/audio/SpectrumSource.h"
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class AudioPeerTan : public Component {
+ public:
+  enum _channel { Stereo = 0, Left = 1, Right = 2 };
+
+  const char* typeName() const override { return "AudioPeerTan"; }
+
+  SpectrumSource* _audioSource = nullptr;
+
+ private:
+  SpectrumBins _samplesLeft{};
+  SpectrumBins _samplesRight{};
+  std::array<float, kCoarseBands> _freqBand{};
+  std::array<float, kCoarseBands> _bandBuffer{};
+  std::array<float, kCoarseBands> _bufferDecrease{};
+  std::array<float, kCoarseBands> _freqBandHighest{};
+
+ public:
+  std::array<float, kCoarseBands> _audioBand{};
+  std::array<float, kCoarseBands> _audioBandBuffer{};
+  float _Amplitude = 0.0f;
+  float _AmplitudeBuffer = 0.0f;
+
+ private:
+  float _AmplitudeHighest = 0.0f;
+  float _audioProfile = 0.0f;
+
+ public:
+  _channel channel = Stereo;
+
+ private:
+  std::array<float, kFineBands> _freqBand64{};
+  std::array<float, kFineBands> _bandBuffer64{};
+  std::array<float, kFineBands> _bufferDecrease64{};
+  std::array<float, kFineBands> _freqBandHighest64{};
+
+ public:
+  std::array<float, kFineBands> _audioBand64{};
+  std::array<float, kFineBands> _audioBandBuffer64{};
+
+ protected:
+  void onSetUp() override;
+  void onFrame() override;
+
+ private:
+  void GetSpectrumAudioSource();
+  void MakeFrequencyBands();
+  void MakeFrequencyBands64();
+  void BandBuffer();
+  void BandBuffer64();
+  void CreateAudioBands();
+  void CreateAudioBands64();
+  void GetAmplitude();
+  // Starts the 8 bands' normalisation from `audioProfile` instead of 0; the 64 bands' and the
+  // amplitude's highest values are left alone.
+  void AudioProfile(float audioProfile);
+};
+
+}  // namespace orbitone

@@ -1,0 +1,34 @@
+#pragma once
+// A spectrum source whose bins the test sets directly, one array per channel.
+#include <algorithm>
+
+#include "analysis/BandReduction.h"
+#include "platform/audio/SpectrumSource.h"
+
+namespace orbitone::test {
+
+class FakeSpectrum : public SpectrumSource {
+ public:
+  void getSpectrumData(float* out, int count, int channel) override {
+    const SpectrumBins& bins = channel == 0 ? left : right;
+    std::copy_n(bins.begin(), std::min(count, kSpectrumBins), out);
+    ++reads;
+  }
+  bool hasClip() const override { return clip; }
+
+  void silence() {
+    left.fill(0.0f);
+    right.fill(0.0f);
+  }
+  void setBoth(int bin, float value) {
+    left[bin] = value;
+    right[bin] = value;
+  }
+
+  SpectrumBins left{};
+  SpectrumBins right{};
+  bool clip = true;
+  int reads = 0;
+};
+
+}  // namespace orbitone::test
