@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/storage/FileSystem.h"
+#include "player/Playlist.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+// Stands in for the player: takes lines the way the controller's AddSong does.
+struct CollectingPlayer : SongSink {
+  Playlist current{""};
+  std::vector<std::string> lines;
+  void AddSong(const std::string& path) override {
+    lines.push_back(path);
+    current.AddSong(std::make_shared<Song>(path));
+  }
+};
+
+TEST(Song, NameAddressAndType) {
+  struct Case {
+    std::string path, name, address;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"/music/Song.mp3", "Song.mp3", "file:////music/Song.mp3"},
+           {"plain.mp3", "plain.mp3", "file:///plain.mp3"},
+           {"", "", "file:///"},
+       }) {
+    Song s(c.path);
+    EXPECT_EQ(s.GetName(), c.name);
+    EXPECT_EQ(s.GetPath(), c.address);
+    EXPECT_EQ(s.GetSavePath(), c.path);
+    EXPECT_EQ(s.GetType(), AudioType::MPEG);
+  }
+}
+
+TEST(Playlist, DuplicatesByExactFileNameAndIdentityLookups) {
+  test::DataDirScope data;
+  Playlist p("Mix");
+  auto first = std::make_shared<Song>("/a/song.mp3");
+  EXPECT_TRUE(p.AddSong(first));
+  EXPECT_TRUE(p.AddSong(std::make_shared<Song>("/a/Song.mp3")));    // case differs: new song
+  EXPECT_FALSE(p.AddSong(std::make_shared<Song>("/b/song.mp3")));   // same name elsewhere
+  EXPECT_FALSE(p.AddSong(std::make_shared<Song>("/a//song.mp3")));  // same file, other spelling
+  EXPECT_EQ(p.TotalSongs(), 2);
+  EXPECT_EQ(p.GetSong(0), first);
+  EXPECT_EQ(p.Find(first), 0);
+  EXPECT_EQ(p.Find(std::make_shared<Song>("/a/song.mp3")), -1);  // only this very object
+  EXPECT_EQ(p.GetSong(p.TotalSongs()), nullptr);
+  EXPECT_EQ(p.GetSong(-1), nullptr);
+  p.RemoveSongAt(0);
+  EXPECT_EQ(p.GetSong(0)->GetName(), "Song.mp3");
+}
+
+TEST(Playlist, SavesAppendAndLoadingGivesEachNameOnceInFirstOrder) {
+  test::DataDirScope data;
+  fs::createFolder(Playlist::Folder());
+  Playlist p("Music_playlist");
+  p.AddSong(std::make_shared<Song>("/m/one.mp3"));
+  p.AddSong(std::make_shared<Song>("/m/two.mp3"));
+  p.Save();
+  p.Save();
+  EXPECT_EQ(fs::readText(data.path() + "/PlayLists/Music_playlist.playlist"),
+            "/m/one.mp3\n/m/two.mp3\n/m/one.mp3\n/m/two.mp3\n");
+
+  CollectingPlayer player;
+  p.Load(player);
+  EXPECT_EQ(player.lines.size(), 4u);
+  ASSERT_EQ(player.current.TotalSongs(), 2);
+  EXPECT_EQ(player.current.GetSong(0)->GetSavePath(), "/m/one.mp3");
+  EXPECT_EQ(player.current.GetSong(1)->GetSavePath(), "/m/two.mp3");
+}
+
+TEST(Playlist, ReadingHonoursBomAndEveryLineEnding) {
+  EXPECT_EQ(Playlist::SplitLines("\xEF\xBB\xBF/a.mp3\r\n/b.mp3\r/c.mp3\n\n/d.mp3"),
+            (std::vector<std::string>{"/a.mp3", "/b.mp3", "/c.mp3", "", "/d.mp3"}));
+  EXPECT_EQ(Playlist::SplitLines("/a.mp3\n"), std::vector<std::string>{"/a.mp3"});
+  EXPECT_TRUE(Playlist::SplitLines("").empty());
+}
+
+TEST(Playlist, EmptyLineHandsAnEmptyPathToThePlayer) {
+  test::DataDirScope data;
+  fs::createFolder(Playlist::Folder());
+  fs::appendText(Playlist::Folder() + "x.playlist", "/m/a.mp3\n\n");
+  CollectingPlayer player;
+  Playlist("x").Load(player);
+  EXPECT_EQ(player.lines, (std::vector<std::string>{"/m/a.mp3", ""}));
+  EXPECT_EQ(player.current.GetSong(1)->GetName(), "");
+}
+
+TEST(Playlist, ListingTakesOnlyPlaylistFilesAndCutsTheirNames) {
+  test::DataDirScope data;
+  std::string folder = Playlist::Folder();
+  fs::createFolder(folder);
+  fs::createFolder(folder + "sub.playlist");  // a folder is not a playlist
+  fs::appendText(folder + "Mix.playlist", "");
+  fs::appendText(folder + "notes.playlist.bak", "");
+  Playlist unnamed("");
+  unnamed.AddSong(std::make_shared<Song>("/m/a.mp3"));
+  unnamed.Save();  // goes to ".playlist"
+  EXPECT_TRUE(fs::exists(folder + ".playlist"));
+
+  std::set<std::string> names;
+  for (const auto& p : Playlist::LoadPlaylists()) names.insert(p.GetName());
+  EXPECT_EQ(names, (std::set<std::string>{"Mix", ""}));
+}
+
+TEST(Playlist, MissingFolderOrFileEndsTheOperationWithAnError) {
+  test::DataDirScope data;
+  EXPECT_ANY_THROW(Playlist::LoadPlaylists());
+  EXPECT_ANY_THROW(Playlist("Mix").Save());
+  fs::createFolder(Playlist::Folder());
+  CollectingPlayer player;
+  EXPECT_ANY_THROW(Playlist("absent").Load(player));
+}
+
+}  // namespace
+}  // namespace orbitone
