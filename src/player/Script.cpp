@@ -1,0 +1,265 @@
+#include "player/Script.h"
+
+#include <filesystem>
+#include <ios>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
+#include "player/TimeText.h"
+
+namespace orbitone {
+
+namespace {
+
+// Releases a load request however the routine that owns it ends, also when the routine is
+// destroyed with its object while still waiting.
+class RequestRelease {
+ public:
+  explicit RequestRelease(std::shared_ptr<ClipLoadRequest> request)
+      : request_(std::move(request)) {}
+  ~RequestRelease() {
+    if (request_) request_->release();
+  }
+  RequestRelease(const RequestRelease&) = delete;
+  RequestRelease& operator=(const RequestRelease&) = delete;
+
+ private:
+  std::shared_ptr<ClipLoadRequest> request_;
+};
+
+Component* findByTypeName(SceneObject& object, const char* typeName) {
+  for (const auto& component : object.components())
+    if (std::string(component->typeName()) == typeName) return component.get();
+  for (SceneObject* child : object.children())
+    if (Component* found = findByTypeName(*child, typeName)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+Script::Script() : finalPath(DataFolders::persistent() + " 3d song.mp3") {}
+
+void Script::onSetUp() {
+  // Rsource stays empty until the source carries spatial settings of its own.
+  try {
+    fs::createFolder(DataFolders::join(DataFolders::persistent(), "PlayLists"));
+  } catch (const std::filesystem::filesystem_error&) {
+  } catch (const std::ios_base::failure&) {
+  }
+  if (makeFilesOpener) _filesOpener = makeFilesOpener(*this);
+
+  // An unreadable playlist folder or file ends start-up here, with what was read so far; it is
+  // logged rather than allowed to take the frame loop down.
+  try {
+    _playLists = Playlist::LoadPlaylists();
+    CreatePlayListsButtons();
+    _currentPlayList = Playlist("");
+    for (const auto& playlist : _playLists) LoadPlayList(playlist);
+  } catch (const std::exception& e) {
+    logWarning("Playlists could not be read: ", e.what());
+  }
+}
+
+void Script::CreatePlayListsButtons() {
+  // Stored playlists are not offered as buttons: the one read last is the one shown.
+  for ([[maybe_unused]] const auto& playlist : _playLists) {
+  }
+}
+
+void Script::LoadPlayList(const Playlist& playlist) {
+  ClearAllSongs();
+  _currentPlayList = Playlist(playlist.GetName());
+  _currentIndex = -1;
+  playlist.Load(*this);
+}
+
+void Script::ClearAllSongs() {
+  _currentPlayList = Playlist("");
+  for (SceneObject* entry : _songsList) runtime().destroy(entry);
+  _songsList.clear();
+  _currentIndex = -1;
+}
+
+void Script::AddSong(const std::string& path) {
+  auto song = std::make_shared<Song>(path);
+  if (!_currentPlayList.AddSong(song)) {
+    logWarning(song->GetName(), "Already in playlsit");
+    return;
+  }
+  if (!songButton || !currentSongs) {
+    // Without a template the list still stays parallel to the playlist.
+    _songsList.push_back(nullptr);
+    return;
+  }
+  SceneObject* entry = runtime().clone(*songButton, currentSongs);
+  if (auto* label = entry->findComponentInChildren<Label>()) label->setText(song->GetName());
+  if (auto* button = entry->getComponent<Button>())
+    button->addClickHandler([this, song] { startRoutine(PlaySong(song)); });
+  _songsList.push_back(entry);
+}
+
+Routine Script::PlaySong(SongRef song) {
+  if (!song) co_return;
+  _currentIndex = _currentPlayList.Find(song);
+
+  std::shared_ptr<ClipLoadRequest> request = ClipLoader::load(song->GetPath(), song->GetType());
+  RequestRelease releaseOnExit(request);
+  if (!request->error().empty()) {
+    logWarning(request->error());
+    co_return;
+  }
+
+  while (!request->done()) {
+    if (loadObject) loadObject->setActive(true);
+    if (DownloadProgress) DownloadProgress->setValue(request->progress());
+    co_await nextFrame();
+  }
+
+  // A file that opened but could not be decoded ends with an error and no clip.
+  if (!request->error().empty()) {
+    logWarning(request->error());
+    co_return;
+  }
+  ClipRef clip = request->clip();
+  if (request->httpError() || request->progress() != 1.0f || !clip || !audioPlayer) co_return;
+
+  if (loadObject) loadObject->setActive(false);
+  audioPlayer->setClip(clip);
+  clip->setName(song->GetName());
+  if (CurrentSongText) CurrentSongText->setText(clip->name());
+  auto length = static_cast<float>(clip->lengthSeconds());
+  if (totalTime) totalTime->setText(FloatToTime(length));
+  if (ProgressSlider) ProgressSlider->setMaxValue(length);
+  _beforePauseValue = -1.0f;
+  if (ProgressSlider) ProgressSlider->setValue(0.0f);
+  if (!_pause) audioPlayer->play();
+  _started = true;
+}
+
+void Script::onFrame() {
+  if (!audioPlayer) return;
+  float position = audioPlayer->time();
+  if (currentTime) currentTime->setText(FloatToTime(position));
+  nowDuration = position;
+  if (PlayButton) PlayButton->setSprite(audioPlayer->isPlaying() ? PauseSprite : PlaySprite);
+  if (const ClipRef& clip = audioPlayer->clip(); clip && CurrentSongText)
+    CurrentSongText->setText(clip->name());
+  if (pitchText) pitchText->setText(FormatGeneralNumber(audioPlayer->pitch()));
+
+  if (_currentIndex < 0 || !_started) return;
+  if (audioPlayer->isPlaying()) TimePlayed();
+  if (_pause) return;
+  if (!SongHasEnded()) {
+    _endHandled = false;
+    return;
+  }
+  if (_endHandled) return;
+  _endHandled = true;
+  if (_repeatMode) {
+    audioPlayer->stop();
+    audioPlayer->setTime(0.0f);
+    audioPlayer->play();
+  } else {
+    PlayAt(_currentIndex + 1);
+  }
+}
+
+bool Script::SongHasEnded() const {
+  if (!ProgressSlider) return false;
+  return audioPlayer->time() >= ProgressSlider->maxValue();
+}
+
+void Script::TimePlayed() {
+  if (!ProgressSlider) return;
+  float duration = GetDuration();
+  if (ProgressSlider->maxValue() != duration) ProgressSlider->setMaxValue(duration);
+  if (!ProgressSelect) ProgressSlider->setValue(audioPlayer->time());
+}
+
+float Script::GetDuration() const {
+  if (!audioPlayer || !audioPlayer->clip()) return 0.0f;
+  return static_cast<float>(audioPlayer->clip()->lengthSeconds());
+}
+
+float Script::GetCurrentProgress() const {
+  return audioPlayer ? audioPlayer->time() : 0.0f;
+}
+
+void Script::PlayAt(int index) {
+  int total = _currentPlayList.TotalSongs();
+  if (total == 0) return;
+  startRoutine(PlaySong(_currentPlayList.GetSong(index % total)));
+}
+
+void Script::Next() {
+  PlayAt(_currentIndex + 1);
+}
+
+void Script::Previous() {
+  if (_currentIndex > 0) PlayAt(_currentIndex - 1);
+}
+
+void Script::ChangeMode() {
+  _repeatMode = !_repeatMode;
+  if (repeatOne) repeatOne->setActive(_repeatMode);
+  if (repeatAll) repeatAll->setActive(!_repeatMode);
+}
+
+void Script::Pause() {
+  if (!audioPlayer) return;
+  if (!_pause) {
+    _pause = true;
+    if (PlayButton) PlayButton->setSprite(PlaySprite);
+    _beforePauseValue = audioPlayer->time();
+    audioPlayer->pause();
+  } else {
+    _pause = false;
+    if (PlayButton) PlayButton->setSprite(PauseSprite);
+    audioPlayer->play();
+    if (_beforePauseValue > 0.0f) audioPlayer->setTime(_beforePauseValue);
+  }
+}
+
+void Script::OnSelectProgress(bool held) {
+  ProgressSelect = held;
+  if (!held && audioPlayer && ProgressSlider) audioPlayer->setTime(ProgressSlider->value());
+}
+
+void Script::OpenFolderExplorer() {
+  if (filePicker && pickFile) pickFile(*filePicker);
+}
+
+Component* Script::m_Title() {
+  if (!mTitle) mTitle = findByTypeName(object(), "ScrollingTitle");
+  return mTitle;
+}
+
+std::string Script::FloatToTime(float seconds) {
+  return FormatTimeText(seconds);
+}
+
+void Script::DeleteSong() {
+  if (_currentIndex < 0) return;
+  auto index = static_cast<std::size_t>(_currentIndex);
+  if (index < _songsList.size()) {
+    runtime().destroy(_songsList[index]);
+    _songsList.erase(_songsList.begin() + _currentIndex);
+  }
+  _currentPlayList.RemoveSongAt(_currentIndex);
+  _currentIndex = -1;
+}
+
+void Script::SavePlaylist() {
+  _currentPlayList._name = "Music_playlist";
+  _currentPlayList.Save();
+}
+
+void Script::PlayListNameChange() {
+  _currentPlayList._name = object().name();
+}
+
+}  // namespace orbitone

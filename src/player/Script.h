@@ -1,0 +1,156 @@
+#pragma once
+// The main playback controller: the song list, loading and playing songs through the screen's
+// positional source, transport, the progress slider and time texts, and playlist editing.
+// Fields are listed in the order the screen configuration knows them; the recording and
+// sound-control fields are carried here for the components that drive them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "player/Playlist.h"
+#include "player/Song.h"
+
+namespace orbitone {
+
+class AudioSource;
+class AudioListener;
+class SpatialSourceSettings;
+// Pieces of folders that build on this one; they are handed in when the screen is assembled.
+class FilesOpener;
+class PickMusicFilesNew;
+class TabControlNew;
+class RealTimeClock;
+class ListenerAudioInput;
+class CameraInput;
+class MediaRecorder;
+
+class Script : public Component, public SongSink {
+ public:
+  Script();
+
+  // --- operations bound to the screen's controls
+  void AddSong(const std::string& path) override;
+  Routine PlaySong(SongRef song);
+  void Next();
+  void Previous();
+  void Pause();
+  void ChangeMode();
+  void OnSelectProgress(bool held);
+  float GetDuration() const;
+  float GetCurrentProgress() const;
+  void OpenFolderExplorer();
+  void OpenAnotherExplorer() {}
+  void ClearAllSongs();
+  void DeleteSong();
+  void SavePlaylist();
+  void PlayListNameChange();
+  void AddPlayListButton(const Playlist&) {}
+  // The scrolling-title widget on this object or its children, found once and then cached.
+  Component* m_Title();
+
+  static std::string FloatToTime(float seconds);
+
+  const char* typeName() const override { return "Script"; }
+
+  // --- fields known to the screen configuration
+  SceneObject* currentSongs = nullptr;
+  AudioSource* audioPlayer = nullptr;
+  SceneObject* songButton = nullptr;
+  std::vector<SceneObject*> _songsList;
+  Playlist _currentPlayList{""};
+  std::int32_t _currentIndex = -1;
+  std::vector<Playlist> _playLists;
+  std::vector<SceneObject*> _playListsButton;
+  Slider* ProgressSlider = nullptr;
+  Label* currentPlayListName = nullptr;
+  std::shared_ptr<FilesOpener> _filesOpener;
+  PickMusicFilesNew* filePicker = nullptr;
+  Label* repeatButtonText = nullptr;
+  bool _repeatMode = false;
+  Label* pauseButtonText = nullptr;
+  bool _pause = false;
+  float _beforePauseValue = -1.0f;
+  bool _started = false;
+  SpatialSourceSettings* Rsource = nullptr;
+  Label* pitchText = nullptr;
+  Label* CurrentSongText = nullptr;
+  Label* currentTime = nullptr;
+  Label* totalTime = nullptr;
+  float nowDuration = 0.0f;
+  Sprite PlaySprite;
+  Sprite PauseSprite;
+  Image* PlayButton = nullptr;
+  SceneObject* ListClip = nullptr;
+  Label* loadText = nullptr;
+  Slider* DownloadProgress = nullptr;
+  SceneObject* repeatOne = nullptr;
+  SceneObject* repeatAll = nullptr;
+  bool ProgressSelect = false;
+  SceneObject* loadObject = nullptr;
+  Label* audiorecTime = nullptr;
+  Label* videoRecTime = nullptr;
+  Component* mTitle = nullptr;
+  std::shared_ptr<RealTimeClock> videoClock;
+  std::shared_ptr<ListenerAudioInput> audioInput;
+  AudioListener* audioListener = nullptr;
+  std::shared_ptr<CameraInput> gameCamera;
+  std::shared_ptr<MediaRecorder> camrecorder;
+  std::int32_t videoWidith = 640;
+  std::int32_t videoHeight = 480;
+  std::int32_t FrameRate = 24;
+  std::int32_t VideoBitRate = 1000000;
+  std::int32_t AudioBitrate = 128000;
+  std::string VideoPath;
+  SceneObject* recording_Progress_Indicator = nullptr;
+  bool isrecording = false;
+  std::vector<Button*> SaveAndShareButtons;
+  Button* videoStopButton = nullptr;
+  Button* videocancelButton = nullptr;
+  TabControlNew* tabnew = nullptr;
+  std::int32_t timeElaspsedRecord = 0;
+  SceneObject* backButtonVideo = nullptr;
+  std::string AudioPath;
+  std::string finalPath;
+  std::shared_ptr<ListenerAudioInput> AudioRecorder;
+  std::shared_ptr<CameraInput> AudioCameraInput;
+  std::shared_ptr<RealTimeClock> audioClock;
+  std::shared_ptr<MediaRecorder> Audiorecorder;
+  std::vector<Button*> AudioShareSaveButtons;
+  SceneObject* AudioProgressIndicator = nullptr;
+  std::int32_t AudioFrequency = 0;
+  SceneObject* AudiobackButton = nullptr;
+  Button* stopButton = nullptr;
+  SceneObject* cancelAudioRecord = nullptr;
+  SceneObject* VideoNotification = nullptr;
+  SceneObject* audioNotification = nullptr;
+
+  // --- wiring from the import folder, which builds on this one and so cannot be named here
+  std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
+  std::function<void(PickMusicFilesNew&)> pickFile;
+
+ protected:
+  void onSetUp() override;
+  void onFrame() override;
+
+ private:
+  void LoadPlayList(const Playlist& playlist);
+  void CreatePlayListsButtons();
+  void TimePlayed();
+  void PlayAt(int index);
+  bool SongHasEnded() const;
+
+  // Set once the end of the current clip has been acted on, so a song that has ended starts
+  // only one follow-up while the next one loads.
+  bool _endHandled = false;
+};
+
+}  // namespace orbitone
