@@ -10,7 +10,9 @@ namespace orbitone {
 class AudioClip {
  public:
   AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
-      : name_(std::move(name)), channels_(channels), frequency_(frequency),
+      : name_(std::move(name)),
+        channels_(channels),
+        frequency_(frequency),
         samples_(std::move(interleaved)) {}
 
   const std::string& name() const { return name_; }

@@ -1,0 +1,131 @@
+#pragma once
+// The mixer: OpenAL Soft's loopback device renders the listener's mix in blocks. With a sound
+// device an SDL2 audio callback pulls the blocks on the audio thread; headless (and in tests)
+// the frame loop pulls exactly one frame's worth per step. Every block goes to every tap.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+typedef struct ALCdevice_struct ALCdevice;
+typedef struct ALCcontext_struct ALCcontext;
+
+namespace orbitone {
+
+class Runtime;
+class AudioSource;
+class AudioListener;
+
+class AudioEngine {
+ public:
+  enum class Device { Headless, SoundCard };
+  struct Options {
+    int sampleRate = 48000;
+    int channels = 2;  // 1 mono, 2 stereo
+    bool hrtf = true;  // binaural rendering; only for stereo output
+    Device device = Device::Headless;
+  };
+  // Receives every rendered block: interleaved float frames. With a sound device it runs on the
+  // audio thread, so it must neither lock nor allocate.
+  using Tap = std::function<void(const float* interleaved, int frames, int channels)>;
+  using TapId = std::uint64_t;
+  static constexpr int kMaxTaps = 16;
+  static constexpr int kBlockFrames = 1024;
+
+  // Creates an engine and makes it the current one. Fails (nullptr) only if OpenAL cannot
+  // give a loopback device; a missing sound card falls back to headless with a warning.
+  static std::shared_ptr<AudioEngine> create(const Options& options);
+  static std::shared_ptr<AudioEngine> create() { return create(Options{}); }
+  // The engine sources and listeners join; a headless default one is made on first use.
+  static AudioEngine& current();
+  static std::shared_ptr<AudioEngine> currentShared();
+
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  int sampleRate() const { return options_.sampleRate; }
+  // The speaker mode as a channel count: 1 mono, 2 stereo.
+  int speakerMode() const { return options_.channels; }
+  int channels() const { return options_.channels; }
+  bool hrtfEnabled() const { return hrtfActive_; }
+  bool usesSoundCard() const { return soundCardOpen_; }
+
+  // Renders `frames` frames into `interleaved` and hands them to the taps.
+  void render(float* interleaved, int frames);
+  // Renders dt seconds (dt x rate frames, the fractional remainder carried to the next call).
+  // Does nothing while a sound device pulls the audio itself.
+  void pullForFrame(double dt);
+
+  TapId addTap(Tap tap);
+  void removeTap(TapId id);
+
+  // Each frame of `runtime` (at the end of the frame) sources and listener take their objects'
+  // poses and, headless, one frame's worth of audio is rendered. Attaching again moves the
+  // engine to another runtime; the old runtime's hook turns into a no-op.
+  void attach(Runtime& runtime);
+  void detach();
+  // Copies the listener's and every source's object pose into the mixer.
+  void syncFromObjects();
+
+  // Where the listener stands, in screen coordinates (origin facing +Z until one exists).
+  glm::vec3 listenerPosition() const { return listenerPosition_; }
+  glm::vec3 listenerForward() const { return listenerForward_; }
+  AudioListener* listener() const { return listener_; }
+
+  // Makes this engine's context the one OpenAL calls act on.
+  void use() const;
+
+  // Bookkeeping for sources and listeners (main thread).
+  void addSource(AudioSource* source);
+  void removeSource(AudioSource* source);
+  void setListener(AudioListener* listener);
+  void clearListener(AudioListener* listener);
+
+ private:
+  struct TapSlot {
+    std::atomic<bool> active{false};
+    TapId id = 0;
+    Tap fn;
+  };
+  struct HookToken {
+    AudioEngine* engine;
+    std::uint64_t generation = 0;
+  };
+
+  explicit AudioEngine(const Options& options);
+  bool open();
+  void openSoundCard();
+  void closeSoundCard();
+  void deliverToTaps(const float* interleaved, int frames);
+  void waitForAudioThreadPass();
+  static void soundCardCallback(void* user, std::uint8_t* stream, int length);
+
+  Options options_;
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  bool hrtfActive_ = false;
+  bool soundCardOpen_ = false;
+  std::uint32_t sdlDevice_ = 0;
+  std::atomic<std::uint64_t> audioThreadPasses_{0};
+  std::atomic<bool> inAudioCallback_{false};
+
+  std::array<TapSlot, kMaxTaps> taps_;
+  TapId nextTapId_ = 1;
+
+  std::vector<float> blockBuffer_;
+  double frameRemainder_ = 0.0;
+
+  std::vector<AudioSource*> sources_;
+  AudioListener* listener_ = nullptr;
+  glm::vec3 listenerPosition_{0.0f};
+  glm::vec3 listenerForward_{0.0f, 0.0f, 1.0f};
+
+  std::shared_ptr<HookToken> hookToken_;
+};
+
+}  // namespace orbitone

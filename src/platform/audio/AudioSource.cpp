@@ -1,0 +1,329 @@
+#include "platform/audio/AudioSource.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SpectrumAnalyzer.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace orbitone {
+
+namespace {
+
+// OpenAL widens a source of radius r at distance d to 2 asin(r / d) when d > r, and from
+// 180 towards 360 degrees as d / r goes from 1 to 0. This inverts that for a wanted spread.
+float radiusForSpread(float spreadDegrees, float distance) {
+  if (spreadDegrees <= 0.0f) return 0.0f;
+  const float d = std::max(distance, 1e-3f);
+  const float spread = spreadDegrees * std::numbers::pi_v<float> / 180.0f;
+  if (spreadDegrees < 180.0f) return d * std::sin(spread * 0.5f);
+  if (spreadDegrees >= 359.999f) return d * 1e6f;
+  return d * std::numbers::pi_v<float> / (2.0f * std::numbers::pi_v<float> - spread);
+}
+
+}  // namespace
+
+AudioSource::AudioSource()
+    : engine_(AudioEngine::currentShared()), analyzer_(std::make_unique<SpectrumAnalyzer>()) {
+  engine_->use();
+  ALuint voices[2] = {0, 0};
+  alGenSources(2, voices);
+  plainVoice_ = voices[0];
+  spatialVoice_ = voices[1];
+  applyStaticProperties();
+  applyGains();
+  engine_->addSource(this);
+}
+
+AudioSource::~AudioSource() {
+  engine_->removeSource(this);
+  engine_->use();
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourceStopv(2, voices);
+  alDeleteSources(2, voices);
+  if (buffer_) alDeleteBuffers(1, &buffer_);
+}
+
+void AudioSource::applyStaticProperties() {
+  // The plain voice plays the clip's channels straight to the speakers.
+  alSourcei(plainVoice_, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(plainVoice_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  alSourcei(plainVoice_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  alSourcei(plainVoice_, AL_SOURCE_SPATIALIZE_SOFT, AL_FALSE);
+  alSourcef(plainVoice_, AL_ROLLOFF_FACTOR, 0.0f);
+  // OpenAL leaves stereo buffers unpositioned unless told otherwise.
+  alSourcei(spatialVoice_, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+  alSourcef(spatialVoice_, AL_REFERENCE_DISTANCE, minDistance_);
+  alSourcef(spatialVoice_, AL_MAX_DISTANCE, maxDistance_);
+  for (ALuint voice : {plainVoice_, spatialVoice_}) {
+    alSourcei(voice, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcef(voice, AL_PITCH, std::max(pitch_, 0.0f));
+  }
+}
+
+void AudioSource::applyGains() {
+  alSourcef(plainVoice_, AL_GAIN, volume_ * (1.0f - spatialBlend_));
+  alSourcef(spatialVoice_, AL_GAIN, volume_ * spatialBlend_ * directivityGain_);
+}
+
+void AudioSource::setClip(ClipRef clip) {
+  engine_->use();
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourceStopv(2, voices);
+  alSourcei(plainVoice_, AL_BUFFER, 0);
+  alSourcei(spatialVoice_, AL_BUFFER, 0);
+  if (buffer_) {
+    alDeleteBuffers(1, &buffer_);
+    buffer_ = 0;
+  }
+  clip_ = std::move(clip);
+  cursor_ = Cursor::Idle;
+  pendingTime_ = 0.0f;
+  resumeOnEnable_ = false;
+  if (!clip_ || clip_->frames() == 0 || clip_->frequency() <= 0) return;
+  const auto bytes = clip_->interleaved().size() * sizeof(float);
+  if ((clip_->channels() != 1 && clip_->channels() != 2) || bytes > INT_MAX) {
+    logWarning("Audio: clip ", clip_->name(), " cannot be played (", clip_->channels(),
+               " channels, ", bytes, " bytes)");
+    return;
+  }
+  alGenBuffers(1, &buffer_);
+  alBufferData(buffer_, clip_->channels() == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+               clip_->interleaved().data(), static_cast<ALsizei>(bytes), clip_->frequency());
+  alSourcei(plainVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
+  alSourcei(spatialVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
+}
+
+int AudioSource::alState() const {
+  engine_->use();
+  ALint state = AL_INITIAL;
+  alGetSourcei(spatialVoice_, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+AudioSource::Cursor AudioSource::cursor() const {
+  if (cursor_ == Cursor::Active) {
+    const int state = alState();
+    if (state != AL_PLAYING && state != AL_PAUSED) cursor_ = Cursor::Ended;
+  }
+  return cursor_;
+}
+
+void AudioSource::play() {
+  if (!buffer_) return;
+  engine_->use();
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourceStopv(2, voices);
+  alSourceRewindv(2, voices);
+  if (pendingTime_ > 0.0f) {
+    alSourcef(plainVoice_, AL_SEC_OFFSET, pendingTime_);
+    alSourcef(spatialVoice_, AL_SEC_OFFSET, pendingTime_);
+  }
+  pendingTime_ = 0.0f;
+  alSourcePlayv(2, voices);
+  cursor_ = Cursor::Active;
+}
+
+void AudioSource::pause() {
+  if (cursor() != Cursor::Active || alState() != AL_PLAYING) return;
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourcePausev(2, voices);
+}
+
+void AudioSource::resume() {
+  if (cursor() != Cursor::Active || alState() != AL_PAUSED) return;
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourcePlayv(2, voices);
+}
+
+void AudioSource::stop() {
+  engine_->use();
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  alSourceStopv(2, voices);
+  alSourceRewindv(2, voices);
+  cursor_ = Cursor::Idle;
+  pendingTime_ = 0.0f;
+  resumeOnEnable_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+  return cursor() == Cursor::Active && alState() == AL_PLAYING;
+}
+
+bool AudioSource::isPaused() const {
+  return cursor() == Cursor::Active && alState() == AL_PAUSED;
+}
+
+float AudioSource::time() const {
+  if (!clip_) return 0.0f;
+  switch (cursor()) {
+    case Cursor::Idle:
+      return pendingTime_;
+    case Cursor::Ended:
+      return static_cast<float>(clip_->lengthSeconds());
+    case Cursor::Active:
+      break;
+  }
+  ALfloat seconds = 0.0f;
+  alGetSourcef(spatialVoice_, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void AudioSource::setTime(float seconds) {
+  if (!clip_ || !buffer_) return;
+  const auto length = static_cast<float>(clip_->lengthSeconds());
+  float target = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  if (target >= length) {
+    if (!loop_) {
+      engine_->use();
+      alSourceStopv(2, voices);
+      alSourceRewindv(2, voices);
+      cursor_ = Cursor::Ended;
+      pendingTime_ = 0.0f;
+      return;
+    }
+    target = std::fmod(target, length);
+  }
+  if (cursor() == Cursor::Active) {
+    alSourcef(plainVoice_, AL_SEC_OFFSET, target);
+    alSourcef(spatialVoice_, AL_SEC_OFFSET, target);
+    return;
+  }
+  cursor_ = Cursor::Idle;
+  pendingTime_ = target;
+}
+
+void AudioSource::setVolume(float volume) {
+  volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  engine_->use();
+  applyGains();
+}
+
+void AudioSource::setPitch(float pitch) {
+  pitch_ = pitch;
+  engine_->use();
+  const float played = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 255.0f) : 1.0f;
+  alSourcef(plainVoice_, AL_PITCH, played);
+  alSourcef(spatialVoice_, AL_PITCH, played);
+}
+
+void AudioSource::setLoop(bool loop) {
+  loop_ = loop;
+  engine_->use();
+  alSourcei(plainVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcei(spatialVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSource::setSpatialBlend(float blend) {
+  spatialBlend_ = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
+  engine_->use();
+  applyGains();
+}
+
+void AudioSource::setSpread(float degrees) {
+  spread_ = std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 360.0f) : 0.0f;
+}
+
+void AudioSource::setBypassEffects(bool bypass) {
+  bypassEffects_ = bypass;
+}
+
+void AudioSource::setMinDistance(float distance) {
+  minDistance_ = std::max(distance, 1e-3f);
+  engine_->use();
+  alSourcef(spatialVoice_, AL_REFERENCE_DISTANCE, minDistance_);
+}
+
+void AudioSource::setMaxDistance(float distance) {
+  maxDistance_ = std::max(distance, minDistance_);
+  engine_->use();
+  alSourcef(spatialVoice_, AL_MAX_DISTANCE, maxDistance_);
+}
+
+void AudioSource::syncToMixer(const AudioEngine& engine) {
+  const glm::vec3 position = object().position();
+  alSource3f(spatialVoice_, AL_POSITION, position.x, position.y, -position.z);
+  const float distance = glm::length(position - engine.listenerPosition());
+  alSourcef(spatialVoice_, AL_SOURCE_RADIUS, radiusForSpread(spread_, distance));
+  applyGains();
+  cursor();  // notices a clip that played to its end
+}
+
+void AudioSource::fillSpectrumInput(float* block, int channel) const {
+  const AudioClip& clip = *clip_;
+  const std::int64_t frames = clip.frames();
+  const int channels = clip.channels();
+  const int c = std::clamp(channel, 0, channels - 1);
+  const float* samples = clip.interleaved().data();
+  ALfloat cursorFrames = 0.0f;
+  alGetSourcef(spatialVoice_, AL_SAMPLE_OFFSET, &cursorFrames);
+  // Clip frames advanced per output sample, as the mixer resamples with pitch.
+  const double step =
+      static_cast<double>(clip.frequency()) * std::max(pitch_, 0.0f) / engine_->sampleRate();
+  auto sampleAt = [&](std::int64_t frame) -> float {
+    if (loop_) {
+      frame %= frames;
+      if (frame < 0) frame += frames;
+    } else if (frame < 0 || frame >= frames) {
+      return 0.0f;
+    }
+    return samples[frame * channels + c];
+  };
+  constexpr int n = SpectrumAnalyzer::kWindowSize;
+  for (int k = 0; k < n; ++k) {
+    const double position = cursorFrames - static_cast<double>(n - 1 - k) * step;
+    const double whole = std::floor(position);
+    const auto index = static_cast<std::int64_t>(whole);
+    const auto fraction = static_cast<float>(position - whole);
+    const float a = sampleAt(index);
+    const float b = sampleAt(index + 1);
+    block[k] = (a + (b - a) * fraction) * volume_;
+  }
+}
+
+void AudioSource::getSpectrumData(float* out, int count, int channel) {
+  if (!out || count <= 0) return;
+  if (!clip_ || clip_->frames() == 0 || !isPlaying()) {
+    std::fill(out, out + count, 0.0f);
+    return;
+  }
+  fillSpectrumInput(analyzer_->input(), channel);
+  analyzer_->compute(out, count);
+}
+
+void AudioSource::onEnable() {
+  if (resumeOnEnable_) resume();
+  resumeOnEnable_ = false;
+}
+
+void AudioSource::onDisable() {
+  // Sound from an inactive object would be heard from nowhere; keep its place instead.
+  if (isPlaying()) {
+    pause();
+    resumeOnEnable_ = true;
+  }
+}
+
+std::unique_ptr<Component> AudioSource::cloneForCopy() const {
+  auto copy = std::make_unique<AudioSource>();
+  copy->setClip(clip_);
+  copy->setVolume(volume_);
+  copy->setPitch(pitch_);
+  copy->setLoop(loop_);
+  copy->setSpatialBlend(spatialBlend_);
+  copy->setSpread(spread_);
+  copy->setBypassEffects(bypassEffects_);
+  copy->setMinDistance(minDistance_);
+  copy->setMaxDistance(maxDistance_);
+  return copy;
+}
+
+}  // namespace orbitone

@@ -1,0 +1,106 @@
+#pragma once
+// A source of sound on an object of the screen: plays a clip, takes its object's position and
+// orientation every frame, and reports the spectrum of what it plays.
+//
+// Spatial blend mixes two voices of the same clip that play in lock step: a plain one (stereo
+// as recorded, not positioned) and a positional one. Spread widens the positional voice from a
+// point (0 degrees) to all around the listener (360).
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SpectrumSource.h"
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class AudioEngine;
+class SpectrumAnalyzer;
+
+class AudioSource : public Component, public SpectrumSource {
+ public:
+  AudioSource();
+  ~AudioSource() override;
+
+  void setClip(ClipRef clip);  // stops playback
+  const ClipRef& clip() const { return clip_; }
+  bool hasClip() const override { return clip_ != nullptr; }
+
+  // From the start, or from a position set while stopped.
+  void play();
+  void pause();
+  void resume();  // only continues a paused source
+  void stop();
+  bool isPlaying() const;
+  bool isPaused() const;
+
+  // Play position in seconds. After a non-looping clip has played to its end this reads the
+  // clip's length until the source is played, stopped or seeked again; stopped reads 0.
+  float time() const;
+  // Seeking at or past the end of a non-looping clip leaves the source ended.
+  void setTime(float seconds);
+
+  float volume() const { return volume_; }
+  void setVolume(float volume);  // kept within 0..1
+  float pitch() const { return pitch_; }
+  void setPitch(float pitch);  // negative plays as 0 (stalled)
+  bool loop() const { return loop_; }
+  void setLoop(bool loop);
+  float spatialBlend() const { return spatialBlend_; }
+  void setSpatialBlend(float blend);  // 0 plain, 1 fully positional
+  float spread() const { return spread_; }
+  void setSpread(float degrees);  // 0..360
+  bool bypassEffects() const { return bypassEffects_; }
+  void setBypassEffects(bool bypass);
+  // Distance attenuation of the positional voice: full level within `minDistance`, falling as
+  // minDistance / distance up to `maxDistance`.
+  float minDistance() const { return minDistance_; }
+  void setMinDistance(float distance);
+  float maxDistance() const { return maxDistance_; }
+  void setMaxDistance(float distance);
+
+  // The last 1024 samples of `channel` as played at the output rate, times the volume, as
+  // `count` (512) magnitudes. Zeros while paused or stopped.
+  void getSpectrumData(float* out, int count, int channel) override;
+
+  // Called by the engine once per frame: object pose, spread, gains and effect sends.
+  void syncToMixer(const AudioEngine& engine);
+
+  std::unique_ptr<Component> cloneForCopy() const override;
+  const char* typeName() const override { return "AudioSource"; }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  enum class Cursor { Idle, Active, Ended };
+
+  int alState() const;
+  Cursor cursor() const;
+  void applyGains();
+  void applyStaticProperties();
+  void fillSpectrumInput(float* block, int channel) const;
+
+  std::shared_ptr<AudioEngine> engine_;
+  unsigned plainVoice_ = 0;
+  unsigned spatialVoice_ = 0;
+  unsigned buffer_ = 0;
+  ClipRef clip_;
+  std::unique_ptr<SpectrumAnalyzer> analyzer_;
+
+  mutable Cursor cursor_ = Cursor::Idle;
+  float pendingTime_ = 0.0f;
+  bool resumeOnEnable_ = false;
+
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+  bool loop_ = false;
+  float spatialBlend_ = 0.0f;
+  float spread_ = 0.0f;
+  bool bypassEffects_ = false;
+  float minDistance_ = 1.0f;
+  float maxDistance_ = 500.0f;
+  float directivityGain_ = 1.0f;
+};
+
+}  // namespace orbitone

@@ -1,0 +1,117 @@
+#include "platform/audio/ClipLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "support/AudioFixtures.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+using test::loadAndWait;
+
+class ClipLoaderTest : public ::testing::Test {
+ protected:
+  test::TempDir dir{"cliploader"};
+};
+
+TEST_F(ClipLoaderTest, DecodesAnMp3ToItsExactLength) {
+  const std::string path = dir.file("tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(path, 1000.0, 1.5, 44100, 2));
+  auto request = loadAndWait("file:///" + path, AudioType::MPEG);
+  ASSERT_TRUE(request->done());
+  ASSERT_EQ(request->error(), "");
+  ASSERT_NE(request->clip(), nullptr);
+  EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+  EXPECT_FALSE(request->httpError());
+  const AudioClip& clip = *request->clip();
+  EXPECT_EQ(clip.name(), "tone");
+  EXPECT_EQ(clip.channels(), 2);
+  EXPECT_EQ(clip.frequency(), 44100);
+  // Encoder delay and padding are trimmed: the clip holds exactly what was encoded.
+  EXPECT_EQ(clip.frames(), 66150);
+  EXPECT_NEAR(test::peakFrequency(test::channelOf(clip.interleaved(), 2, 1), 44100), 1000.0, 2.0);
+}
+
+TEST_F(ClipLoaderTest, ReachesFilesThroughEscapedAddresses) {
+  const std::string path = dir.file("my song #1.mp3");
+  ASSERT_TRUE(test::writeToneMp3(path, 440.0, 0.5, 22050, 1));
+  for (const std::string& url : {"file:///" + dir.path() + "/my%20song%20%231.mp3",
+                                 "file://" + dir.path() + "/my%20song%20%231.mp3"}) {
+    auto request = loadAndWait(url, AudioType::MPEG);
+    EXPECT_EQ(request->error(), "") << url;
+    ASSERT_NE(request->clip(), nullptr) << url;
+    EXPECT_EQ(request->clip()->channels(), 1);
+    EXPECT_EQ(request->clip()->frequency(), 22050);
+  }
+}
+
+TEST_F(ClipLoaderTest, UnknownTypeReadsAnyFormat) {
+  const std::string path = dir.file("tone.wav");
+  ASSERT_TRUE(test::writeWav(path, test::makeTone(500.0, 0.25, 48000, 2), 2, 48000));
+  auto request = loadAndWait("file://" + path, AudioType::Unknown);
+  ASSERT_NE(request->clip(), nullptr) << request->error();
+  EXPECT_EQ(request->clip()->frames(), 12000);
+  EXPECT_EQ(request->clip()->frequency(), 48000);
+}
+
+// Every broken input ends the request with an error text and no clip.
+TEST_F(ClipLoaderTest, BrokenFilesEndWithAnError) {
+  std::vector<std::pair<std::string, std::string>> cases;  // label, path
+  cases.emplace_back("missing", dir.file("missing.mp3"));
+
+  cases.emplace_back("empty", dir.file("empty.mp3"));
+  std::ofstream(cases.back().second).close();
+
+  cases.emplace_back("garbage", dir.file("garbage.mp3"));
+  {
+    std::mt19937 random(7);
+    std::ofstream out(cases.back().second, std::ios::binary);
+    for (int i = 0; i < 200000; ++i) out.put(static_cast<char>(random() & 0xff));
+  }
+
+  cases.emplace_back("truncated", dir.file("truncated.mp3"));
+  {
+    const std::string whole = dir.file("whole.mp3");
+    ASSERT_TRUE(test::writeToneMp3(whole, 1000.0, 4.0));
+    std::filesystem::copy_file(whole, cases.back().second);
+    std::filesystem::resize_file(cases.back().second, std::filesystem::file_size(whole) / 2);
+  }
+
+  cases.emplace_back("wav named .mp3", dir.file("wave.mp3"));
+  ASSERT_TRUE(test::writeWav(cases.back().second, test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
+
+  cases.emplace_back("folder", dir.path());
+
+  for (const auto& [label, path] : cases) {
+    auto request = loadAndWait("file:///" + path, AudioType::MPEG);
+    EXPECT_TRUE(request->done()) << label;
+    EXPECT_NE(request->error(), "") << label;
+    EXPECT_EQ(request->clip(), nullptr) << label;
+    EXPECT_LT(request->progress(), 1.0f) << label;
+  }
+}
+
+TEST_F(ClipLoaderTest, OtherSchemesFailAtOnce) {
+  auto request = ClipLoader::load("https://example.invalid/song.mp3", AudioType::MPEG);
+  EXPECT_TRUE(request->done());
+  EXPECT_NE(request->error(), "");
+}
+
+TEST_F(ClipLoaderTest, ReleasingALoadInFlightCancelsIt) {
+  const std::string path = dir.file("long.mp3");
+  ASSERT_TRUE(test::writeToneMp3(path, 1000.0, 60.0));
+  auto request = ClipLoader::load("file:///" + path, AudioType::MPEG);
+  request->release();
+  EXPECT_TRUE(request->done());
+  if (!request->error().empty()) {
+    EXPECT_EQ(request->clip(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace orbitone
