@@ -12,7 +12,7 @@ namespace orbitone {
 
 class AudioPeer : public Component {
  public:
-  enum _channel { Stereo = 0, Left = 1, Right = 2 };
+  enum _channel : int { Stereo = 0, Left = 1, Right = 2 };
 
   const char* typeName() const override { return "AudioPeer"; }
 

@@ -14,8 +14,8 @@ namespace orbitone {
 
 class KochGenerator : public Component {
  public:
-  enum _axis { XAxis = 0, YAxis = 1, ZAxis = 2 };
-  enum _initiator {
+  enum _axis : int { XAxis = 0, YAxis = 1, ZAxis = 2 };
+  enum _initiator : int {
     Triangle = 0,
     Square = 1,
     Pentagon = 2,
