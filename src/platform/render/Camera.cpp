@@ -1,0 +1,49 @@
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+
+namespace orbitone {
+
+glm::mat4 Camera::viewMatrix() const {
+  // The object's frame without its scale: a scaled camera must not stretch the picture.
+  glm::mat4 rotation = glm::mat4_cast(object().rotation());
+  glm::mat4 world = glm::translate(glm::mat4(1.0f), object().position()) * rotation;
+  return glm::inverse(world);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+  if (aspect <= 0.0f) aspect = 1.0f;
+  if (orthographic_) {
+    float h = orthographicSize_;
+    float w = h * aspect;
+    return glm::orthoLH_NO(-w, w, -h, h, near_, far_);
+  }
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect, near_, far_);
+}
+
+glm::vec3 Camera::worldToPixel(glm::vec3 world, int width, int height) const {
+  glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
+  glm::vec4 clip = projectionMatrix(height > 0 ? float(width) / float(height) : 1.0f) * view;
+  if (clip.w == 0.0f) return glm::vec3(0.0f, 0.0f, view.z);
+  glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  return glm::vec3((ndc.x * 0.5f + 0.5f) * float(width), (0.5f - ndc.y * 0.5f) * float(height),
+                   view.z);
+}
+
+std::unique_ptr<Component> Camera::cloneForCopy() const {
+  auto copy = std::make_unique<Camera>();
+  copy->fieldOfView_ = fieldOfView_;
+  copy->near_ = near_;
+  copy->far_ = far_;
+  copy->orthographic_ = orthographic_;
+  copy->orthographicSize_ = orthographicSize_;
+  copy->clearColor_ = clearColor_;
+  copy->clearMode_ = clearMode_;
+  copy->depth_ = depth_;
+  copy->cullingMask_ = cullingMask_;
+  return copy;
+}
+
+}  // namespace orbitone

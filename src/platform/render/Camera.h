@@ -1,0 +1,75 @@
+#pragma once
+// A camera component: it looks along its object's +Z with +Y up (left-handed screen: +X right).
+// Enabled cameras on active objects are drawn in ascending depth; each draws the drawables whose
+// layer bit is in its culling mask.
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class Camera : public Component {
+ public:
+  enum class ClearMode { Color, DepthOnly, Nothing };
+  static constexpr std::uint32_t kEverything = 0xffffffffu;
+
+  Camera() = default;
+
+  // Vertical field of view in degrees.
+  float fieldOfView() const { return fieldOfView_; }
+  void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float nearClip() const { return near_; }
+  float farClip() const { return far_; }
+  void setClipPlanes(float nearPlane, float farPlane) {
+    near_ = nearPlane;
+    far_ = farPlane;
+  }
+  bool orthographic() const { return orthographic_; }
+  // Half the view's height in world units when orthographic.
+  float orthographicSize() const { return orthographicSize_; }
+  void setOrthographic(bool orthographic, float halfHeight = 5.0f) {
+    orthographic_ = orthographic;
+    orthographicSize_ = halfHeight;
+  }
+
+  glm::vec4 clearColor() const { return clearColor_; }
+  void setClearColor(glm::vec4 color) { clearColor_ = color; }
+  ClearMode clearMode() const { return clearMode_; }
+  void setClearMode(ClearMode mode) { clearMode_ = mode; }
+
+  float depth() const { return depth_; }
+  void setDepth(float depth) { depth_ = depth; }
+
+  std::uint32_t cullingMask() const { return cullingMask_; }
+  void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
+  void setCullingLayers(std::uint32_t mask) { setCullingMask(mask); }
+  bool drawsLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (cullingMask_ >> static_cast<unsigned>(layer)) & 1u;
+  }
+
+  // World to view (left-handed: the camera looks down +Z in view space).
+  glm::mat4 viewMatrix() const;
+  // View to clip for a target of the given aspect (width / height); GL depth range -1..1.
+  glm::mat4 projectionMatrix(float aspect) const;
+  // Pixel position (x right, y down from the top left) of a world point in a w x h image.
+  // z is the view depth; negative behind the camera.
+  glm::vec3 worldToPixel(glm::vec3 world, int width, int height) const;
+
+  std::unique_ptr<Component> cloneForCopy() const override;
+  const char* typeName() const override { return "Camera"; }
+
+ private:
+  float fieldOfView_ = 60.0f;
+  float near_ = 0.1f;
+  float far_ = 1000.0f;
+  bool orthographic_ = false;
+  float orthographicSize_ = 5.0f;
+  glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+  ClearMode clearMode_ = ClearMode::Color;
+  float depth_ = 0.0f;
+  std::uint32_t cullingMask_ = kEverything;
+};
+
+}  // namespace orbitone

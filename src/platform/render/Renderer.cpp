@@ -1,0 +1,156 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/HdrBuffers.h"
+#include "platform/render/LineStroke.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/StrokeBatch.h"
+
+namespace orbitone {
+
+Renderer::Renderer(GraphicsContext& context)
+    : context_(&context),
+      strokes_(std::make_unique<StrokeBatch>()),
+      bloomPass_(std::make_unique<BloomPass>()) {
+  cameras_.reserve(8);
+}
+
+Renderer::~Renderer() {
+  detach();
+}
+
+void Renderer::collect(SceneObject& object) {
+  if (!object.activeSelf()) return;
+  for (const auto& component : object.components()) {
+    if (!component->enabled()) continue;
+    if (auto* camera = dynamic_cast<Camera*>(component.get())) {
+      cameras_.push_back(camera);
+    } else if (auto* stroke = dynamic_cast<LineStroke*>(component.get())) {
+      if (!object.isDestroyed()) strokes_->add(*stroke);
+    }
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));
+}
+
+void Renderer::renderCameras(Runtime& runtime, RenderTarget& target) {
+  cameras_.clear();
+  strokes_->clear();
+  collect(runtime.root());
+  // Insertion sort keeps equal depths in screen order and needs no scratch memory.
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* camera = cameras_[i];
+    std::size_t j = i;
+    while (j > 0 && cameras_[j - 1]->depth() > camera->depth()) {
+      cameras_[j] = cameras_[j - 1];
+      --j;
+    }
+    cameras_[j] = camera;
+  }
+  drawScene(cameras_, target, nullptr);
+}
+
+void Renderer::renderCameras(std::span<Camera* const> cameras, RenderTarget& target) {
+  SceneObject* root = nullptr;
+  for (Camera* camera : cameras)
+    if (camera) root = &camera->object().runtime().root();
+  drawScene(cameras, target, root);
+}
+
+void Renderer::renderCamera(Camera& camera, RenderTarget& target) {
+  Camera* one[] = {&camera};
+  renderCameras(std::span<Camera* const>(one), target);
+}
+
+void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
+                         SceneObject* root) {
+  if (root) {
+    // Cameras were given: gather the strokes alone, without touching the caller's list.
+    std::size_t keep = cameras_.size();
+    strokes_->clear();
+    collect(*root);
+    cameras_.resize(keep);
+  }
+  strokes_->upload();
+
+  const int width = target.width();
+  const int height = target.height();
+  HdrBuffers& hdr = target.hdrBuffers();
+  stats_ = {};
+  stats_.strokes = static_cast<int>(strokes_->strokeCount());
+  stats_.vertices = static_cast<int>(strokes_->vertexCount());
+
+  glBindFramebuffer(GL_FRAMEBUFFER, hdr.sceneFramebuffer());
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (Camera* camera : cameras) {
+    if (!camera || !camera->isActiveAndEnabled()) continue;
+    ++stats_.cameras;
+    glDepthMask(GL_TRUE);
+    if (camera->clearMode() == Camera::ClearMode::Color) {
+      glm::vec4 c = camera->clearColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera->clearMode() == Camera::ClearMode::DepthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    // Ribbons blend over each other and over what is behind them; they test depth but do not
+    // write it, so their soft edges never hide one another.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    StrokeBatch::View view{
+        camera->viewMatrix(),   camera->projectionMatrix(float(width) / float(height)),
+        float(width),           float(height),
+        camera->orthographic(), camera->cullingMask()};
+    stats_.drawCalls += strokes_->draw(view);
+  }
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+
+  bloomPass_->apply(hdr, bloom_, target.framebuffer(), width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::attach(Runtime& runtime, RenderTarget& target) {
+  detach();
+  attachedRuntime_ = &runtime;
+  renderHook_ = runtime.addHook(FramePhase::Render, [this, &runtime, &target] {
+    context_->makeCurrent();
+    renderCameras(runtime, target);
+  });
+  if (target.isWindow())
+    presentHook_ = runtime.addHook(FramePhase::EndOfFrame, [this] { context_->present(); });
+}
+
+void Renderer::detach() {
+  if (!attachedRuntime_) return;
+  attachedRuntime_->removeHook(renderHook_);
+  if (presentHook_) attachedRuntime_->removeHook(presentHook_);
+  attachedRuntime_ = nullptr;
+  renderHook_ = presentHook_ = 0;
+}
+
+bool Renderer::writePng(const std::string& path, Camera& camera, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (!snapshotTarget_)
+    snapshotTarget_ = std::make_unique<OffscreenTarget>(width, height);
+  else
+    snapshotTarget_->resize(width, height);
+  renderCamera(camera, *snapshotTarget_);
+  orbitone::readPixels(*snapshotTarget_, snapshot_);
+  return writePngFile(path, snapshot_.data(), width, height);
+}
+
+}  // namespace orbitone

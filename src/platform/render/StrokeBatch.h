@@ -1,0 +1,75 @@
+#pragma once
+// Turns a frame's line strokes into one vertex/index buffer and draws it for a camera as
+// camera-facing ribbons. The ribbons are widened in the vertex shader, so one batch serves every
+// camera of the frame. The CPU arrays and the GL buffers only grow; nothing is allocated once
+// they have reached a frame's size.
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "platform/render/ShaderProgram.h"
+
+namespace orbitone {
+
+class LineStroke;
+
+struct StrokeVertex {
+  float position[3];
+  float tangent[3];
+  float color[4];
+  float side;       // -1 or +1: which edge of the ribbon
+  float halfWidth;  // world units, miter included
+};
+
+class StrokeBatch {
+ public:
+  StrokeBatch();
+  ~StrokeBatch();
+  StrokeBatch(const StrokeBatch&) = delete;
+  StrokeBatch& operator=(const StrokeBatch&) = delete;
+
+  void clear();
+  void add(const LineStroke& stroke);
+  // Sends the arrays to the GPU; call once after the last add of the frame.
+  void upload();
+
+  struct View {
+    glm::mat4 view;
+    glm::mat4 projection;
+    float viewportWidth;
+    float viewportHeight;
+    bool orthographic;
+    std::uint32_t cullingMask;
+  };
+  // Draws the strokes whose layer is in the mask, consecutive ones in one call. Returns the
+  // number of draw calls made.
+  int draw(const View& view);
+
+  std::size_t strokeCount() const { return runs_.size(); }
+  std::size_t vertexCount() const { return vertices_.size(); }
+
+ private:
+  struct Run {
+    std::uint32_t layerBit;
+    std::uint32_t firstIndex;
+    std::uint32_t indexCount;
+  };
+
+  std::vector<StrokeVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<Run> runs_;
+  std::vector<float> arcLength_;  // scratch: cumulative length per point of the stroke being added
+
+  ShaderProgram program_;
+  int viewLocation_ = -1;
+  int projectionLocation_ = -1;
+  int viewportLocation_ = -1;
+  int orthographicLocation_ = -1;
+  unsigned vao_ = 0;
+  unsigned vbo_ = 0;
+  unsigned ibo_ = 0;
+  std::size_t vboCapacity_ = 0;  // bytes
+  std::size_t iboCapacity_ = 0;  // bytes
+};
+
+}  // namespace orbitone
