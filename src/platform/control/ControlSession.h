@@ -1,0 +1,68 @@
+#pragma once
+// The control interface's protocol: one JSON request per line in, one JSON answer per line out.
+// Every answer carries "ok" (and "error" when false) and echoes the request's "id". A request
+// that cannot be served answers an error and the session goes on. See docs/control.md.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/control/ControlRegistry.h"
+
+namespace orbitone {
+
+class Input;
+class Runtime;
+
+class ControlSession {
+ public:
+  // `input` receives the key, axis and touch commands; without one they answer an error.
+  ControlSession(Runtime& runtime, ControlRegistry& registry, Input* input = nullptr);
+
+  // One request line in, one answer line out (without the newline).
+  std::string handleLine(std::string_view line);
+  Json handle(const Json& request);
+
+  // Runs one frame of `dt` seconds, with its audio. Set by headless runs; until then "step"
+  // answers "not available".
+  using FrameStepper = std::function<void(double dt)>;
+  void setFrameStepper(FrameStepper stepper) { stepper_ = std::move(stepper); }
+
+  // Commands served by other parts of the app ("snapshot", "capture"). The handler returns the
+  // answer's extra fields (an object, or null) or throws ControlError. Until set, the command
+  // answers "not available".
+  using CommandHandler = std::function<Json(const Json& request)>;
+  void setCommandHandler(const std::string& cmd, CommandHandler handler);
+
+  // A "quit" was served, or something in the app asked to quit.
+  bool quitRequested() const;
+
+  // The most frames one "step" may ask for, so a typo cannot hang the app for hours.
+  static constexpr long long kMaxStepFrames = 1'000'000;
+
+ private:
+  Json dispatch(const std::string& cmd, const Json& request);
+  Json list() const;
+  Json call(const Json& request);
+  Json get(const Json& request) const;
+  Json tree(const Json& request) const;
+  Json press(const Json& request);
+  Json slide(const Json& request);
+  Json key(const Json& request);
+  Json axis(const Json& request);
+  Json touch(const Json& request);
+  Json step(const Json& request);
+  Json log(const Json& request) const;
+  Json quit();
+  Json handled(const std::string& cmd, const Json& request);
+  Input& requireInput(const std::string& cmd);
+
+  Runtime& runtime_;
+  ControlRegistry& registry_;
+  Input* input_;
+  FrameStepper stepper_;
+  std::vector<std::pair<std::string, CommandHandler>> handlers_;
+  bool quit_ = false;
+};
+
+}  // namespace orbitone

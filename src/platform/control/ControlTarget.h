@@ -1,0 +1,118 @@
+#pragma once
+// One addressable thing of the screen ("Script", "KochLine:InnerLines"): its operations and the
+// fields worth reading.
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/control/ControlArgs.h"
+#include "platform/control/ControlValue.h"
+
+namespace orbitone {
+
+struct ControlOperation {
+  std::string name;
+  std::vector<std::string> argTypes;
+  std::function<Json(const ControlArgs&)> run;
+};
+
+struct ControlField {
+  std::string name;
+  std::function<Json()> read;
+};
+
+namespace control_detail {
+
+template <typename F>
+struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
+template <typename C, typename R, typename... A>
+struct CallableTraits<R (C::*)(A...) const> {
+  using Result = R;
+  using Args = std::tuple<std::decay_t<A>...>;
+};
+template <typename C, typename R, typename... A>
+struct CallableTraits<R (C::*)(A...)> : CallableTraits<R (C::*)(A...) const> {};
+template <typename R, typename... A>
+struct CallableTraits<R (*)(A...)> {
+  using Result = R;
+  using Args = std::tuple<std::decay_t<A>...>;
+};
+
+template <typename Args, std::size_t... I>
+std::vector<std::string> argTypes(std::index_sequence<I...>) {
+  return {ControlArg<std::tuple_element_t<I, Args>>::type...};
+}
+
+template <typename Args, typename F, std::size_t... I>
+Json invoke(F& f, const ControlArgs& args, std::index_sequence<I...>) {
+  using Result = decltype(f(ControlArg<std::tuple_element_t<I, Args>>::from(args, I)...));
+  if constexpr (std::is_void_v<Result>) {
+    f(ControlArg<std::tuple_element_t<I, Args>>::from(args, I)...);
+    return nullptr;
+  } else {
+    return controlValue(f(ControlArg<std::tuple_element_t<I, Args>>::from(args, I)...));
+  }
+}
+
+}  // namespace control_detail
+
+class ControlTarget {
+ public:
+  explicit ControlTarget(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+
+  // An operation with explicit argument types; several may share a name if their counts differ.
+  ControlTarget& addOperation(std::string name, std::vector<std::string> argTypes,
+                              std::function<Json(const ControlArgs&)> run);
+  // An operation whose argument types come from the callable's parameters:
+  //   target.addOperation("AddSong", [&](std::string path) { script.AddSong(path); });
+  template <typename F>
+  ControlTarget& addOperation(std::string name, F f) {
+    using Traits = control_detail::CallableTraits<std::decay_t<F>>;
+    using Args = typename Traits::Args;
+    constexpr auto count = std::tuple_size_v<Args>;
+    auto types = control_detail::argTypes<Args>(std::make_index_sequence<count>{});
+    return addOperation(
+        std::move(name), std::move(types), [f = std::move(f)](const ControlArgs& args) mutable {
+          return control_detail::invoke<Args>(f, args, std::make_index_sequence<count>{});
+        });
+  }
+
+  // A field read through a getter returning anything controlValue knows.
+  template <typename F>
+  ControlTarget& addField(std::string name, F getter) {
+    if constexpr (std::is_convertible_v<F, std::function<Json()>> &&
+                  std::is_same_v<std::invoke_result_t<F>, Json>) {
+      return putField(std::move(name), std::function<Json()>(std::move(getter)));
+    } else {
+      return putField(std::move(name),
+                      [g = std::move(getter)]() -> Json { return controlValue(g()); });
+    }
+  }
+  // A field read straight from a variable that outlives the registry.
+  template <typename T>
+  ControlTarget& watchField(std::string name, const T& variable) {
+    const T* p = &variable;
+    return addField(std::move(name), [p]() -> Json { return controlValue(*p); });
+  }
+
+  const std::vector<ControlOperation>& operations() const { return operations_; }
+  const std::vector<ControlField>& fields() const { return fields_; }
+  // nullptr when no operation has that name; the count picks among same-named ones.
+  const ControlOperation* findOperation(const std::string& name, std::size_t argCount) const;
+  bool hasOperation(const std::string& name) const;
+  const ControlField* findField(const std::string& name) const;
+
+ private:
+  ControlTarget& putField(std::string name, std::function<Json()> read);
+
+  std::string name_;
+  std::vector<ControlOperation> operations_;
+  std::vector<ControlField> fields_;
+};
+
+}  // namespace orbitone
