@@ -33,7 +33,8 @@ Curve Curve::polyline(std::vector<CurveKey> keys) {
 int Curve::addKey(CurveKey key) {
   auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                              [](float time, const CurveKey& k) { return time < k.time; });
-  return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+  auto inserted = keys_.insert(at, key);
+  return static_cast<int>(inserted - keys_.begin());
 }
 
 float Curve::evaluate(float time) const {

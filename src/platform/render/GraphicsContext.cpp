@@ -28,7 +28,7 @@ class HeadlessContext final : public GraphicsContext {
     if (display_ == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // No eglTerminate: the display is one per process and other contexts may still live on it.
   }
 
   bool open() {
