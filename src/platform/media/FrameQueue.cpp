@@ -1,0 +1,66 @@
+#include "platform/media/FrameQueue.h"
+
+namespace orbitone {
+
+FrameQueue::FrameQueue(std::size_t frameBytes, std::size_t capacity)
+    : frameBytes_(frameBytes), capacity_(capacity < 1 ? 1 : capacity), ring_(capacity_, nullptr) {
+  storage_.reserve(capacity_);
+  free_.reserve(capacity_);
+}
+
+QueuedFrame* FrameQueue::acquire() {
+  std::lock_guard lock(mutex_);
+  if (!free_.empty()) {
+    QueuedFrame* frame = free_.back();
+    free_.pop_back();
+    return frame;
+  }
+  if (storage_.size() >= capacity_) return nullptr;
+  storage_.push_back(std::make_unique<QueuedFrame>());
+  storage_.back()->rgba.resize(frameBytes_);
+  return storage_.back().get();
+}
+
+void FrameQueue::push(QueuedFrame* frame) {
+  {
+    std::lock_guard lock(mutex_);
+    ring_[(head_ + count_) % capacity_] = frame;
+    ++count_;
+  }
+  workReady_.notify_one();
+}
+
+std::size_t FrameQueue::queued() const {
+  std::lock_guard lock(mutex_);
+  return count_;
+}
+
+QueuedFrame* FrameQueue::pop() {
+  std::lock_guard lock(mutex_);
+  if (count_ == 0) return nullptr;
+  QueuedFrame* frame = ring_[head_];
+  head_ = (head_ + 1) % capacity_;
+  --count_;
+  return frame;
+}
+
+void FrameQueue::recycle(QueuedFrame* frame) {
+  std::lock_guard lock(mutex_);
+  free_.push_back(frame);
+}
+
+void FrameQueue::waitForWork(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  workReady_.wait_for(lock, timeout, [this] { return count_ > 0 || woken_; });
+  woken_ = false;
+}
+
+void FrameQueue::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  workReady_.notify_one();
+}
+
+}  // namespace orbitone

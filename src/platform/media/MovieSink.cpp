@@ -1,0 +1,322 @@
+#include "platform/media/MovieSink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/Mp4Finalizer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace orbitone {
+
+namespace {
+
+void check(int code, const char* what) {
+  if (code < 0) throw MediaError(ffmpegErrorText(what, code));
+}
+
+// yuv420p halves the chroma planes, so the encoded picture needs even sides.
+int evenDown(int n) {
+  return std::max(2, n & ~1);
+}
+
+}  // namespace
+
+struct MovieSink::Impl {
+  RecordingFormat format;
+  std::string path;
+  AVFormatContext* muxer = nullptr;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  AVStream* videoStream = nullptr;
+  AVStream* audioStream = nullptr;
+  AVFrame* picture = nullptr;
+  AVFrame* sound = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  SwrContext* resampler = nullptr;
+  AVAudioFifo* fifo = nullptr;
+  int resamplerSourceRate = 0;
+  std::int64_t gopFrames = 1;
+  std::int64_t firstSlot = -1;
+  std::int64_t lastKeyGroup = -1;
+  std::int64_t nextAudioPts = 0;
+  bool audioStarted = false;
+  uint8_t** converted = nullptr;  // resampler output planes
+  int convertedCapacity = 0;
+
+  ~Impl() { release(); }
+
+  void release() noexcept {
+    if (muxer) {
+      if (muxer->pb) avio_closep(&muxer->pb);
+      avformat_free_context(muxer);
+      muxer = nullptr;
+    }
+    avcodec_free_context(&video);
+    avcodec_free_context(&audio);
+    av_frame_free(&picture);
+    av_frame_free(&sound);
+    av_packet_free(&packet);
+    sws_freeContext(scaler);
+    scaler = nullptr;
+    swr_free(&resampler);
+    if (fifo) av_audio_fifo_free(fifo);
+    fifo = nullptr;
+    if (converted) {
+      av_freep(&converted[0]);
+      av_freep(&converted);
+    }
+    convertedCapacity = 0;
+  }
+
+  void openVideo() {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) throw MediaError("The H.264 encoder (libx264) is not available");
+    video = avcodec_alloc_context3(codec);
+    video->width = evenDown(format.width);
+    video->height = evenDown(format.height);
+    video->pix_fmt = AV_PIX_FMT_YUV420P;
+    const AVRational rate = av_d2q(format.frameRate, 100000);
+    video->time_base = av_inv_q(rate);
+    video->framerate = rate;
+    gopFrames =
+        std::max<std::int64_t>(1, std::llround(format.keyframeIntervalSeconds * format.frameRate));
+    video->gop_size = static_cast<int>(gopFrames);
+    video->keyint_min = static_cast<int>(gopFrames);
+    video->bit_rate = std::max(format.videoBitRate, kMinVideoBitRate);
+    // No reordered frames: every packet's decode time is its presentation time, so the first
+    // picture starts at zero in the fragmented file and in the final one alike.
+    video->max_b_frames = 0;
+    if (muxer->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", kX264Preset, 0);
+    // Keyframes exactly on the interval: no extra ones at scene cuts.
+    av_dict_set(&options, "x264-params", "scenecut=0", 0);
+    av_dict_set(&options, "forced-idr", "1", 0);
+    const int opened = avcodec_open2(video, codec, &options);
+    av_dict_free(&options);
+    check(opened, "Cannot open the H.264 encoder");
+
+    videoStream = avformat_new_stream(muxer, nullptr);
+    videoStream->time_base = video->time_base;
+    videoStream->avg_frame_rate = rate;
+    check(avcodec_parameters_from_context(videoStream->codecpar, video),
+          "Cannot describe the video track");
+
+    picture = av_frame_alloc();
+    picture->format = video->pix_fmt;
+    picture->width = video->width;
+    picture->height = video->height;
+    check(av_frame_get_buffer(picture, 0), "Cannot allocate a video frame");
+    scaler =
+        sws_getContext(format.width, format.height, AV_PIX_FMT_RGBA, video->width, video->height,
+                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler) throw MediaError("Cannot convert RGBA frames to YUV");
+  }
+
+  void openAudio() {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) throw MediaError("The AAC encoder is not available");
+    if (codec->supported_samplerates) {
+      bool supported = false;
+      for (const int* r = codec->supported_samplerates; *r; ++r)
+        supported |= *r == format.sampleRate;
+      if (!supported)
+        throw MediaError("AAC cannot encode at " + std::to_string(format.sampleRate) + " Hz");
+    }
+    audio = avcodec_alloc_context3(codec);
+    audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    audio->sample_rate = format.sampleRate;
+    av_channel_layout_default(&audio->ch_layout, format.channels);
+    audio->bit_rate = format.audioBitRate;
+    audio->time_base = AVRational{1, format.sampleRate};
+    if (muxer->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    check(avcodec_open2(audio, codec, nullptr), "Cannot open the AAC encoder");
+
+    audioStream = avformat_new_stream(muxer, nullptr);
+    audioStream->time_base = audio->time_base;
+    check(avcodec_parameters_from_context(audioStream->codecpar, audio),
+          "Cannot describe the audio track");
+
+    sound = av_frame_alloc();
+    sound->format = audio->sample_fmt;
+    sound->nb_samples = audio->frame_size;
+    sound->sample_rate = audio->sample_rate;
+    check(av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout), "Cannot set channels");
+    check(av_frame_get_buffer(sound, 0), "Cannot allocate an audio frame");
+    fifo = av_audio_fifo_alloc(audio->sample_fmt, format.channels, audio->frame_size * 8);
+    if (!fifo) throw MediaError("Cannot allocate the audio buffer");
+  }
+
+  void openResampler(int sourceRate) {
+    swr_free(&resampler);
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, format.channels);
+    check(swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLTP, format.sampleRate, &layout,
+                              AV_SAMPLE_FMT_FLT, sourceRate, 0, nullptr),
+          "Cannot set up audio conversion");
+    check(swr_init(resampler), "Cannot set up audio conversion");
+    resamplerSourceRate = sourceRate;
+  }
+
+  void drain(AVCodecContext* encoder, AVStream* stream) {
+    for (;;) {
+      const int code = avcodec_receive_packet(encoder, packet);
+      if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
+      check(code, "Encoding failed");
+      av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      check(av_interleaved_write_frame(muxer, packet), "Cannot write to the recording");
+    }
+  }
+
+  void encodeAudioFrames(bool includePartial) {
+    for (;;) {
+      const int available = av_audio_fifo_size(fifo);
+      if (available <= 0) return;
+      if (available < audio->frame_size && !includePartial) return;
+      const int take = std::min(available, audio->frame_size);
+      check(av_frame_make_writable(sound), "Cannot reuse the audio frame");
+      if (take < audio->frame_size && !(audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
+        av_samples_set_silence(sound->data, take, audio->frame_size - take, format.channels,
+                               audio->sample_fmt);
+      av_audio_fifo_read(fifo, reinterpret_cast<void**>(sound->data), take);
+      sound->nb_samples =
+          (audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) ? take : audio->frame_size;
+      sound->pts = nextAudioPts;
+      nextAudioPts += take;
+      check(avcodec_send_frame(audio, sound), "Cannot encode audio");
+      sound->nb_samples = audio->frame_size;
+      drain(audio, audioStream);
+    }
+  }
+};
+
+MovieSink::MovieSink(const RecordingFormat& format) : impl_(std::make_unique<Impl>()) {
+  impl_->format = format;
+}
+
+MovieSink::~MovieSink() = default;
+
+void MovieSink::open(const std::string& path) {
+  Impl& m = *impl_;
+  m.path = path;
+  const RecordingFormat& f = m.format;
+  if (f.channels < 1 || f.sampleRate < 1) throw MediaError("A recording needs sound channels");
+  check(avformat_alloc_output_context2(&m.muxer, nullptr, "mp4", path.c_str()),
+        "Cannot create the MP4 muxer");
+  if (f.hasVideo()) m.openVideo();
+  m.openAudio();
+  m.packet = av_packet_alloc();
+  check(avio_open(&m.muxer->pb, path.c_str(), AVIO_FLAG_WRITE), "Cannot create the file");
+  // Each fragment goes to disk as soon as it is complete, so a killed process leaves a file that
+  // plays up to its last fragment.
+  m.muxer->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+  const int written = avformat_write_header(m.muxer, &options);
+  av_dict_free(&options);
+  check(written, "Cannot write the MP4 header");
+}
+
+void MovieSink::writeAudio(const float* interleaved, int frames, int sourceRate,
+                           double startSeconds) {
+  Impl& m = *impl_;
+  if (!m.audioStarted) {
+    // The encoder stamps its packets `initial_padding` samples early; starting there keeps every
+    // time stamp of the fragmented file at or after zero, so the muxer shifts no track.
+    m.nextAudioPts = std::max<std::int64_t>(0, std::llround(startSeconds * m.format.sampleRate)) +
+                     m.audio->initial_padding;
+    m.audioStarted = true;
+  }
+  if (!m.resampler || m.resamplerSourceRate != sourceRate) m.openResampler(sourceRate);
+  const int room = swr_get_out_samples(m.resampler, frames);
+  if (room > m.convertedCapacity) {
+    if (m.converted) {
+      av_freep(&m.converted[0]);
+      av_freep(&m.converted);
+    }
+    check(av_samples_alloc_array_and_samples(&m.converted, nullptr, m.format.channels, room,
+                                             AV_SAMPLE_FMT_FLTP, 0),
+          "Cannot allocate audio conversion buffers");
+    m.convertedCapacity = room;
+  }
+  const auto* input = reinterpret_cast<const uint8_t*>(interleaved);
+  const int out = swr_convert(m.resampler, m.converted, room, &input, frames);
+  check(out, "Audio conversion failed");
+  check(av_audio_fifo_write(m.fifo, reinterpret_cast<void**>(m.converted), out),
+        "Cannot buffer audio");
+  m.encodeAudioFrames(false);
+}
+
+void MovieSink::writeFrame(const std::uint8_t* rgba, std::int64_t slot) {
+  Impl& m = *impl_;
+  if (!m.video) return;
+  check(av_frame_make_writable(m.picture), "Cannot reuse the video frame");
+  const uint8_t* planes[1] = {rgba};
+  const int strides[1] = {m.format.width * 4};
+  sws_scale(m.scaler, planes, strides, 0, m.format.height, m.picture->data, m.picture->linesize);
+  if (m.firstSlot < 0) m.firstSlot = slot;
+  // Keyframes follow the clock, not the frame count, so dropped frames cannot shift them.
+  const std::int64_t group = (slot - m.firstSlot) / m.gopFrames;
+  m.picture->pict_type = group > m.lastKeyGroup ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  m.lastKeyGroup = std::max(m.lastKeyGroup, group);
+  m.picture->pts = slot;
+  check(avcodec_send_frame(m.video, m.picture), "Cannot encode video");
+  m.drain(m.video, m.videoStream);
+}
+
+void MovieSink::close() {
+  Impl& m = *impl_;
+  if (m.audio) {
+    if (m.resampler) {
+      // What the resampler still holds belongs to the end of the recording.
+      const int room = swr_get_out_samples(m.resampler, 0);
+      if (room > 0 && room <= m.convertedCapacity) {
+        const int out = swr_convert(m.resampler, m.converted, room, nullptr, 0);
+        if (out > 0) av_audio_fifo_write(m.fifo, reinterpret_cast<void**>(m.converted), out);
+      }
+    }
+    m.encodeAudioFrames(true);
+    check(avcodec_send_frame(m.audio, nullptr), "Cannot flush the audio encoder");
+    m.drain(m.audio, m.audioStream);
+  }
+  if (m.video) {
+    check(avcodec_send_frame(m.video, nullptr), "Cannot flush the video encoder");
+    m.drain(m.video, m.videoStream);
+  }
+  check(av_write_trailer(m.muxer), "Cannot complete the recording");
+  check(avio_closep(&m.muxer->pb), "Cannot close the recording");
+  const int primingSamples = m.audio ? m.audio->initial_padding : 0;
+  m.release();
+
+  const std::string plain = m.path + ".finishing";
+  try {
+    rewriteAsPlainMp4(m.path, plain, primingSamples);
+    std::filesystem::rename(plain, m.path);
+  } catch (const std::exception& e) {
+    // The fragmented file is complete and plays; only the index at the front is missing.
+    std::error_code ec;
+    std::filesystem::remove(plain, ec);
+    if (!std::filesystem::exists(m.path, ec)) throw MediaError(e.what());
+    logWarning("Recording kept as fragmented MP4: ", e.what());
+  }
+}
+
+void MovieSink::abandon() noexcept {
+  impl_->release();
+}
+
+}  // namespace orbitone

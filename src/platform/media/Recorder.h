@@ -1,0 +1,70 @@
+#pragma once
+// A recording in progress: takes video frames from the frame loop and audio blocks from the audio
+// thread, and encodes them on a thread of its own so neither ever waits for the encoder.
+//
+// Video frames wait in a bounded pool; when the encoder falls that far behind, newer frames are
+// dropped (the previous picture simply lasts longer) and the log says so. Audio goes through a
+// lock-free ring with seconds of headroom and is drained first, so it is the last thing to suffer.
+// A write error ends the recording: the error is logged and finishing yields no path.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/media/EncodingSink.h"
+#include "platform/media/RecordingResult.h"
+
+namespace orbitone {
+
+class RecorderState;
+
+class Recorder {
+ public:
+  virtual ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  const RecordingFormat& format() const { return format_; }
+  int frameWidth() const { return format_.width; }
+  int frameHeight() const { return format_.height; }
+  int sampleRate() const { return format_.sampleRate; }
+  int channelCount() const { return format_.channels; }
+  // Where the file is being written (and where it stays once finished).
+  const std::string& path() const { return path_; }
+
+  // Main thread, before audio flows: the rate of the blocks addAudio will receive. Defaults to
+  // the recording's own rate; a different rate is converted on the encoder thread.
+  void setAudioSourceRate(int sampleRate);
+
+  // Main thread. Whether a frame stamped `seconds` would be kept: frames are kept at the
+  // recording's frame rate, so a faster frame loop need not render the others.
+  bool wantsFrameAt(double seconds) const;
+  // Main thread. Copies the frame; `topRow` points at the first pixel of the top row and
+  // `rowStride` is the byte step to the next row down (negative for bottom-up read-backs).
+  void addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds);
+
+  // Audio thread: never locks, allocates or blocks. `channels` may differ from the recording's.
+  void addAudio(const float* interleaved, int frames, int channels, double seconds) noexcept;
+
+  // Completes the file in the background. Calling it again, or after cancel, returns the same
+  // result without doing anything more.
+  std::shared_ptr<const RecordingResult> finish();
+  // Abandons the recording and deletes its file. Harmless when repeated or after finish (a file
+  // being finished is kept). A recorder destroyed without finish cancels itself.
+  void cancel();
+
+  // Frames dropped because the encoder was behind, so far.
+  std::int64_t droppedFrames() const;
+
+ protected:
+  Recorder(RecordingFormat format, std::string path, std::unique_ptr<EncodingSink> sink);
+
+ private:
+  RecordingFormat format_;
+  std::string path_;
+  std::shared_ptr<RecorderState> state_;
+  std::int64_t lastSlot_ = -1;  // main thread
+  bool warnedBacklog_ = false;  // main thread
+};
+
+}  // namespace orbitone

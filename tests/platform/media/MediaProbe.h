@@ -1,0 +1,40 @@
+#pragma once
+// Reads a recorded file back with libavformat/libavcodec, for checking what the recorders wrote.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/RecordingResult.h"
+
+namespace orbitone::test {
+
+struct ProbedTrack {
+  std::string codec;  // "h264", "aac"
+  int width = 0;
+  int height = 0;
+  double frameRate = 0.0;  // average, from the container
+  int sampleRate = 0;
+  int channels = 0;
+  std::int64_t bitRate = 0;
+  double durationSeconds = 0.0;       // from the packets: last end minus first start
+  std::vector<double> keyframeTimes;  // seconds, video only
+  int packets = 0;
+};
+
+struct ProbedFile {
+  bool opened = false;
+  std::string error;
+  std::vector<ProbedTrack> tracks;
+  const ProbedTrack* find(const std::string& codec) const;
+};
+
+ProbedFile probeMedia(const std::string& path);
+
+// Every audio sample of the first audio track, decoded, as interleaved floats.
+std::vector<float> decodeAudio(const std::string& path, int* channels, int* sampleRate);
+
+// Polls until the recorder's result is in (a generous bound only guards a hung encoder).
+bool waitFor(const std::shared_ptr<const RecordingResult>& result, double maxSeconds = 120.0);
+
+}  // namespace orbitone::test
