@@ -1,0 +1,138 @@
+#include "PlayerScreen.h"
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace orbitone::test {
+
+PlayerScreen::PlayerScreen() {
+  engine_ = AudioEngine::create();
+  runtime_ = std::make_unique<Runtime>();
+  engine_->attach(*runtime_);
+  captured_.reserve(48000 * 2 * 60);
+  tap_ = engine_->addTap([this](const float* samples, int count, int channels) {
+    captured_.insert(captured_.end(), samples,
+                     samples + static_cast<std::ptrdiff_t>(count) * channels);
+  });
+
+  Runtime& rt = *runtime_;
+  SceneObject* canvas = rt.createObject("Canvas");
+  songList = rt.createObject("SongList", canvas);
+  SceneObject* entryTemplate = rt.createObject("SongButton", canvas);
+  entryTemplate->addComponent<Button>();
+  rt.createObject("Text", entryTemplate)->addComponent<Label>("Song");
+
+  auto label = [&](const char* name) {
+    return rt.createObject(name, canvas)->addComponent<Label>();
+  };
+  currentTime = label("CurrentTime");
+  totalTime = label("TotalTime");
+  songText = label("SongName");
+  pitchText = label("Pitch");
+  playButton = rt.createObject("PlayButton", canvas)->addComponent<Image>();
+  progress = rt.createObject("Progress", canvas)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  download = rt.createObject("Download", canvas)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  loading = rt.createObject("Loading", canvas);
+  loading->setActive(false);
+  repeatOne = rt.createObject("RepeatOne", canvas);
+  repeatOne->setActive(false);
+  repeatAll = rt.createObject("RepeatAll", canvas);
+
+  rt.createObject("Listener")->addComponent<AudioListener>();
+  source_ = rt.createObject("Source")->addComponent<AudioSource>();
+
+  player_ = rt.createObject("Player")->addComponent<Script>();
+  Script& p = *player_;
+  p.currentSongs = songList;
+  p.audioPlayer = source_;
+  p.songButton = entryTemplate;
+  p.ProgressSlider = progress;
+  p.DownloadProgress = download;
+  p.currentTime = currentTime;
+  p.totalTime = totalTime;
+  p.CurrentSongText = songText;
+  p.pitchText = pitchText;
+  p.PlayButton = playButton;
+  p.PlaySprite = Sprite{"play"};
+  p.PauseSprite = Sprite{"pause"};
+  p.loadObject = loading;
+  p.repeatOne = repeatOne;
+  p.repeatAll = repeatAll;
+  progress->addPressHandler([&p] { p.OnSelectProgress(true); });
+  progress->addReleaseHandler([&p] { p.OnSelectProgress(false); });
+}
+
+PlayerScreen::~PlayerScreen() {
+  engine_->removeTap(tap_);
+  runtime_.reset();
+  engine_->detach();
+}
+
+void PlayerScreen::frames(int count) {
+  runtime_->stepFrames(count);
+}
+
+bool PlayerScreen::stepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    runtime_->step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return done();
+}
+
+bool PlayerScreen::waitForClip(const std::string& name, int maxFrames) {
+  return stepUntil([&] { return source_->clip() && source_->clip()->name() == name; }, maxFrames);
+}
+
+std::string PlayerScreen::entryText(std::size_t index) const {
+  return player_->_songsList.at(index)->findComponentInChildren<Label>()->text();
+}
+
+void PlayerScreen::clickEntry(std::size_t index) {
+  player_->_songsList.at(index)->getComponent<Button>()->click();
+}
+
+StereoLevels rmsLevels(const std::vector<float>& interleaved) {
+  StereoLevels levels;
+  std::size_t frames = interleaved.size() / 2;
+  if (frames == 0) return levels;
+  for (std::size_t i = 0; i < frames; ++i) {
+    levels.left += double(interleaved[2 * i]) * interleaved[2 * i];
+    levels.right += double(interleaved[2 * i + 1]) * interleaved[2 * i + 1];
+  }
+  levels.left = std::sqrt(levels.left / double(frames));
+  levels.right = std::sqrt(levels.right / double(frames));
+  return levels;
+}
+
+double peakFrequency(const std::vector<float>& interleaved, int sampleRate) {
+  std::size_t frames = interleaved.size() / 2;
+  double best = 0.0;
+  double bestPower = -1.0;
+  for (double f = 100.0; f <= 5000.0; f += 25.0) {
+    // Goertzel: the power of one frequency without a full transform.
+    double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * f / sampleRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+      double s = double(interleaved[2 * i]) + interleaved[2 * i + 1] + coefficient * s1 - s2;
+      s2 = s1;
+      s1 = s;
+    }
+    double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    if (power > bestPower) {
+      bestPower = power;
+      best = f;
+    }
+  }
+  return best;
+}
+
+}  // namespace orbitone::test

@@ -1,0 +1,260 @@
+// Loading songs, the per-frame step, and the transport operations, on real MP3s and the real
+// mixer.
+#include <cmath>
+
+#include "PlayerFixture.h"
+
+namespace orbitone::test {
+namespace {
+
+class PlayerTransport : public PlayerFixture {};
+
+TEST_F(PlayerTransport, PlayingAnEntryLoadsItsClipAndDrivesTheWidgets) {
+  start();
+  player().AddSong(tone("a.mp3", 1000.0, 2.0));
+  EXPECT_FALSE(source().clip());  // adding never plays
+
+  screen->clickEntry(0);
+  EXPECT_EQ(player()._currentIndex, 0);
+  bool loadingShown = false;
+  ASSERT_TRUE(screen->stepUntil([&] {
+    loadingShown = loadingShown || screen->loading->activeSelf();
+    return source().clip() != nullptr;
+  }));
+  EXPECT_TRUE(loadingShown);
+  EXPECT_FALSE(screen->loading->activeSelf());
+  EXPECT_GT(screen->download->value(), 0.0f);
+  EXPECT_TRUE(player()._started);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(screen->songText->text(), "a.mp3");
+  EXPECT_EQ(screen->totalTime->text(), "0:02");
+  EXPECT_NEAR(screen->progress->maxValue(), 2.0f, 0.05f);
+
+  screen->frames(66);  // a little over a second
+  EXPECT_EQ(screen->playButton->sprite().name, "pause");
+  EXPECT_EQ(screen->currentTime->text(), "0:01");
+  EXPECT_NEAR(screen->progress->value(), source().time(), 1.0f / 30);
+  EXPECT_EQ(screen->pitchText->text(), "1");
+}
+
+struct StepCase {
+  const char* name;
+  int startedIndex;  // entry clicked first; -1 for none
+  bool next;         // Next, else Previous
+  int expectedIndex;
+};
+
+class PlayerNextPrevious : public PlayerFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(PlayerNextPrevious, MovesWithinTheListAsTheButtonsPromise) {
+  const StepCase& c = GetParam();
+  start();
+  for (const char* name : {"1.mp3", "2.mp3", "3.mp3"}) player().AddSong(tone(name, 1000.0, 0.5));
+  if (c.startedIndex >= 0) screen->clickEntry(static_cast<std::size_t>(c.startedIndex));
+  if (c.next)
+    player().Next();
+  else
+    player().Previous();
+  EXPECT_EQ(player()._currentIndex, c.expectedIndex);
+  std::string expectedClip =
+      c.expectedIndex >= 0 ? std::to_string(c.expectedIndex + 1) + ".mp3" : "";
+  if (!expectedClip.empty()) {
+    EXPECT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+    ASSERT_TRUE(source().clip());
+    EXPECT_EQ(source().clip()->name(), expectedClip);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerNextPrevious,
+                         ::testing::Values(StepCase{"NextWithNoSongPlaysTheFirst", -1, true, 0},
+                                           StepCase{"NextGoesOn", 0, true, 1},
+                                           StepCase{"NextOnTheLastWrapsToTheFirst", 2, true, 0},
+                                           StepCase{"PreviousGoesBack", 2, false, 1},
+                                           StepCase{"PreviousOnTheFirstDoesNothing", 0, false, 0},
+                                           StepCase{"PreviousWithNoSongDoesNothing", -1, false,
+                                                    -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTransport, NextWithAnEmptyListDoesNothing) {
+  start();
+  player().Next();
+  EXPECT_EQ(player()._currentIndex, -1);
+  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+}
+
+TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
+  start();
+  player().AddSong(tone("a.mp3", 1000.0, 0.5));
+  player().AddSong(tone("b.mp3", 1500.0, 0.5));
+  screen->clickEntry(1);
+  ASSERT_TRUE(screen->waitForClip("b.mp3"));
+
+  std::size_t mostLoads = 0;
+  ASSERT_TRUE(screen->stepUntil([&] {
+    mostLoads = std::max(mostLoads, screen->runtime().liveRoutineCount());
+    return source().clip()->name() == "a.mp3" && source().isPlaying();
+  }));
+  EXPECT_EQ(mostLoads, 1u);
+  EXPECT_EQ(player()._currentIndex, 0);
+
+  // And a goes on from its start rather than being started again.
+  float before = source().time();
+  screen->frames(6);
+  EXPECT_GT(source().time(), before);
+  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+}
+
+TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
+  start();
+  player().ChangeMode();
+  EXPECT_TRUE(screen->repeatOne->activeSelf());
+  EXPECT_FALSE(screen->repeatAll->activeSelf());
+  player().AddSong(tone("a.mp3", 1000.0, 0.5));
+  player().AddSong(tone("b.mp3", 1000.0, 0.5));
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("a.mp3"));
+  ClipRef clip = source().clip();
+
+  float last = source().time();
+  int restarts = 0;
+  for (int frame = 0; frame < 100; ++frame) {  // 1.67 s: three endings of a 0.5 s clip
+    screen->frames(1);
+    EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+    if (source().time() < last) ++restarts;
+    last = source().time();
+  }
+  EXPECT_EQ(restarts, 3);
+  EXPECT_EQ(source().clip(), clip);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(player()._currentIndex, 0);
+
+  player().ChangeMode();
+  EXPECT_FALSE(screen->repeatOne->activeSelf());
+  EXPECT_TRUE(screen->repeatAll->activeSelf());
+}
+
+TEST_F(PlayerTransport, PausedBeforeTheFirstSongItLoadsSilentlyAndPlaysFromTheStart) {
+  start();
+  player().Pause();
+  EXPECT_EQ(screen->playButton->sprite().name, "play");
+  player().AddSong(tone("a.mp3", 1000.0, 2.0));
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("a.mp3"));
+  screen->frames(30);
+  EXPECT_FALSE(source().isPlaying());
+  EXPECT_FLOAT_EQ(source().time(), 0.0f);
+  EXPECT_FLOAT_EQ(player()._beforePauseValue, -1.0f);
+
+  player().Pause();
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(screen->playButton->sprite().name, "pause");
+  screen->frames(6);
+  EXPECT_NEAR(source().time(), 0.1f, 0.02f);
+}
+
+TEST_F(PlayerTransport, PauseAt42Point5AndResumeGoesOnFromThere) {
+  start();
+  player().AddSong(tone("long.mp3", 1000.0, 45.0));
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("long.mp3"));
+  screen->progress->slideTo(42.5f);
+  EXPECT_NEAR(source().time(), 42.5f, 0.01f);
+
+  player().Pause();
+  EXPECT_NEAR(player()._beforePauseValue, 42.5f, 0.01f);
+  screen->frames(30);
+  EXPECT_FALSE(source().isPlaying());
+  EXPECT_NEAR(source().time(), 42.5f, 0.01f);
+  EXPECT_EQ(screen->currentTime->text(), "0:42");
+
+  player().Pause();
+  EXPECT_NEAR(source().time(), 42.5f, 0.01f);
+  screen->frames(30);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_NEAR(source().time(), 43.0f, 0.02f);
+}
+
+TEST_F(PlayerTransport, HeldSliderStopsFollowingAndReleaseSeeksToIt) {
+  start();
+  player().AddSong(tone("a.mp3", 1000.0, 3.0));
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("a.mp3"));
+
+  screen->progress->press();
+  EXPECT_TRUE(player().ProgressSelect);
+  screen->progress->setValue(2.5f);
+  screen->frames(30);
+  EXPECT_FLOAT_EQ(screen->progress->value(), 2.5f);
+  EXPECT_NEAR(source().time(), 0.5f, 0.02f);  // playback went on meanwhile
+
+  screen->progress->release();
+  EXPECT_FALSE(player().ProgressSelect);
+  EXPECT_NEAR(source().time(), 2.5f, 0.01f);
+  screen->frames(6);
+  EXPECT_NEAR(screen->progress->value(), 2.6f, 0.02f);
+}
+
+struct BadFileCase {
+  const char* name;
+  bool exists;  // a file that is there but is no audio
+};
+
+class PlayerBadFile : public PlayerFixture, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(PlayerBadFile, KeepsThePreviousClipAndLogsAWarning) {
+  start();
+  player().AddSong(tone("good.mp3", 1000.0, 3.0));
+  std::string bad = data.path() + "/music/bad.mp3";
+  if (GetParam().exists) fs::appendText(bad, std::string(4096, '\x5a'));
+  player().AddSong(bad);
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("good.mp3"));
+  ClipRef good = source().clip();
+
+  std::size_t logBefore = DevLog::instance().size();
+  screen->clickEntry(1);
+  EXPECT_EQ(player()._currentIndex, 1);
+  ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+  screen->frames(1);
+  EXPECT_EQ(source().clip(), good);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(screen->songText->text(), "good.mp3");
+  bool warned = false;
+  for (const auto& line : DevLog::instance().linesSince(logBefore))
+    warned = warned || line.level == LogLevel::Warning;
+  EXPECT_TRUE(warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerBadFile,
+                         ::testing::Values(BadFileCase{"Missing", false},
+                                           BadFileCase{"Corrupt", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTransport, SeveralLoadsRunAtOnceAndTheIndexFollowsTheLastStarted) {
+  start();
+  player().AddSong(tone("a.mp3", 1000.0, 1.0));
+  player().AddSong(tone("b.mp3", 1000.0, 1.0));
+  screen->clickEntry(0);
+  screen->clickEntry(1);
+  EXPECT_EQ(screen->runtime().liveRoutineCount(), 2u);
+  EXPECT_EQ(player()._currentIndex, 1);
+  ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+  ASSERT_TRUE(source().clip());
+  EXPECT_TRUE(source().clip()->name() == "a.mp3" || source().clip()->name() == "b.mp3");
+  EXPECT_TRUE(source().isPlaying());
+}
+
+TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
+  start();
+  player().AddSong(tone("long.mp3", 1000.0, 45.0));
+  screen->clickEntry(0);
+  ASSERT_EQ(screen->runtime().liveRoutineCount(), 1u);
+  screen->runtime().destroy(&player().object());
+  screen->frames(1);
+  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  screen->frames(10);
+  EXPECT_FALSE(source().clip());
+}
+
+}  // namespace
+}  // namespace orbitone::test
