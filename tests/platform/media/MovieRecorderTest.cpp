@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "MediaProbe.h"
@@ -45,6 +47,11 @@ void feed(Recorder& recorder, const Feed& f) {
   }
 }
 
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class MovieRecorderTest : public ::testing::Test {
  protected:
   test::DataDirScope data;
@@ -65,6 +72,11 @@ TEST_F(MovieRecorderTest, RecordsH264AndAacTracksThatMatchWhatWasFed) {
                                std::regex(R"(recording_\d{4}(_\d{2}){5}_\d{3}\.mp4)")));
   EXPECT_EQ(std::filesystem::directory_iterator(data.path())->path(), result->path())
       << "no leftovers beside the recording";
+
+  // A finished file is a plain MP4 with its index in front, not the fragments written meanwhile.
+  const std::string bytes = readFile(result->path());
+  EXPECT_EQ(bytes.find("moof"), std::string::npos);
+  EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
 
   const ProbedFile file = test::probeMedia(result->path());
   ASSERT_TRUE(file.opened) << file.error;

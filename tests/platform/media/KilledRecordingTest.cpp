@@ -1,0 +1,87 @@
+// A recording whose process is killed still plays up to its last complete fragment. The
+// recording runs in a child process: this same test binary, started on the disabled test below.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "MediaProbe.h"
+#include "SignalFixtures.h"
+#include "platform/media/MovieRecorder.h"
+#include "platform/storage/DataFolders.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildDirVariable = "ORBITONE_KILLED_RECORDING_DIR";
+constexpr double kFedSeconds = 6.0;
+
+// Runs only in the child: records 6 s, says so through a marker file, then waits to be killed.
+TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
+  const char* dir = std::getenv(kChildDirVariable);
+  if (!dir) GTEST_SKIP();
+  DataFolders::setDataDir(dir);
+  MovieRecorder recorder(160, 120, 24.0f, 48000, 2, 200000, 2, 96000);
+  std::vector<float> tone;
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < kFedSeconds * 24; ++i) {
+    test::fillTone(tone, 2000, 2, 48000, i * 2000, {440.0}, 0.3f);
+    recorder.addAudio(tone.data(), 2000, 2, i / 24.0);
+    test::paintFrame(rgba, 160, 120, i);
+    recorder.addFrame(rgba.data(), 160 * 4, i / 24.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::ofstream(std::string(dir) + "/fed").put('1');
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+TEST(KilledRecording, FileStillPlaysUpToItsLastFragment) {
+  test::TempDir dir("killed");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    setenv(kChildDirVariable, dir.path().c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    execl("/proc/self/exe", "child", "--gtest_also_run_disabled_tests",
+          "--gtest_filter=KilledRecording.DISABLED_ChildRecordsUntilKilled", nullptr);
+    _exit(127);
+  }
+  const fs::path marker = fs::path(dir.path()) / "fed";
+  for (int i = 0; i < 12000 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(fs::exists(marker)) << "the child never finished feeding";
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  std::string movie;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().extension() == ".mp4") movie = e.path().string();
+  ASSERT_FALSE(movie.empty());
+  const auto file = test::probeMedia(movie);
+  ASSERT_TRUE(file.opened) << file.error;
+  const auto* video = file.find("h264");
+  const auto* audio = file.find("aac");
+  ASSERT_TRUE(video && audio);
+  // Fragments close at keyframes (every 2 s): the ones for 0-2 s and 2-4 s are on disk.
+  EXPECT_GE(video->packets, 96);
+  EXPECT_GE(video->durationSeconds, 4.0 - 1.0 / 24);
+  EXPECT_GE(audio->durationSeconds, 4.0 - 1.0 / 24);
+  int channels = 0, rate = 0;
+  const auto samples = test::decodeAudio(movie, &channels, &rate);
+  EXPECT_GT(test::matchTone(samples, channels, 0, rate, 440.0, 4096).powerShare, 0.9);
+}
+
+}  // namespace
+}  // namespace orbitone
