@@ -253,4 +253,12 @@ std::int64_t Recorder::droppedFrames() const {
   return state_->droppedFrames.load();
 }
 
+std::size_t Recorder::queuedFrames() const {
+  return state_->frames.queued();
+}
+
+std::size_t Recorder::frameBacklogCapacity() const {
+  return state_->frames.capacity();
+}
+
 }  // namespace orbitone

@@ -55,6 +55,9 @@ class Recorder {
 
   // Frames dropped because the encoder was behind, so far.
   std::int64_t droppedFrames() const;
+  // Frames waiting for the encoder, and how many may wait before new ones are dropped.
+  std::size_t queuedFrames() const;
+  std::size_t frameBacklogCapacity() const;
 
  protected:
   Recorder(RecordingFormat format, std::string path, std::unique_ptr<EncodingSink> sink);
