@@ -26,7 +26,7 @@ class MovieSink final : public EncodingSink {
   // The lowest video bit rate libx264 accepts (it counts in kbit/s); lower requests use this.
   static constexpr int kMinVideoBitRate = 1000;
   // Favoured for speed: it is what lets 1080p encode in real time on two cores.
-  static constexpr const char* kX264Preset = "veryfast";
+  static constexpr const char* kX264Preset = "superfast";
 
  private:
   struct Impl;
