@@ -1,0 +1,27 @@
+#pragma once
+// Switches between the main screen and the two recording windows (video and sound).
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace orbitone {
+
+class VideoPanelController : public Component {
+ public:
+  void ShowRecPanel();
+  void HideRecPanel() {}
+  void TakeMeToRecAudio();
+  void TakeMeToRecVid();
+  void CancleRecordWindows();
+
+  const char* typeName() const override { return "VideoPanelController"; }
+
+  SceneObject* videoRecWindow = nullptr;
+  SceneObject* audioRecWindow = nullptr;
+  SceneObject* mainCanvas = nullptr;
+  SceneObject* recCanva = nullptr;
+
+ private:
+  void showWindow(SceneObject* shown, SceneObject* hidden);
+};
+
+}  // namespace orbitone
