@@ -9,11 +9,12 @@ namespace orbitone {
 
 namespace {
 
-GLuint makeFloatTexture(int width, int height) {
+GLuint makeFloatTexture(int width, int height, GLenum format) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, GL_RGBA,
+               GL_HALF_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -44,7 +45,9 @@ void HdrBuffers::ensureSize(int width, int height) {
   width_ = width;
   height_ = height;
 
-  sceneColor_ = makeFloatTexture(width, height);
+  // The scene keeps half floats so dark gradients do not band; the blurred glow needs less
+  // precision, and the packed format halves the traffic of the blur passes.
+  sceneColor_ = makeFloatTexture(width, height, GL_RGBA16F);
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -55,7 +58,7 @@ void HdrBuffers::ensureSize(int width, int height) {
   int h = std::max(height / 2, 1);
   bloomLevels_ = 0;
   while (bloomLevels_ < kMaxBloomLevels) {
-    bloomTextures_[bloomLevels_] = makeFloatTexture(w, h);
+    bloomTextures_[bloomLevels_] = makeFloatTexture(w, h, GL_R11F_G11F_B10F);
     bloomFramebuffers_[bloomLevels_] = makeFramebuffer(bloomTextures_[bloomLevels_], 0);
     bloomSizes_[bloomLevels_] = {w, h};
     ++bloomLevels_;

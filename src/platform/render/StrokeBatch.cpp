@@ -118,18 +118,13 @@ void StrokeBatch::add(const LineStroke& stroke) {
   const std::size_t drawn = loop ? count + 1 : count;
   const glm::mat4 toWorld =
       stroke.useWorldSpace() ? glm::mat4(1.0f) : stroke.object().localToWorld();
-  auto worldPoint = [&](std::size_t i) {
-    return glm::vec3(toWorld * glm::vec4(points[i % count], 1.0f));
-  };
-
+  world_.resize(drawn);
   arcLength_.resize(drawn);
+  for (std::size_t i = 0; i < drawn; ++i)
+    world_[i] = glm::vec3(toWorld * glm::vec4(points[i % count], 1.0f));
   arcLength_[0] = 0.0f;
-  glm::vec3 previous = worldPoint(0);
-  for (std::size_t i = 1; i < drawn; ++i) {
-    glm::vec3 current = worldPoint(i);
-    arcLength_[i] = arcLength_[i - 1] + glm::length(current - previous);
-    previous = current;
-  }
+  for (std::size_t i = 1; i < drawn; ++i)
+    arcLength_[i] = arcLength_[i - 1] + glm::length(world_[i] - world_[i - 1]);
   const float total = arcLength_[drawn - 1];
   if (!(total > 0.0f) || !std::isfinite(total)) return;
 
@@ -140,12 +135,10 @@ void StrokeBatch::add(const LineStroke& stroke) {
   const auto firstVertex = static_cast<std::uint32_t>(vertices_.size());
   const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
   for (std::size_t i = 0; i < drawn; ++i) {
-    glm::vec3 p = worldPoint(i);
+    glm::vec3 p = world_[i];
     // Neighbours wrap around a loop; an open line's ends use their one segment.
-    glm::vec3 before =
-        i > 0 ? p - worldPoint(i - 1) : (loop ? p - worldPoint(count - 1) : glm::vec3(0.0f));
-    glm::vec3 after =
-        i + 1 < drawn ? worldPoint(i + 1) - p : (loop ? worldPoint(1) - p : glm::vec3(0.0f));
+    glm::vec3 before = i > 0 ? p - world_[i - 1] : (loop ? p - world_[count - 1] : glm::vec3(0.0f));
+    glm::vec3 after = i + 1 < drawn ? world_[i + 1] - p : (loop ? world_[1] - p : glm::vec3(0.0f));
     glm::vec3 in = unitOrZero(before);
     glm::vec3 out = unitOrZero(after);
     glm::vec3 tangent = unitOrZero(in + out);

@@ -5,6 +5,7 @@
 // they have reached a frame's size.
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/render/ShaderProgram.h"
@@ -58,7 +59,9 @@ class StrokeBatch {
   std::vector<StrokeVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Run> runs_;
-  std::vector<float> arcLength_;  // scratch: cumulative length per point of the stroke being added
+  // Scratch for the stroke being added: its points in world space and the length up to each.
+  std::vector<glm::vec3> world_;
+  std::vector<float> arcLength_;
 
   ShaderProgram program_;
   int viewLocation_ = -1;
