@@ -248,6 +248,10 @@ void AudioEngine::setListener(AudioListener* listener) {
   syncFromObjects();
 }
 
+void AudioEngine::forgetEffectSlot(unsigned slot) {
+  for (AudioSource* source : sources_) source->dropEffectSlot(slot);
+}
+
 void AudioEngine::clearListener(AudioListener* listener) {
   if (listener_ != listener) return;
   listener_ = nullptr;

@@ -85,6 +85,8 @@ class AudioEngine {
   void removeSource(AudioSource* source);
   void setListener(AudioListener* listener);
   void clearListener(AudioListener* listener);
+  // Every source stops sending to `slot` (before the slot is deleted).
+  void forgetEffectSlot(unsigned slot);
 
  private:
   struct TapSlot {

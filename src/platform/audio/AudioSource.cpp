@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,9 @@
 #include <numbers>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/ReverbFilter.h"
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/audio/SpectrumAnalyzer.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -253,8 +257,40 @@ void AudioSource::syncToMixer(const AudioEngine& engine) {
   alSource3f(spatialVoice_, AL_POSITION, position.x, position.y, -position.z);
   const float distance = glm::length(position - engine.listenerPosition());
   alSourcef(spatialVoice_, AL_SOURCE_RADIUS, radiusForSpread(spread_, distance));
+  const auto* directivity = object().getComponent<SpatialAudioSettings>();
+  directivityGain_ = directivity && directivity->isActiveAndEnabled()
+                         ? directivity->gain(position, object().forward(),
+                                             engine.listenerPosition(), engine.listenerForward())
+                         : 1.0f;
   applyGains();
+  unsigned listenerSlot = 0, ownSlot = 0;
+  if (!bypassEffects_) {
+    if (AudioListener* listener = engine.listener())
+      if (const auto* reverb = listener->object().getComponent<ReverbFilter>())
+        listenerSlot = reverb->activeSlot();
+    if (const auto* reverb = object().getComponent<ReverbFilter>()) ownSlot = reverb->activeSlot();
+    // A listener and source on one object share one reverb: send to it once.
+    if (ownSlot == listenerSlot) ownSlot = 0;
+  }
+  setSends(listenerSlot, ownSlot);
   cursor();  // notices a clip that played to its end
+}
+
+void AudioSource::setSends(unsigned listenerSlot, unsigned ownSlot) {
+  const unsigned wanted[2] = {listenerSlot, ownSlot};
+  for (int send = 0; send < 2; ++send) {
+    if (sendSlots_[send] == wanted[send]) continue;
+    sendSlots_[send] = wanted[send];
+    for (ALuint voice : {plainVoice_, spatialVoice_})
+      alSource3i(voice, AL_AUXILIARY_SEND_FILTER,
+                 wanted[send] ? static_cast<ALint>(wanted[send]) : AL_EFFECTSLOT_NULL, send,
+                 AL_FILTER_NULL);
+  }
+}
+
+void AudioSource::dropEffectSlot(unsigned slot) {
+  engine_->use();
+  setSends(sendSlots_[0] == slot ? 0 : sendSlots_[0], sendSlots_[1] == slot ? 0 : sendSlots_[1]);
 }
 
 void AudioSource::fillSpectrumInput(float* block, int channel) const {

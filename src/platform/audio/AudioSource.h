@@ -64,6 +64,8 @@ class AudioSource : public Component, public SpectrumSource {
 
   // Called by the engine once per frame: object pose, spread, gains and effect sends.
   void syncToMixer(const AudioEngine& engine);
+  // Stops sending to an effect slot that is about to be deleted.
+  void dropEffectSlot(unsigned slot);
 
   std::unique_ptr<Component> cloneForCopy() const override;
   const char* typeName() const override { return "AudioSource"; }
@@ -80,6 +82,7 @@ class AudioSource : public Component, public SpectrumSource {
   void applyGains();
   void applyStaticProperties();
   void fillSpectrumInput(float* block, int channel) const;
+  void setSends(unsigned listenerSlot, unsigned ownSlot);
 
   std::shared_ptr<AudioEngine> engine_;
   unsigned plainVoice_ = 0;
@@ -101,6 +104,7 @@ class AudioSource : public Component, public SpectrumSource {
   float minDistance_ = 1.0f;
   float maxDistance_ = 500.0f;
   float directivityGain_ = 1.0f;
+  unsigned sendSlots_[2] = {0, 0};  // the listener's reverb, this object's reverb
 };
 
 }  // namespace orbitone
