@@ -50,7 +50,11 @@ TEST_P(PlayerNextPrevious, MovesWithinTheListAsTheButtonsPromise) {
   const StepCase& c = GetParam();
   start();
   for (const char* name : {"1.mp3", "2.mp3", "3.mp3"}) player().AddSong(tone(name, 1000.0, 0.5));
-  if (c.startedIndex >= 0) screen->clickEntry(static_cast<std::size_t>(c.startedIndex));
+  if (c.startedIndex >= 0) {
+    screen->clickEntry(static_cast<std::size_t>(c.startedIndex));
+    // Loads race each other, so let the first one land before stepping.
+    ASSERT_TRUE(screen->waitForClip(std::to_string(c.startedIndex + 1) + ".mp3"));
+  }
   if (c.next)
     player().Next();
   else
