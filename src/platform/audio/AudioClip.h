@@ -1,5 +1,6 @@
 #pragma once
 // Decoded PCM held in memory: interleaved 32-bit float frames.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +30,37 @@ class AudioClip {
   const std::vector<float>& interleaved() const { return samples_; }
   std::vector<float>& mutableInterleaved() { return samples_; }
 
+  // A clip written while it plays (the microphone's) reports each rewritten span of frames so
+  // the sources playing it refresh that span. Main thread only.
+  void markWritten(std::int64_t beginFrame, std::int64_t endFrame) {
+    ++revision_;
+    spans_[revision_ % spans_.size()] = {revision_, beginFrame, endFrame};
+  }
+  std::uint64_t revision() const { return revision_; }
+  // Calls fn(begin, end) for each span written after `revision`; false if some of them are no
+  // longer remembered (the caller then refreshes the whole clip).
+  template <typename Fn>
+  bool forEachSpanSince(std::uint64_t revision, Fn&& fn) const {
+    if (revision_ - revision > spans_.size()) return false;
+    for (std::uint64_t r = revision + 1; r <= revision_; ++r) {
+      const Span& span = spans_[r % spans_.size()];
+      fn(span.begin, span.end);
+    }
+    return true;
+  }
+
  private:
   std::string name_;
   int channels_;
   int frequency_;
   std::vector<float> samples_;
+  struct Span {
+    std::uint64_t revision = 0;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+  };
+  std::uint64_t revision_ = 0;
+  std::array<Span, 16> spans_{};
 };
 
 using ClipRef = std::shared_ptr<AudioClip>;

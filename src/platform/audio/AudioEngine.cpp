@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Microphone.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -214,6 +215,7 @@ void AudioEngine::attach(Runtime& runtime) {
   runtime.addHook(FramePhase::EndOfFrame, [token, generation, attached] {
     auto live = token.lock();
     if (!live || live->generation != generation) return;
+    Microphone::pump();
     live->engine->syncFromObjects();
     live->engine->pullForFrame(attached->clock().unscaledDeltaTime());
   });

@@ -103,6 +103,25 @@ void AudioSource::setClip(ClipRef clip) {
                clip_->interleaved().data(), static_cast<ALsizei>(bytes), clip_->frequency());
   alSourcei(plainVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
   alSourcei(spatialVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
+  uploadedRevision_ = clip_->revision();
+}
+
+void AudioSource::refreshWrittenSpans() {
+  if (!buffer_ || clip_->revision() == uploadedRevision_) return;
+  const int channels = clip_->channels();
+  const ALenum format = channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
+  const std::int64_t frames = clip_->frames();
+  auto upload = [&](std::int64_t begin, std::int64_t end) {
+    begin = std::clamp<std::int64_t>(begin, 0, frames);
+    end = std::clamp<std::int64_t>(end, begin, frames);
+    if (end == begin) return;
+    const std::int64_t frameBytes = channels * static_cast<std::int64_t>(sizeof(float));
+    alBufferSubDataSOFT(buffer_, format, clip_->interleaved().data() + begin * channels,
+                        static_cast<ALsizei>(begin * frameBytes),
+                        static_cast<ALsizei>((end - begin) * frameBytes));
+  };
+  if (!clip_->forEachSpanSince(uploadedRevision_, upload)) upload(0, frames);
+  uploadedRevision_ = clip_->revision();
 }
 
 int AudioSource::alState() const {
@@ -253,6 +272,7 @@ void AudioSource::setMaxDistance(float distance) {
 }
 
 void AudioSource::syncToMixer(const AudioEngine& engine) {
+  if (clip_) refreshWrittenSpans();
   const glm::vec3 position = object().position();
   alSource3f(spatialVoice_, AL_POSITION, position.x, position.y, -position.z);
   const float distance = glm::length(position - engine.listenerPosition());

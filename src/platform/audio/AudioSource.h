@@ -5,6 +5,7 @@
 // Spatial blend mixes two voices of the same clip that play in lock step: a plain one (stereo
 // as recorded, not positioned) and a positional one. Spread widens the positional voice from a
 // point (0 degrees) to all around the listener (360).
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -83,6 +84,7 @@ class AudioSource : public Component, public SpectrumSource {
   void applyStaticProperties();
   void fillSpectrumInput(float* block, int channel) const;
   void setSends(unsigned listenerSlot, unsigned ownSlot);
+  void refreshWrittenSpans();
 
   std::shared_ptr<AudioEngine> engine_;
   unsigned plainVoice_ = 0;
@@ -104,7 +106,8 @@ class AudioSource : public Component, public SpectrumSource {
   float minDistance_ = 1.0f;
   float maxDistance_ = 500.0f;
   float directivityGain_ = 1.0f;
-  unsigned sendSlots_[2] = {0, 0};  // the listener's reverb, this object's reverb
+  unsigned sendSlots_[2] = {0, 0};
+  std::uint64_t uploadedRevision_ = 0;  // the listener's reverb, this object's reverb
 };
 
 }  // namespace orbitone
