@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/SceneObject.h"
+
 namespace orbitone {
 
 void LineStroke::setPositionCount(int count) {
@@ -32,6 +34,10 @@ float LineStroke::widthAt(float fraction) const {
   float width = startWidth_ + (endWidth_ - startWidth_) * std::clamp(fraction, 0.0f, 1.0f);
   if (widthCurve_) width *= widthCurve_->evaluate(fraction);
   return width * widthMultiplier_;
+}
+
+glm::mat4 LineStroke::ribbonToWorld() const {
+  return useWorldSpace_ ? glm::mat4(1.0f) : object().localToWorld();
 }
 
 std::unique_ptr<Component> LineStroke::cloneForCopy() const {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/render/Curve.h"
-#include "platform/render/Drawable.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
+#include "platform/render/Stroke.h"
 
 namespace orbitone {
 
-class LineStroke : public Drawable {
+class LineStroke : public Stroke {
  public:
   LineStroke() = default;
 
@@ -60,6 +60,13 @@ class LineStroke : public Drawable {
 
   std::unique_ptr<Component> cloneForCopy() const override;
   const char* typeName() const override { return "LineStroke"; }
+
+  std::span<const glm::vec3> ribbonPoints() const override { return points_; }
+  glm::mat4 ribbonToWorld() const override;
+  bool ribbonLoops() const override { return loop_; }
+  float ribbonWidthAt(float fraction) const override { return widthAt(fraction); }
+  const Gradient* ribbonGradient() const override { return gradient_ ? &*gradient_ : nullptr; }
+  const Material* ribbonMaterial() const override { return material_.get(); }
 
  private:
   std::vector<glm::vec3> points_;

@@ -6,9 +6,9 @@
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/HdrBuffers.h"
-#include "platform/render/LineStroke.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Stroke.h"
 #include "platform/render/StrokeBatch.h"
 
 namespace orbitone {
@@ -30,7 +30,7 @@ void Renderer::collect(SceneObject& object) {
     if (!component->enabled()) continue;
     if (auto* camera = dynamic_cast<Camera*>(component.get())) {
       cameras_.push_back(camera);
-    } else if (auto* stroke = dynamic_cast<LineStroke*>(component.get())) {
+    } else if (auto* stroke = dynamic_cast<Stroke*>(component.get())) {
       if (!object.isDestroyed()) strokes_->add(*stroke);
     }
   }

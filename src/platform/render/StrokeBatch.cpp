@@ -8,7 +8,9 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Gl.h"
-#include "platform/render/LineStroke.h"
+#include "platform/render/Gradient.h"
+#include "platform/render/Material.h"
+#include "platform/render/Stroke.h"
 
 namespace orbitone {
 
@@ -109,15 +111,14 @@ void StrokeBatch::clear() {
   runs_.clear();
 }
 
-void StrokeBatch::add(const LineStroke& stroke) {
-  const auto points = stroke.positions();
+void StrokeBatch::add(const Stroke& stroke) {
+  const auto points = stroke.ribbonPoints();
   const std::size_t count = points.size();
   if (count < 2) return;
-  const bool loop = stroke.loop();
+  const bool loop = stroke.ribbonLoops();
   // A loop repeats its first point at the end so colour and width run 0..1 around it.
   const std::size_t drawn = loop ? count + 1 : count;
-  const glm::mat4 toWorld =
-      stroke.useWorldSpace() ? glm::mat4(1.0f) : stroke.object().localToWorld();
+  const glm::mat4 toWorld = stroke.ribbonToWorld();
   world_.resize(drawn);
   arcLength_.resize(drawn);
   for (std::size_t i = 0; i < drawn; ++i)
@@ -128,9 +129,11 @@ void StrokeBatch::add(const LineStroke& stroke) {
   const float total = arcLength_[drawn - 1];
   if (!(total > 0.0f) || !std::isfinite(total)) return;
 
-  const glm::vec4 base = stroke.material() ? stroke.material()->baseColor() : glm::vec4(1.0f);
-  const glm::vec4 emission = stroke.material() ? stroke.material()->emission() : glm::vec4(0.0f);
-  const auto& gradient = stroke.colorGradient();
+  const Material* material = stroke.ribbonMaterial();
+  const glm::vec4 base = material ? material->baseColor() : glm::vec4(1.0f);
+  const glm::vec4 emission = material ? material->emission() : glm::vec4(0.0f);
+  const Gradient* gradient = stroke.ribbonGradient();
+  const bool fromEnd = stroke.ribbonStartsAtEnd();
 
   const auto firstVertex = static_cast<std::uint32_t>(vertices_.size());
   const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -148,9 +151,10 @@ void StrokeBatch::add(const LineStroke& stroke) {
     float miter = 1.0f / std::max(cosHalf, 0.5f);
 
     float fraction = arcLength_[i] / total;
+    if (fromEnd) fraction = 1.0f - fraction;
     glm::vec4 tint = gradient ? gradient->evaluate(fraction) : glm::vec4(1.0f);
     glm::vec4 color = base * tint + emission;
-    float halfWidth = 0.5f * std::max(stroke.widthAt(fraction), 0.0f) * miter;
+    float halfWidth = 0.5f * std::max(stroke.ribbonWidthAt(fraction), 0.0f) * miter;
 
     StrokeVertex v{{p.x, p.y, p.z},
                    {tangent.x, tangent.y, tangent.z},

@@ -1,6 +1,6 @@
 #pragma once
-// Turns a frame's line strokes into one vertex/index buffer and draws it for a camera as
-// camera-facing ribbons. The ribbons are widened in the vertex shader, so one batch serves every
+// Turns a frame's strokes (lines and trails) into one vertex/index buffer and draws it for a camera
+// as camera-facing ribbons. The ribbons are widened in the vertex shader, so one batch serves every
 // camera of the frame. The CPU arrays and the GL buffers only grow; nothing is allocated once
 // they have reached a frame's size.
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace orbitone {
 
-class LineStroke;
+class Stroke;
 
 struct StrokeVertex {
   float position[3];
@@ -30,7 +30,7 @@ class StrokeBatch {
   StrokeBatch& operator=(const StrokeBatch&) = delete;
 
   void clear();
-  void add(const LineStroke& stroke);
+  void add(const Stroke& stroke);
   // Sends the arrays to the GPU; call once after the last add of the frame.
   void upload();
 

@@ -1,0 +1,73 @@
+#include "platform/render/TrailStroke.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
+namespace orbitone {
+
+void TrailStroke::clear() {
+  points_.clear();
+  times_.clear();
+}
+
+glm::vec3 TrailStroke::position(int index) const {
+  if (index < 0 || index >= positionCount()) return glm::vec3(0.0f);
+  return points_[static_cast<std::size_t>(index)];
+}
+
+float TrailStroke::ribbonWidthAt(float fraction) const {
+  float width = widthCurve_ ? widthCurve_->evaluate(fraction) : 1.0f;
+  return width * widthMultiplier_;
+}
+
+void TrailStroke::onEnable() {
+  // Coming back after a pause must not draw a streak across the jump.
+  clear();
+}
+
+void TrailStroke::dropOlderThan(double time) {
+  std::size_t stale = 0;
+  // The head (last point) is where the object is now; it never goes stale.
+  while (stale + 1 < times_.size() && times_[stale] < time) ++stale;
+  if (stale == 0) return;
+  points_.erase(points_.begin(), points_.begin() + static_cast<long>(stale));
+  times_.erase(times_.begin(), times_.begin() + static_cast<long>(stale));
+}
+
+void TrailStroke::onLateFrame() {
+  const double now = runtime().clock().time();
+  const glm::vec3 here = object().position();
+  if (emitting_) {
+    if (points_.empty()) {
+      points_.push_back(here);
+      times_.push_back(now);
+    }
+    // The head follows the object; it stays behind once it is far enough from the point before.
+    points_.back() = here;
+    times_.back() = now;
+    const std::size_t n = points_.size();
+    if (n == 1 || glm::distance(points_[n - 2], here) >= minVertexDistance_) {
+      points_.push_back(here);
+      times_.push_back(now);
+    }
+  }
+  dropOlderThan(now - time_);
+}
+
+std::unique_ptr<Component> TrailStroke::cloneForCopy() const {
+  auto copy = std::make_unique<TrailStroke>();
+  copyDrawableSettingsTo(*copy);
+  copy->time_ = time_;
+  copy->minVertexDistance_ = minVertexDistance_;
+  copy->emitting_ = emitting_;
+  copy->widthMultiplier_ = widthMultiplier_;
+  copy->endCapVertices_ = endCapVertices_;
+  copy->widthCurve_ = widthCurve_;
+  copy->gradient_ = gradient_;
+  copy->material_ = material_;
+  return copy;
+}
+
+}  // namespace orbitone
