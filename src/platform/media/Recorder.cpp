@@ -261,4 +261,8 @@ std::size_t Recorder::frameBacklogCapacity() const {
   return state_->frames.capacity();
 }
 
+std::int64_t Recorder::frameIndexAt(double seconds) const {
+  return slotAt(seconds, format_.frameRate);
+}
+
 }  // namespace orbitone

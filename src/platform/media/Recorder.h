@@ -36,6 +36,8 @@ class Recorder {
   // the recording's own rate; a different rate is converted on the encoder thread.
   void setAudioSourceRate(int sampleRate);
 
+  // The frame index (at the recording's frame rate) a picture stamped `seconds` would fill.
+  std::int64_t frameIndexAt(double seconds) const;
   // Main thread. Whether a frame stamped `seconds` would be kept: frames are kept at the
   // recording's frame rate, so a faster frame loop need not render the others.
   bool wantsFrameAt(double seconds) const;

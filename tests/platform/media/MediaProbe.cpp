@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 namespace orbitone::test {
@@ -107,6 +108,54 @@ std::vector<float> decodeAudio(const std::string& path, int* channels, int* samp
   }
   avcodec_send_packet(dec, nullptr);
   take();
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&dec);
+  avformat_close_input(&ctx);
+  return out;
+}
+
+std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, int* width,
+                                           int* height) {
+  std::vector<std::uint8_t> out;
+  AVFormatContext* ctx = nullptr;
+  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return out;
+  avformat_find_stream_info(ctx, nullptr);
+  const int stream = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (stream < 0) {
+    avformat_close_input(&ctx);
+    return out;
+  }
+  const AVCodec* codec = avcodec_find_decoder(ctx->streams[stream]->codecpar->codec_id);
+  AVCodecContext* dec = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(dec, ctx->streams[stream]->codecpar);
+  avcodec_open2(dec, codec, nullptr);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  int seen = 0;
+  auto take = [&] {
+    while (out.empty() && avcodec_receive_frame(dec, frame) >= 0) {
+      if (seen++ != index) continue;
+      *width = frame->width;
+      *height = frame->height;
+      out.resize(static_cast<std::size_t>(frame->width) * frame->height * 4);
+      SwsContext* sws = sws_getContext(
+          frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+          frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      uint8_t* planes[1] = {out.data()};
+      const int strides[1] = {frame->width * 4};
+      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+      sws_freeContext(sws);
+    }
+  };
+  while (out.empty() && av_read_frame(ctx, packet) >= 0) {
+    if (packet->stream_index == stream && avcodec_send_packet(dec, packet) >= 0) take();
+    av_packet_unref(packet);
+  }
+  if (out.empty()) {
+    avcodec_send_packet(dec, nullptr);
+    take();
+  }
   av_frame_free(&frame);
   av_packet_free(&packet);
   avcodec_free_context(&dec);

@@ -34,6 +34,10 @@ ProbedFile probeMedia(const std::string& path);
 // Every audio sample of the first audio track, decoded, as interleaved floats.
 std::vector<float> decodeAudio(const std::string& path, int* channels, int* sampleRate);
 
+// The `index`th decoded picture of the first video track as top-down RGBA; empty when missing.
+std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, int* width,
+                                           int* height);
+
 // Polls until the recorder's result is in (a generous bound only guards a hung encoder).
 bool waitFor(const std::shared_ptr<const RecordingResult>& result, double maxSeconds = 120.0);
 

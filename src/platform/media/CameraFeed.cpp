@@ -1,0 +1,94 @@
+#include "platform/media/CameraFeed.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PixelReadback.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+
+namespace orbitone {
+
+namespace {
+Renderer* gDefaultRenderer = nullptr;
+// Copies in flight: with three, the GPU has two frames to finish a copy before we need a slot.
+constexpr int kReadbackSlots = 3;
+}  // namespace
+
+void CameraFeed::useRenderer(Renderer* renderer) {
+  gDefaultRenderer = renderer;
+}
+
+Renderer* CameraFeed::defaultRenderer() {
+  return gDefaultRenderer;
+}
+
+CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
+                       std::vector<Camera*> cameras, Renderer* renderer)
+    : recorder_(std::move(recorder)),
+      clock_(std::move(clock)),
+      cameras_(std::move(cameras)),
+      renderer_(renderer ? renderer : gDefaultRenderer) {
+  std::erase(cameras_, nullptr);
+  if (!recorder_ || !clock_ || recorder_->frameWidth() <= 0) {
+    recorder_.reset();  // a sound-only recording takes no pictures
+    return;
+  }
+  if (!renderer_ || cameras_.empty()) {
+    logWarning("Recording ", recorder_->path(),
+               " gets no picture: ", renderer_ ? "no camera given" : "no renderer");
+    recorder_.reset();
+    return;
+  }
+  runtime_ = &cameras_.front()->runtime();
+  target_ = std::make_unique<OffscreenTarget>(recorder_->frameWidth(), recorder_->frameHeight());
+  readback_ = std::make_unique<PixelReadback>(kReadbackSlots);
+  alive_ = std::make_shared<bool>(true);
+  // The runtime may still call a hook it copied this frame after removeHook; the token tells.
+  std::weak_ptr<bool> alive = alive_;
+  hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
+    if (alive.lock()) onRenderPhase();
+  });
+}
+
+CameraFeed::~CameraFeed() {
+  dispose();
+}
+
+void CameraFeed::onRenderPhase() {
+  deliverReady(false);
+  const double now = clock_->seconds();
+  const std::int64_t frame = recorder_->frameIndexAt(now);
+  // A faster frame loop renders only the frames the recording keeps.
+  if (frame <= lastRequestedFrame_ || !recorder_->wantsFrameAt(now)) return;
+  renderer_->renderCameras(cameras_, *target_);
+  if (readback_->request(*target_, std::bit_cast<std::uint64_t>(now))) {
+    lastRequestedFrame_ = frame;
+  }
+}
+
+void CameraFeed::deliverReady(bool wait) {
+  ReadbackInfo info;
+  while (readback_->pending() > 0 && readback_->takeReady(pixels_, &info, wait)) {
+    recorder_->addFrame(pixels_.data(), static_cast<std::ptrdiff_t>(info.width) * 4,
+                        std::bit_cast<double>(info.tag));
+    ++delivered_;
+  }
+}
+
+void CameraFeed::dispose() {
+  if (!recorder_) return;
+  if (runtime_ && hook_) runtime_->removeHook(hook_);
+  hook_ = 0;
+  alive_.reset();
+  if (readback_) deliverReady(true);
+  readback_.reset();
+  target_.reset();
+  recorder_.reset();
+  clock_.reset();
+  cameras_.clear();
+}
+
+}  // namespace orbitone

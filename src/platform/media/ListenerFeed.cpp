@@ -1,0 +1,40 @@
+#include "platform/media/ListenerFeed.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+
+namespace orbitone {
+
+ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
+                           std::shared_ptr<RecordingClock> clock, AudioListener* listener)
+    : recorder_(std::move(recorder)), clock_(std::move(clock)) {
+  if (!recorder_ || !clock_) return;
+  auto current = AudioEngine::currentShared();
+  engine_ = listener ? &listener->engine() : current.get();
+  if (engine_ == current.get()) engineOwner_ = current;
+  if (!engine_) return;
+  recorder_->setAudioSourceRate(engine_->sampleRate());
+  // Raw pointers: the engine keeps a removed tap's function until the slot is reused, and it
+  // must not keep the recorder alive that long. Both outlive the tap, which dispose() removes
+  // before letting them go.
+  Recorder* target = recorder_.get();
+  const RecordingClock* stamps = clock_.get();
+  tap_ = engine_->addTap([target, stamps](const float* interleaved, int frames, int channels) {
+    target->addAudio(interleaved, frames, channels, stamps->seconds());
+  });
+  if (tap_ == 0) logError("Recording gets no sound: the mixer has no free tap");
+}
+
+ListenerFeed::~ListenerFeed() {
+  dispose();
+}
+
+void ListenerFeed::dispose() {
+  if (tap_ != 0 && engine_) engine_->removeTap(tap_);
+  tap_ = 0;
+  recorder_.reset();
+  clock_.reset();
+  engineOwner_.reset();
+}
+
+}  // namespace orbitone
