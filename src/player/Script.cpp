@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"
@@ -44,7 +45,7 @@ Component* findByTypeName(SceneObject& object, const char* typeName) {
 Script::Script() : finalPath(DataFolders::persistent() + " 3d song.mp3") {}
 
 void Script::onSetUp() {
-  // Rsource stays empty until the source carries spatial settings of its own.
+  if (audioPlayer) Rsource = audioPlayer->object().getComponent<SpatialAudioSettings>();
   try {
     fs::createFolder(DataFolders::join(DataFolders::persistent(), "PlayLists"));
   } catch (const std::filesystem::filesystem_error&) {

@@ -23,7 +23,7 @@ namespace orbitone {
 
 class AudioSource;
 class AudioListener;
-class SpatialSourceSettings;
+class SpatialAudioSettings;
 // Pieces of folders that build on this one; they are handed in when the screen is assembled.
 class FilesOpener;
 class PickMusicFilesNew;
@@ -80,7 +80,7 @@ class Script : public Component, public SongSink {
   bool _pause = false;
   float _beforePauseValue = -1.0f;
   bool _started = false;
-  SpatialSourceSettings* Rsource = nullptr;
+  SpatialAudioSettings* Rsource = nullptr;
   Label* pitchText = nullptr;
   Label* CurrentSongText = nullptr;
   Label* currentTime = nullptr;

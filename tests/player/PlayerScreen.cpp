@@ -5,6 +5,7 @@
 #include <numbers>
 #include <thread>
 
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -47,6 +48,7 @@ PlayerScreen::PlayerScreen() {
 
   rt.createObject("Listener")->addComponent<AudioListener>();
   source_ = rt.createObject("Source")->addComponent<AudioSource>();
+  source_->object().addComponent<SpatialAudioSettings>();
 
   player_ = rt.createObject("Player")->addComponent<Script>();
   Script& p = *player_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "PlayerFixture.h"
+#include "platform/audio/SpatialAudioSettings.h"
 
 namespace orbitone::test {
 namespace {
@@ -23,6 +24,8 @@ class PlayerSongList : public PlayerFixture {
 TEST_F(PlayerSongList, StartUpWithoutPlaylistsShowsAnEmptyUnnamedList) {
   start();
   EXPECT_TRUE(fs::isFolder(Playlist::Folder()));
+  EXPECT_EQ(player().Rsource, screen->sourceObject().getComponent<SpatialAudioSettings>());
+  EXPECT_NE(player().Rsource, nullptr);
   EXPECT_EQ(screen->entryCount(), 0u);
   EXPECT_EQ(player()._currentPlayList.GetName(), "");
   EXPECT_TRUE(player()._playLists.empty());
