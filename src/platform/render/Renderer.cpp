@@ -6,6 +6,8 @@
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/HdrBuffers.h"
+#include "platform/render/MeshPass.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Stroke.h"
@@ -16,6 +18,7 @@ namespace orbitone {
 Renderer::Renderer(GraphicsContext& context)
     : context_(&context),
       strokes_(std::make_unique<StrokeBatch>()),
+      meshes_(std::make_unique<MeshPass>()),
       bloomPass_(std::make_unique<BloomPass>()) {
   cameras_.reserve(8);
 }
@@ -32,6 +35,8 @@ void Renderer::collect(SceneObject& object) {
       cameras_.push_back(camera);
     } else if (auto* stroke = dynamic_cast<Stroke*>(component.get())) {
       if (!object.isDestroyed()) strokes_->add(*stroke);
+    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(component.get())) {
+      if (!object.isDestroyed()) meshes_->add(*mesh);
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));
@@ -40,6 +45,7 @@ void Renderer::collect(SceneObject& object) {
 void Renderer::renderCameras(Runtime& runtime, RenderTarget& target) {
   cameras_.clear();
   strokes_->clear();
+  meshes_->clear();
   collect(runtime.root());
   // Insertion sort keeps equal depths in screen order and needs no scratch memory.
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
@@ -72,6 +78,7 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
     // Cameras were given: gather the strokes alone, without touching the caller's list.
     std::size_t keep = cameras_.size();
     strokes_->clear();
+    meshes_->clear();
     collect(*root);
     cameras_.resize(keep);
   }
@@ -83,6 +90,7 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
   stats_ = {};
   stats_.strokes = static_cast<int>(strokes_->strokeCount());
   stats_.vertices = static_cast<int>(strokes_->vertexCount());
+  stats_.meshes = static_cast<int>(meshes_->count());
 
   glBindFramebuffer(GL_FRAMEBUFFER, hdr.sceneFramebuffer());
   glViewport(0, 0, width, height);
@@ -101,18 +109,21 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
     } else if (camera->clearMode() == Camera::ClearMode::DepthOnly) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    // Ribbons blend over each other and over what is behind them; they test depth but do not
-    // write it, so their soft edges never hide one another.
+    const glm::mat4 viewMatrix = camera->viewMatrix();
+    const glm::mat4 projection = camera->projectionMatrix(float(width) / float(height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Meshes first, opaque enough to write depth for the ribbons after them.
+    stats_.drawCalls += meshes_->draw(viewMatrix, projection, camera->cullingMask());
+    // Ribbons blend over each other and over what is behind them; they test depth but do not
+    // write it, so their soft edges never hide one another.
+    glDepthMask(GL_FALSE);
     StrokeBatch::View view{
-        camera->viewMatrix(),   camera->projectionMatrix(float(width) / float(height)),
-        float(width),           float(height),
-        camera->orthographic(), camera->cullingMask()};
+        viewMatrix,           projection, float(width), float(height), camera->orthographic(),
+        camera->cullingMask()};
     stats_.drawCalls += strokes_->draw(view);
   }
   glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the screen: every enabled camera on an active object, in ascending depth, into the
-// window or an offscreen target, with the strokes of active objects, then bloom and tone mapping.
+// window or an offscreen target, with the meshes and strokes of active objects, then bloom and
+// tone mapping.
 // GL objects are made once and reused; a frame allocates nothing once its buffers have grown.
 // All calls need the renderer's context current; destroy the renderer before the context.
 #include <cstdint>
@@ -20,11 +21,13 @@ class GraphicsContext;
 class LineStroke;
 class OffscreenTarget;
 class RenderTarget;
+class MeshPass;
 class StrokeBatch;
 
 struct RenderStats {
   int cameras = 0;
   int strokes = 0;
+  int meshes = 0;
   int vertices = 0;
   int drawCalls = 0;
 };
@@ -65,6 +68,7 @@ class Renderer {
   GraphicsContext* context_;
   BloomSettings bloom_;
   std::unique_ptr<StrokeBatch> strokes_;
+  std::unique_ptr<MeshPass> meshes_;
   std::unique_ptr<BloomPass> bloomPass_;
   std::unique_ptr<OffscreenTarget> snapshotTarget_;
   std::vector<Camera*> cameras_;        // reused every frame
