@@ -1,0 +1,111 @@
+#pragma once
+// The clip queue player: steps through clips already decoded in memory, through its own source.
+// The same component carries the queue source's sound controls and the queue player's screen
+// and sound recording; those operations live with the folders that build them. Fields are in
+// the order the screen configuration knows them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class _AudioManager;
+class AudioListener;
+class Button;
+class Image;
+class Label;
+class SceneObject;
+class SpatialAudioSettings;
+// Pieces of folders that build on this one; they are handed in when the screen is assembled.
+class UIManager;
+class PickMusicFilesNew;
+class Script;
+class RecordingClock;
+class ListenerFeed;
+class CameraFeed;
+class Recorder;
+
+class MusicManager : public Component {
+ public:
+  // Declared with the component for the screen configuration's sake; nothing fills it.
+  struct Status {
+    std::int32_t musicIndex = 0;
+    float duration = 0.0f;
+    bool pause = false;
+    float interval = 0.0f;
+    float pressInterval = 0.0f;
+    float volumePressed = 0.0f;
+    float durationPressed = 0.0f;
+    std::vector<std::string> musicPaths;
+  };
+
+  // --- sound controls of the queue source
+  // Note the pairing: SpatialCase sets the spread and SpreadCase the spatial blend.
+  void SpatialCase(float newSpatial);
+  void SpreadCase(float newSpread);
+  void DirectivityCase(int minimal);
+  void PitchCase(bool increase);
+
+  const char* typeName() const override { return "MusicManager"; }
+
+  // --- fields known to the screen configuration
+  _AudioManager* audioManager = nullptr;
+  UIManager* uiManager = nullptr;
+  PickMusicFilesNew* addMusic = nullptr;
+  std::vector<ClipRef> musics;
+  std::vector<std::string> musicPathList;
+  std::int32_t musicIndex = 0;
+  bool pause = true;
+  float volume = 0.0f;  // 0..100
+  bool loop = true;
+  float pitch = 0.0f;
+  float interval = 2.0f;
+  float pressInterval = 0.2f;
+  float volumePressed = 1.0f;
+  float durationPressed = 0.5f;
+
+ private:
+  float muteVolume = 0.0f;
+  static inline std::string saveFolder;
+  bool firstPressed = true;
+
+ public:
+  SpatialAudioSettings* Rsource = nullptr;
+  Label* pitchText = nullptr;
+  Image* RepeatImage = nullptr;
+  Script* script = nullptr;
+  std::shared_ptr<RecordingClock> videoClock;
+  std::shared_ptr<ListenerFeed> audioInput;
+  AudioListener* audioListener = nullptr;
+  std::shared_ptr<CameraFeed> gameCamera;
+  std::shared_ptr<Recorder> camrecorder;
+  std::int32_t videoWidith = 640;
+  std::int32_t videoHeight = 480;
+  std::int32_t AudioSampleRate = 44100;
+  std::int32_t AudiochannelCount = 2;
+  std::int32_t FrameRate = 30;
+  std::int32_t VideoBitRate = 1000000;
+  std::int32_t AudioBitrate = 128000;
+  std::string VideoPath;
+  SceneObject* recording_Progress_Indicator = nullptr;
+  bool isrecording = false;
+  std::vector<Button*> SaveAndShareButtons;
+  std::string AudioPath;
+  std::shared_ptr<ListenerFeed> AudioRecorder;
+  std::shared_ptr<RecordingClock> audioClock;
+  std::shared_ptr<Recorder> Audiorecorder;
+  std::vector<Button*> AudioShareSaveButtons;
+  SceneObject* AudioProgressIndicator = nullptr;
+  std::int32_t AudioFrequency = 0;
+  SceneObject* VideoNotification = nullptr;
+  SceneObject* audioNotification = nullptr;
+
+ protected:
+  void onSetUp() override;
+};
+
+}  // namespace orbitone
