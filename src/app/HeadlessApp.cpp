@@ -4,7 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlSession.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "screen/Screen.h"
@@ -12,14 +14,23 @@
 namespace orbitone {
 
 int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers) {
+  // Before the runtime: the screen's sources join it and must go before it does.
+  AudioEngine::Options audio;
+  audio.device = AudioEngine::Device::Headless;
+  std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
   Runtime runtime(FrameClock::Mode::Stepped);
+  // The loopback mixer renders exactly each frame's dt at the end of the frame.
+  if (engine)
+    engine->attach(runtime);
+  else
+    logWarning("Headless run without sound: no loopback mixer");
   Input input(runtime);
   ControlRegistry registry;
   buildScreen(runtime, registry);
 
   ControlSession session(runtime, registry, &input);
-  // The audio engine and the renderer hang themselves on the runtime's frame phases, so one
-  // runtime step is one frame of pictures and exactly dt seconds of sound.
+  // The mixer (and later the renderer) hang on the runtime's frame phases, so one runtime step
+  // is one frame of pictures and exactly dt seconds of sound.
   session.setFrameStepper([&runtime](double dt) { runtime.step(dt); });
 
   std::string line;
