@@ -99,7 +99,9 @@ void Script::AddSong(const std::string& path) {
   SceneObject* entry = runtime().clone(*songButton, currentSongs);
   if (auto* label = entry->findComponentInChildren<Label>()) label->setText(song->GetName());
   if (auto* button = entry->getComponent<Button>())
-    button->addClickHandler([this, song] { startRoutine(PlaySong(song)); });
+    button->addClickHandler([this, song, alive = std::weak_ptr<const bool>(_alive)] {
+      if (!alive.expired()) startRoutine(PlaySong(song));
+    });
   _songsList.push_back(entry);
 }
 

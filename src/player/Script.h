@@ -151,6 +151,9 @@ class Script : public Component, public SongSink {
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
   bool _endHandled = false;
+  // Song entries live in the list container and may outlast this controller; their press
+  // actions check this before reaching it.
+  std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace orbitone

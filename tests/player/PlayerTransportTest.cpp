@@ -258,6 +258,12 @@ TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
   EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
   screen->frames(10);
   EXPECT_FALSE(source().clip());
+
+  // Its song entries are still on the screen; pressing one now reaches nothing.
+  ASSERT_EQ(screen->songList->childCount(), 1u);
+  screen->songList->child(0)->getComponent<Button>()->click();
+  screen->frames(1);
+  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
 }
 
 }  // namespace
