@@ -1,10 +1,10 @@
 // End to end: generated frames and tones through the real encoders, read back with libavformat.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "MediaProbe.h"
 #include "SignalFixtures.h"
@@ -52,6 +52,16 @@ std::string readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// "recording_yyyy_MM_dd_HH_mm_ss_fff.mp4"
+bool isRecordingName(const std::string& name) {
+  const std::string shape = "recording_####_##_##_##_##_##_###.mp4";
+  if (name.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != shape[i])
+      return false;
+  return true;
+}
+
 class MovieRecorderTest : public ::testing::Test {
  protected:
   test::DataDirScope data;
@@ -68,8 +78,8 @@ TEST_F(MovieRecorderTest, RecordsH264AndAacTracksThatMatchWhatWasFed) {
   // Named by the recorder, in the persistent data folder, and the full path is what arrives.
   EXPECT_EQ(result->path(), recorder.path());
   EXPECT_EQ(std::filesystem::path(result->path()).parent_path(), data.path());
-  EXPECT_TRUE(std::regex_match(std::filesystem::path(result->path()).filename().string(),
-                               std::regex(R"(recording_\d{4}(_\d{2}){5}_\d{3}\.mp4)")));
+  EXPECT_TRUE(isRecordingName(std::filesystem::path(result->path()).filename().string()))
+      << result->path();
   EXPECT_EQ(std::filesystem::directory_iterator(data.path())->path(), result->path())
       << "no leftovers beside the recording";
 
