@@ -59,6 +59,14 @@ class Script : public Component, public SongSink {
 
   static std::string FloatToTime(float seconds);
 
+  // --- sound controls: the sound sliders and buttons on audioPlayer and Rsource (src/spatial)
+  void VolumeChange(float vol);
+  void SpatialCase(float newSpatial);
+  void SpreadCase(float newSpread);
+  void DirectivityCase(int minimal);
+  void PitchCase(bool increase);
+  // --- end of sound controls
+
   const char* typeName() const override { return "Script"; }
 
   // --- fields known to the screen configuration

@@ -1,0 +1,41 @@
+#include "spatial/EnableOrD.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "player/Script.h"
+#include "spatial/Sorround.h"
+
+namespace orbitone {
+
+namespace {
+
+constexpr float kSpreadWith3d = 1.0f;
+constexpr float kSpreadWithout3d = 360.0f;
+constexpr float kOrbitSpeedWith3d = 0.5f;
+
+}  // namespace
+
+void EnableOrD::onSetUp() {
+  if (enable3d) enable3d->setActive(false);
+}
+
+bool EnableOrD::is3dOn() const {
+  return !(enable3d && enable3d->activeSelf());
+}
+
+void EnableOrD::Enable3d() {
+  apply(!is3dOn());
+}
+
+void EnableOrD::apply(bool on) {
+  if (enable3d) enable3d->setActive(!on);
+  if (disable3d) disable3d->setActive(on);
+  const float spread = on ? kSpreadWith3d : kSpreadWithout3d;
+  if (manager && manager->audioPlayer) manager->audioPlayer->setSpread(spread);
+  // Through the ordinary setter, so the slider's own handlers run as if the user moved it.
+  if (slider) slider->setValue(spread);
+  if (rotater) rotater->speed = on ? kOrbitSpeedWith3d : 0.0f;
+}
+
+}  // namespace orbitone

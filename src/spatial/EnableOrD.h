@@ -1,0 +1,38 @@
+#pragma once
+// The 3D toggle: 3D on narrows the main source to a point and lets it orbit; 3D off spreads it
+// all around the listener and stops the orbit. Which control is shown carries the state, and
+// every launch starts with 3D on.
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class SceneObject;
+class Script;
+class Slider;
+class Sorround;
+
+class EnableOrD : public Component {
+ public:
+  // Toggles 3D on and off.
+  void Enable3d();
+  // Kept for the control bound to it; the toggle is Enable3d alone.
+  void Disable3d() {}
+
+  bool is3dOn() const;
+
+  const char* typeName() const override { return "EnableOrD"; }
+
+  SceneObject* enable3d = nullptr;   // shown while 3D is off
+  SceneObject* disable3d = nullptr;  // shown while 3D is on
+  Script* manager = nullptr;
+  Slider* slider = nullptr;  // the spread slider
+  Sorround* rotater = nullptr;
+
+ protected:
+  void onSetUp() override;
+
+ private:
+  void apply(bool on);
+};
+
+}  // namespace orbitone

@@ -1,0 +1,35 @@
+#pragma once
+// Switches the listener set-up between automatic mode (the source orbits, the listener stands at
+// its anchor) and manual mode (the orbit stops and the user drags the source on a panel). The
+// tab switcher calls Tomanual when the manual tab opens and ToAuto for every other tab; calling
+// either twice repeats its steps with the same result.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class DragHandle;
+class SceneObject;
+class Sorround;
+
+class ManualHandler : public Component {
+ public:
+  // Where the default listener stands, in its parent's space, while the user places the source.
+  static constexpr glm::vec3 kManualListenerPosition{-507.0f, 330.0f, 861.0f};
+
+  void Tomanual();
+  void ToAuto();
+
+  const char* typeName() const override { return "ManualHandler"; }
+
+  SceneObject* SoundControlled = nullptr;
+  SceneObject* defaultListner = nullptr;
+  DragHandle* drag = nullptr;
+  Sorround* speedChange = nullptr;
+  SceneObject* listner = nullptr;
+  SceneObject* controlledlistener = nullptr;
+  SceneObject* originalListeneranchor = nullptr;
+};
+
+}  // namespace orbitone

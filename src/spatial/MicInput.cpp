@@ -1,0 +1,29 @@
+#include "spatial/MicInput.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Microphone.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Label.h"
+
+namespace orbitone {
+
+void MicInput::onSetUp() {
+  startRoutine(HearMicrophone());
+}
+
+Routine MicInput::HearMicrophone() {
+  AudioSource* source = object().getComponent<AudioSource>();
+  if (!source) {
+    logWarning("MicInput: no audio source on ", object().name());
+    co_return;
+  }
+  source->setClip(Microphone::start(true, kLoopSeconds, kFrequency));
+  source->setLoop(true);
+  co_await waitUntil([] { return Microphone::position() > 0; });
+  if (text) text->setText("Hearing microphone");
+  logInfo("Microphone activated");
+  source->play();
+}
+
+}  // namespace orbitone
