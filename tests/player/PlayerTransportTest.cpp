@@ -207,7 +207,7 @@ class PlayerBadFile : public PlayerFixture, public ::testing::WithParamInterface
 
 TEST_P(PlayerBadFile, KeepsThePreviousClipAndLogsAWarning) {
   start();
-  player().AddSong(tone("good.mp3", 1000.0, 3.0));
+  player().AddSong(tone("good.mp3", 1000.0, 10.0));
   std::string bad = data.path() + "/music/bad.mp3";
   if (GetParam().exists) fs::appendText(bad, std::string(4096, '\x5a'));
   player().AddSong(bad);
