@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlSession.h"
 #include "platform/core/Log.h"
@@ -26,9 +27,13 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
     logWarning("Headless run without sound: no loopback mixer");
   Input input(runtime);
   ControlRegistry registry;
-  buildScreen(runtime, registry);
+  ScreenParts parts = buildScreen(runtime, registry);
 
   ControlSession session(runtime, registry, &input);
+  HeadlessServices services(runtime, parts);
+  services.install(session);
+  // The screen loads on its first frame (start-up reads the playlists), before any request.
+  runtime.step();
   // The mixer (and later the renderer) hang on the runtime's frame phases, so one runtime step
   // is one frame of pictures and exactly dt seconds of sound.
   session.setFrameStepper([&runtime](double dt) { runtime.step(dt); });

@@ -1,79 +1,174 @@
-// A stand-in screen until the real one is assembled: a few widgets and a "Demo" target, enough
-// to drive the control interface and the headless app end to end.
 #include "screen/Screen.h"
 
+#include "analysis/AudioPeer.h"
+#include "analysis/AudioPeerTan.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/control/ControlRegistry.h"
-#include "platform/core/AppLifecycle.h"
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineStroke.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "player/Script.h"
+#include "screen/ScreenControls.h"
+#include "visuals/KochLine.h"
 
 namespace orbitone {
 
 namespace {
 
-class DemoCounter : public Component {
- public:
-  int _count = 0;
-  int _frames = 0;
-  float _volume = 0.5f;
-  std::string _name = "demo";
-  glm::vec3 position{1.0f, 2.0f, 3.0f};
-  Label* _title = nullptr;
+// Layers: the visualizer camera draws the visuals; the main camera draws the stage.
+constexpr int kVisualsLayer = 1;
+constexpr int kStageLayer = 2;
 
-  int Add(int amount) {
-    _count += amount;
-    if (_title) _title->setText("Count " + std::to_string(_count));
-    return _count;
+Label* addLabel(Runtime& rt, SceneObject* parent, const char* name, const char* text = "") {
+  return rt.createObject(name, parent)->addComponent<Label>(text);
+}
+
+Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
+  SceneObject* o = rt.createObject(name, parent);
+  rt.createObject("Text", o)->addComponent<Label>(caption);
+  return o->addComponent<Button>();
+}
+
+// The player's widgets under /Canvas/Player, wired into the controller's fields.
+void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const ScreenConfig& config,
+                        ScreenParts& parts) {
+  SceneObject* playlistPanel = rt.createObject("Playlist", canvas);
+  s.currentSongs = rt.createObject("Songs", playlistPanel);
+  SceneObject* entry = rt.createObject("SongButton", playlistPanel);
+  entry->addComponent<Button>();
+  rt.createObject("Text", entry)->addComponent<Label>("Song");
+  entry->setActive(false);  // a template: only its copies are shown
+  s.songButton = entry;
+  s.currentPlayListName = addLabel(rt, playlistPanel, "PlaylistName");
+  s.ListClip = rt.createObject("ListClip", playlistPanel);
+
+  SceneObject* player = rt.createObject("Player", canvas);
+  s.ProgressSlider = rt.createObject("Progress", player)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  s.DownloadProgress = rt.createObject("Download", player)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  s.loadObject = rt.createObject("Loading", player);
+  s.loadObject->setActive(false);
+  s.loadText = addLabel(rt, s.loadObject, "LoadText", "Loading");
+  s.CurrentSongText = addLabel(rt, player, "SongName");
+  s.currentTime = addLabel(rt, player, "CurrentTime", "0:00");
+  s.totalTime = addLabel(rt, player, "TotalTime", "0:00");
+  s.pitchText = addLabel(rt, player, "Pitch", "1");
+  s.repeatButtonText = addLabel(rt, player, "RepeatText");
+  s.pauseButtonText = addLabel(rt, player, "PauseText");
+  s.PlaySprite = Sprite{config.playSprite};
+  s.PauseSprite = Sprite{config.pauseSprite};
+  SceneObject* play = rt.createObject("Play", player);
+  s.PlayButton = play->addComponent<Image>(s.PlaySprite);
+  play->addComponent<Button>();
+  addButton(rt, player, "Next", "Next");
+  addButton(rt, player, "Previous", "Previous");
+  addButton(rt, player, "Repeat", "Repeat");
+  addButton(rt, playlistPanel, "Delete", "Delete");
+  addButton(rt, playlistPanel, "Clear", "Clear");
+  addButton(rt, playlistPanel, "Add", "Add music");
+  s.repeatOne = rt.createObject("RepeatOne", player);
+  s.repeatAll = rt.createObject("RepeatAll", player);
+  // The screen starts in repeat-all, so that indicator shows.
+  s.repeatOne->setActive(false);
+  s.repeatAll->setActive(true);
+
+  SceneObject* recording = rt.createObject("Recording", canvas);
+  s.videoRecTime = addLabel(rt, recording, "VideoTime", "0:00");
+  s.audiorecTime = addLabel(rt, recording, "AudioTime", "0:00");
+  (void)parts;
+}
+
+void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const ScreenConfig& config,
+                  ScreenParts& parts) {
+  MaterialRef lineMaterial = Material::create("KochLineGlow");
+  lineMaterial->enableKeyword(Material::kEmissionKeyword);
+  for (const KochLineLook& look : config.kochLines) {
+    SceneObject* o = rt.createObject(look.name, visuals);
+    o->setLocalPosition(look.position);
+    o->setLocalEulerDegrees(look.eulerDegrees);
+    auto* stroke = o->addComponent<LineStroke>();
+    stroke->setWidth(look.width);
+    stroke->setLayer(kVisualsLayer);
+    auto* line = o->addComponent<KochLine>(look.generator);
+    line->_audioPeer = peer;
+    line->_audioBand = look.sideBands;
+    line->_material = lineMaterial;
+    line->_color = look.color;
+    line->_colorOnAudio = look.colorOnAudio;
+    line->_audioBandMaterial = look.colorBand;
+    line->_emissionMultiplier = look.emission;
+    line->_useBufferOnColor = look.useBufferOnColor;
+    parts.kochLines.push_back(line);
   }
-  void SetVolume(float volume) { _volume = volume; }
-  // Returns at once; the line comes once the stepped clock has run `seconds`.
-  void Countdown(float seconds) { startRoutine(countdown(seconds)); }
+}
 
-  const char* typeName() const override { return "DemoCounter"; }
-
- protected:
-  void onFrame() override {
-    ++_frames;
-    if (Input::of(runtime()).keyDown(Key::Escape)) AppLifecycle::requestQuit();
-  }
-
- private:
-  Routine countdown(float seconds) {
-    co_await waitSeconds(seconds);
-    logInfo("Countdown done after ", seconds, " s");
-  }
-};
+Camera* addCamera(Runtime& rt, const char* name, glm::vec3 position, float fov, glm::vec4 clear,
+                  std::uint32_t mask, float depth) {
+  SceneObject* o = rt.createObject(name);
+  o->setPosition(position);
+  o->lookAt(glm::vec3(0.0f));
+  auto* camera = o->addComponent<Camera>();
+  camera->setFieldOfView(fov);
+  camera->setClearColor(clear);
+  camera->setCullingMask(mask);
+  camera->setDepth(depth);
+  return camera;
+}
 
 }  // namespace
 
-void buildScreen(Runtime& runtime, ControlRegistry& registry) {
-  SceneObject* canvas = runtime.createObject("Canvas");
-  auto* demo = runtime.createObject("Demo", canvas)->addComponent<DemoCounter>();
-  demo->_title = runtime.createObject("Title", canvas)->addComponent<Label>("Count 0");
-  auto* next = runtime.createObject("Next", canvas)->addComponent<Button>();
-  auto* volume = runtime.createObject("Volume", canvas)->addComponent<Slider>(0.0f, 1.0f, 0.5f);
-  SceneObject* hidden = runtime.createObject("Hidden", canvas);
-  hidden->addComponent<Button>();
-  hidden->setActive(false);
+ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConfig& config) {
+  ScreenParts parts;
 
-  ControlTarget& target = registry.addTarget("Demo");
-  target.addOperation("Add", [demo](int amount) { return demo->Add(amount); })
-      .addOperation("SetName", [demo](std::string name) { demo->_name = std::move(name); })
-      .addOperation("SetVolume", [demo](float v) { demo->SetVolume(v); })
-      .addOperation("Countdown", [demo](float seconds) { demo->Countdown(seconds); })
-      .addOperation("Echo", [](Json value) { return value; })
-      .watchField("_count", demo->_count)
-      .watchField("_frames", demo->_frames)
-      .watchField("_volume", demo->_volume)
-      .watchField("_name", demo->_name)
-      .watchField("position", demo->position)
-      .watchField("_title", demo->_title);
-  registry.bindButton(next, "Demo", "Add", Json::array({1}));
-  registry.bindSliderValue(volume, "Demo", "SetVolume");
+  // The stage: the listener at the centre, the song's source on an object that circles it.
+  SceneObject* stage = rt.createObject("Stage");
+  SceneObject* listenerObject = rt.createObject("Listener", stage);
+  listenerObject->setPosition(config.listenerPosition);
+  parts.listener = listenerObject->addComponent<AudioListener>();
+  SceneObject* centre = rt.createObject("OrbitCentre", stage);
+  centre->setPosition(config.orbitCentre);
+  SceneObject* speaker = rt.createObject("Speaker", stage);
+  speaker->setPosition(config.speakerStart);
+  parts.songSource = speaker->addComponent<AudioSource>();
+  parts.songSource->setSpatialBlend(1.0f);
+  parts.songSource->setMinDistance(config.speakerMinDistance);
+  parts.songSource->setMaxDistance(config.speakerMaxDistance);
+  speaker->addComponent<SpatialAudioSettings>();
+
+  // The analysers read the song's source.
+  SceneObject* analysis = rt.createObject("Analysis");
+  parts.audioPeer = rt.createObject("AudioPeer", analysis)->addComponent<AudioPeer>();
+  parts.audioPeer->_audioSource = parts.songSource;
+  parts.audioPeerTan = rt.createObject("AudioPeerTan", analysis)->addComponent<AudioPeerTan>();
+  parts.audioPeerTan->_audioSource = parts.songSource;
+
+  parts.visuals = rt.createObject("Visuals");
+  SceneObject* kochLines = rt.createObject("KochLines", parts.visuals);
+  buildVisuals(rt, kochLines, parts.audioPeer, config, parts);
+
+  parts.visualizerCamera =
+      addCamera(rt, "VisualizerCamera", config.visualizerCameraPosition,
+                config.visualizerFieldOfView, config.visualizerClear, 1u << kVisualsLayer, 0.0f);
+  parts.mainCamera = addCamera(rt, "MainCamera", config.mainCameraPosition, config.mainFieldOfView,
+                               config.mainClear, (1u << kVisualsLayer) | (1u << kStageLayer), 1.0f);
+  parts.mainCamera->setEnabled(false);  // the playlist tab shows the visualizer
+
+  // The controller and its widgets.
+  parts.canvas = rt.createObject("Canvas");
+  SceneObject* controller = rt.createObject("Script", parts.canvas);
+  parts.script = controller->addComponent<Script>();
+  parts.script->audioPlayer = parts.songSource;
+  parts.script->audioListener = parts.listener;
+  buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts);
+
+  registerScreenControls(rt, registry, parts);
+  return parts;
 }
 
 }  // namespace orbitone

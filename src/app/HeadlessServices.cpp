@@ -1,0 +1,131 @@
+#include "app/HeadlessServices.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlError.h"
+#include "platform/control/ControlSession.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/media/ListenerFeed.h"
+#include "platform/media/RecordingClock.h"
+#include "platform/media/RecordingResult.h"
+#include "platform/media/WaveRecorder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Renderer.h"
+#include "screen/Screen.h"
+
+namespace orbitone {
+
+namespace {
+
+Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name) {
+  if (name.empty()) return parts.visualizerCamera;
+  for (Camera* c : runtime.root().findComponentsInChildren<Camera>())
+    if (c->object().name() == name || c->object().path() == name) return c;
+  // Spaced spellings people type ("Main Camera").
+  std::string compact;
+  for (char ch : name)
+    if (ch != ' ') compact += ch;
+  for (Camera* c : runtime.root().findComponentsInChildren<Camera>())
+    if (c->object().name() == compact) return c;
+  return nullptr;
+}
+
+std::string absolutePath(const std::string& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+}  // namespace
+
+HeadlessServices::HeadlessServices(Runtime& runtime, ScreenParts& parts)
+    : runtime_(runtime), parts_(parts) {}
+
+HeadlessServices::~HeadlessServices() {
+  if (captureFeed_) captureFeed_->dispose();
+  if (clockHook_) runtime_.removeHook(clockHook_);
+  if (capture_) capture_->cancel();
+  renderer_.reset();
+  context_.reset();
+}
+
+void HeadlessServices::install(ControlSession& session) {
+  session.setCommandHandler("snapshot", [this](const nlohmann::json& r) { return snapshot(r); });
+  session.setCommandHandler("capture", [this](const nlohmann::json& r) { return capture(r); });
+}
+
+Renderer* HeadlessServices::renderer() {
+  if (renderer_) return renderer_.get();
+  if (contextFailed_) return nullptr;
+  context_ = GraphicsContext::createHeadless();
+  if (!context_) {
+    contextFailed_ = true;
+    logError("No headless GL context: snapshots and video are not available");
+    return nullptr;
+  }
+  context_->makeCurrent();
+  renderer_ = std::make_unique<Renderer>(*context_);
+  return renderer_.get();
+}
+
+nlohmann::json HeadlessServices::snapshot(const nlohmann::json& request) {
+  if (!request.contains("path") || !request["path"].is_string())
+    throw ControlError("snapshot needs a \"path\"");
+  std::string camera = request.value("camera", std::string());
+  int width = request.value("width", 640);
+  int height = request.value("height", 480);
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    throw ControlError("snapshot size must be within 1..8192");
+  Camera* cam = findCamera(runtime_, parts_, camera);
+  if (!cam) throw ControlError("no camera \"" + camera + "\"");
+  Renderer* r = renderer();
+  if (!r) throw ControlError("no GL context for snapshots");
+  std::string path = absolutePath(request["path"].get<std::string>());
+  if (!r->writePng(path, *cam, width, height)) throw ControlError("could not write " + path);
+  return {{"path", path}};
+}
+
+nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
+  nlohmann::json answer = nlohmann::json::object();
+  if (request.value("stop", false)) {
+    if (!capture_) throw ControlError("no capture is running");
+    stopCapture(answer);
+    return answer;
+  }
+  if (!request.contains("path") || !request["path"].is_string())
+    throw ControlError("capture needs a \"path\" or \"stop\":true");
+  if (capture_) throw ControlError("a capture is already running");
+  AudioEngine& engine = AudioEngine::current();
+  std::string path = absolutePath(request["path"].get<std::string>());
+  capture_ = std::make_shared<WaveRecorder>(path, engine.sampleRate(), engine.channels());
+  capture_->setAudioSourceRate(engine.sampleRate());
+  captureClock_ = std::make_shared<SteppedClock>();
+  auto clock = captureClock_;
+  Runtime* runtime = &runtime_;
+  clockHook_ = runtime_.addHook(FramePhase::Input, [clock, runtime] {
+    clock->advance(runtime->clock().unscaledDeltaTime());
+  });
+  captureFeed_ = std::make_unique<ListenerFeed>(capture_, captureClock_, parts_.listener);
+  answer["path"] = path;
+  return answer;
+}
+
+void HeadlessServices::stopCapture(nlohmann::json& answer) {
+  captureFeed_->dispose();
+  captureFeed_.reset();
+  runtime_.removeHook(clockHook_);
+  clockHook_ = 0;
+  auto result = capture_->finish();
+  // A WAV file finishes in milliseconds; the answer carries its path.
+  for (int i = 0; i < 2000 && !result->done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  capture_.reset();
+  if (!result->succeeded())
+    throw ControlError("capture failed: " + (result->done() ? result->error() : "timed out"));
+  answer["path"] = result->path();
+}
+
+}  // namespace orbitone

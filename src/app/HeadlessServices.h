@@ -1,0 +1,47 @@
+#pragma once
+// What a headless run offers beyond the control protocol's core: PNG snapshots of a camera
+// (through an EGL surfaceless context made on first use) and WAV captures of the listener's mix.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orbitone {
+
+class ControlSession;
+class GraphicsContext;
+class Recorder;
+class Renderer;
+class Runtime;
+class ListenerFeed;
+class SteppedClock;
+struct ScreenParts;
+
+class HeadlessServices {
+ public:
+  HeadlessServices(Runtime& runtime, ScreenParts& parts);
+  ~HeadlessServices();
+
+  // Registers "snapshot" and "capture" with the session.
+  void install(ControlSession& session);
+  // The renderer, creating the context on first use; null when no GL context can be made.
+  Renderer* renderer();
+
+  nlohmann::json snapshot(const nlohmann::json& request);
+  nlohmann::json capture(const nlohmann::json& request);
+
+ private:
+  void stopCapture(nlohmann::json& answer);
+
+  Runtime& runtime_;
+  ScreenParts& parts_;
+  std::unique_ptr<GraphicsContext> context_;
+  std::unique_ptr<Renderer> renderer_;
+  bool contextFailed_ = false;
+  std::shared_ptr<Recorder> capture_;
+  std::shared_ptr<SteppedClock> captureClock_;
+  std::unique_ptr<ListenerFeed> captureFeed_;
+  std::uint64_t clockHook_ = 0;
+};
+
+}  // namespace orbitone

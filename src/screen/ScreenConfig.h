@@ -1,0 +1,51 @@
+#pragma once
+// Every configured value of the screen in one place: what a designer would tune.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "visuals/KochGenerator.h"
+
+namespace orbitone {
+
+struct KochLineLook {
+  std::string name;
+  KochGenerator::Settings generator;
+  std::vector<int> sideBands;  // one 8-band index per side of the polygon
+  glm::vec4 color{1.0f};
+  bool colorOnAudio = true;
+  int colorBand = 0;
+  float emission = 2.0f;
+  bool useBufferOnColor = true;
+  float width = 0.08f;
+  glm::vec3 position{0.0f};
+  glm::vec3 eulerDegrees{0.0f};
+};
+
+struct ScreenConfig {
+  // Sound stage. The listener sits at the origin facing +Z; the song's source circles it.
+  glm::vec3 listenerPosition{0.0f, 0.0f, 0.0f};
+  glm::vec3 orbitCentre{0.0f, 0.0f, 0.0f};
+  glm::vec3 speakerStart{0.0f, 0.0f, 6.0f};
+  float speakerMinDistance = 6.0f;  // full level at the orbit's radius
+  float speakerMaxDistance = 500.0f;
+
+  // Cameras: the visualizer camera frames the Koch figures; the main camera shows the stage.
+  glm::vec3 visualizerCameraPosition{0.0f, 0.0f, -34.0f};
+  float visualizerFieldOfView = 60.0f;
+  glm::vec4 visualizerClear{0.01f, 0.01f, 0.03f, 1.0f};
+  glm::vec3 mainCameraPosition{0.0f, 12.0f, -22.0f};
+  float mainFieldOfView = 60.0f;
+  glm::vec4 mainClear{0.02f, 0.02f, 0.04f, 1.0f};
+
+  // Player widgets.
+  std::string playSprite = "play";
+  std::string pauseSprite = "pause";
+
+  std::vector<KochLineLook> kochLines;
+};
+
+// The screen as shipped.
+const ScreenConfig& defaultScreenConfig();
+
+}  // namespace orbitone
