@@ -28,10 +28,10 @@ class SpatialAudioSettings;
 class FilesOpener;
 class PickMusicFilesNew;
 class TabControlNew;
-class RealTimeClock;
-class ListenerAudioInput;
-class CameraInput;
-class MediaRecorder;
+class RecordingClock;
+class ListenerFeed;
+class CameraFeed;
+class Recorder;
 
 class Script : public Component, public SongSink {
  public:
@@ -66,6 +66,23 @@ class Script : public Component, public SongSink {
   void DirectivityCase(int minimal);
   void PitchCase(bool increase);
   // --- end of sound controls
+
+  // --- recording: video and sound recordings of what the listener hears (src/recording)
+  void ChangeVideoRes(int value);
+  void StartVideoRecord();
+  void StopVideoRecord();
+  void CancelRecord();
+  void BackFromRecord();
+  void backtoRecordConsole() {}
+  void StartAudioRecord();
+  void FinishRecording();
+  void OncancelClick();
+  void showP(bool) {}
+  void BackFromAudioConsole() {}
+  // Calls tabnew's ChangeTab; the screen sets it once tab navigation exists, and recordings
+  // start on the current tab while it is empty.
+  std::function<void(const std::string& tab)> changeTab;
+  // --- end of recording
 
   const char* typeName() const override { return "Script"; }
 
@@ -107,11 +124,11 @@ class Script : public Component, public SongSink {
   Label* audiorecTime = nullptr;
   Label* videoRecTime = nullptr;
   Component* mTitle = nullptr;
-  std::shared_ptr<RealTimeClock> videoClock;
-  std::shared_ptr<ListenerAudioInput> audioInput;
+  std::shared_ptr<RecordingClock> videoClock;
+  std::shared_ptr<ListenerFeed> audioInput;
   AudioListener* audioListener = nullptr;
-  std::shared_ptr<CameraInput> gameCamera;
-  std::shared_ptr<MediaRecorder> camrecorder;
+  std::shared_ptr<CameraFeed> gameCamera;
+  std::shared_ptr<Recorder> camrecorder;
   std::int32_t videoWidith = 640;
   std::int32_t videoHeight = 480;
   std::int32_t FrameRate = 24;
@@ -128,10 +145,10 @@ class Script : public Component, public SongSink {
   SceneObject* backButtonVideo = nullptr;
   std::string AudioPath;
   std::string finalPath;
-  std::shared_ptr<ListenerAudioInput> AudioRecorder;
-  std::shared_ptr<CameraInput> AudioCameraInput;
-  std::shared_ptr<RealTimeClock> audioClock;
-  std::shared_ptr<MediaRecorder> Audiorecorder;
+  std::shared_ptr<ListenerFeed> AudioRecorder;
+  std::shared_ptr<CameraFeed> AudioCameraInput;
+  std::shared_ptr<RecordingClock> audioClock;
+  std::shared_ptr<Recorder> Audiorecorder;
   std::vector<Button*> AudioShareSaveButtons;
   SceneObject* AudioProgressIndicator = nullptr;
   std::int32_t AudioFrequency = 0;
@@ -162,6 +179,14 @@ class Script : public Component, public SongSink {
   // Song entries live in the list container and may outlast this controller; their press
   // actions check this before reaching it.
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+
+  // --- recording: the steps that wait for a recording (src/recording)
+  Routine CountRecordingSecond();
+  Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
+                            std::shared_ptr<RecordingClock> clock);
+  Routine KeepFinishedVideo(std::shared_ptr<Recorder> recorder);
+  Routine KeepFinishedAudio(std::shared_ptr<Recorder> recorder);
+  // --- end of recording
 };
 
 }  // namespace orbitone

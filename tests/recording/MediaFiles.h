@@ -1,0 +1,44 @@
+#pragma once
+// Media files for the recording tests: songs written as real MP3s, and recordings read back
+// with libavformat.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbitone::test {
+
+// Interleaved float samples encoded as MP3 (libmp3lame); throws std::runtime_error on failure.
+void writeSongMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
+                  int sampleRate);
+
+// A few seconds of music-like sound that never repeats: tones that change every quarter second
+// under a swelling envelope, so a lag search finds exactly one match.
+std::vector<float> makeMelody(double seconds, int sampleRate, int channels);
+
+struct Track {
+  std::string codec;  // "h264", "aac"
+  int width = 0;
+  int height = 0;
+  double frameRate = 0.0;
+  int sampleRate = 0;
+  int channels = 0;
+  std::int64_t bitRate = 0;
+  double durationSeconds = 0.0;  // last packet's end minus first packet's start
+  std::vector<double> keyframeTimes;
+};
+
+struct MediaInfo {
+  bool opened = false;
+  std::vector<Track> tracks;
+  const Track* find(const std::string& codec) const;
+};
+
+MediaInfo readMediaInfo(const std::string& path);
+
+// "recording_yyyy_MM_dd_HH_mm_ss_fff" followed by `extension`.
+bool isRecordingFileName(const std::string& name, const std::string& extension);
+
+// Files (not folders) directly in `folder` whose names end with `extension`.
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& extension);
+
+}  // namespace orbitone::test

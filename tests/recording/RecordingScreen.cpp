@@ -1,0 +1,104 @@
+#include "RecordingScreen.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/media/CameraFeed.h"
+#include "support/AudioFixtures.h"
+
+namespace orbitone::test {
+
+RecordingScreen::RecordingScreen() {
+  AudioEngine::Options options;
+  options.hrtf = false;
+  engine_ = AudioEngine::create(options);
+  runtime_ = std::make_unique<Runtime>(FrameClock::Mode::Stepped, kFrameSeconds);
+  engine_->attach(*runtime_);
+  context_ = GraphicsContext::createHeadless();
+  if (context_) {
+    context_->makeCurrent();
+    renderer_ = std::make_unique<Renderer>(*context_);
+    CameraFeed::useRenderer(renderer_.get());
+  }
+
+  Runtime& rt = *runtime_;
+  SceneObject* cameraObject = rt.createObject("MainCamera");
+  cameraObject->setLocalPosition({0.0f, 0.0f, -10.0f});
+  camera_ = cameraObject->addComponent<Camera>();
+  camera_->setClearColor({0.1f, 0.2f, 0.6f, 1.0f});
+  listener_ = cameraObject->addComponent<AudioListener>();
+  source_ = rt.createObject("Source")->addComponent<AudioSource>();
+
+  SceneObject* canvas = rt.createObject("Canvas");
+  auto object = [&](const char* name) { return rt.createObject(name, canvas); };
+  auto button = [&](const char* name) { return object(name)->addComponent<Button>(); };
+  auto label = [&](const char* name) { return object(name)->addComponent<Label>(); };
+  videoStop = button("VideoStop");
+  videoStop->setInteractable(false);
+  videoCancel = button("VideoCancel");
+  videoCancel->object().setActive(false);
+  videoBack = object("VideoBack");
+  videoIndicator = object("VideoIndicator");
+  videoIndicator->setActive(false);
+  videoShareSave = {button("VideoShare"), button("VideoSave")};
+  videoTime = label("VideoTime");
+  audioStop = button("AudioStop");
+  audioStop->setInteractable(false);
+  audioCancel = object("AudioCancel");
+  audioCancel->setActive(false);
+  audioBack = object("AudioBack");
+  audioIndicator = object("AudioIndicator");
+  audioIndicator->setActive(false);
+  audioShareSave = {button("AudioShare"), button("AudioSave")};
+  audioTime = label("AudioTime");
+
+  player_ = rt.createObject("Player")->addComponent<Script>();
+  Script& p = *player_;
+  p.audioPlayer = source_;
+  p.audioListener = listener_;
+  p.videoStopButton = videoStop;
+  p.videocancelButton = videoCancel;
+  p.backButtonVideo = videoBack;
+  p.recording_Progress_Indicator = videoIndicator;
+  p.SaveAndShareButtons = videoShareSave;
+  p.videoRecTime = videoTime;
+  p.stopButton = audioStop;
+  p.cancelAudioRecord = audioCancel;
+  p.AudiobackButton = audioBack;
+  p.AudioProgressIndicator = audioIndicator;
+  p.AudioShareSaveButtons = audioShareSave;
+  p.audiorecTime = audioTime;
+  p.changeTab = [this](const std::string& tab) { tabsShown.push_back(tab); };
+  frames(1);
+}
+
+RecordingScreen::~RecordingScreen() {
+  // Camera feeds let go of their GL objects with the player, so the context goes last.
+  if (context_) context_->makeCurrent();
+  runtime_.reset();
+  engine_->detach();
+  CameraFeed::useRenderer(nullptr);
+  renderer_.reset();
+  context_.reset();
+}
+
+bool RecordingScreen::stepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+ClipRef RecordingScreen::play(const std::string& path) {
+  auto request = loadAndWait("file://" + path, AudioType::MPEG);
+  if (!request->done() || !request->clip()) throw std::runtime_error("song did not load: " + path);
+  source_->setClip(request->clip());
+  source_->play();
+  frames(1);
+  return request->clip();
+}
+
+}  // namespace orbitone::test
