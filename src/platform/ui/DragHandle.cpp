@@ -6,9 +6,10 @@ namespace orbitone {
 
 namespace {
 
-// Lower bound first, so a handle larger than its parent settles on the lower edge rather than
-// asking for an empty range.
+// A handle larger than its parent cannot fit either way; it is held centred over the range
+// instead of jumping between the two edges.
 float clampTo(float value, float low, float high) {
+  if (low > high) return 0.5f * (low + high);
   if (value < low) return low;
   if (value > high) return high;
   return value;
