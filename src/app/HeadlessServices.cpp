@@ -23,7 +23,7 @@ namespace orbitone {
 namespace {
 
 Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name) {
-  if (name.empty()) return parts.visualizerCamera;
+  if (name.empty()) return parts.mainCamera;
   for (Camera* c : runtime.root().findComponentsInChildren<Camera>())
     if (c->object().name() == name || c->object().path() == name) return c;
   // Spaced spellings people type ("Main Camera").

@@ -152,12 +152,15 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   SceneObject* kochLines = rt.createObject("KochLines", parts.visuals);
   buildVisuals(rt, kochLines, parts.audioPeer, config, parts);
 
+  // The main camera frames the visual sets (what recordings capture); the Koch box camera is
+  // a second view that the visual sets of later stages turn on.
+  parts.mainCamera =
+      addCamera(rt, "MainCamera", config.visualizerCameraPosition, config.visualizerFieldOfView,
+                config.visualizerClear, (1u << kVisualsLayer) | (1u << kStageLayer), 0.0f);
   parts.visualizerCamera =
-      addCamera(rt, "VisualizerCamera", config.visualizerCameraPosition,
-                config.visualizerFieldOfView, config.visualizerClear, 1u << kVisualsLayer, 0.0f);
-  parts.mainCamera = addCamera(rt, "MainCamera", config.mainCameraPosition, config.mainFieldOfView,
-                               config.mainClear, (1u << kVisualsLayer) | (1u << kStageLayer), 1.0f);
-  parts.mainCamera->setEnabled(false);  // the playlist tab shows the visualizer
+      addCamera(rt, "KotchBoxCamera", config.mainCameraPosition, config.mainFieldOfView,
+                config.mainClear, 1u << kVisualsLayer, 1.0f);
+  parts.visualizerCamera->setEnabled(false);
 
   // The controller and its widgets.
   parts.canvas = rt.createObject("Canvas");

@@ -30,7 +30,7 @@ struct ScreenConfig {
   float speakerMinDistance = 6.0f;  // full level at the orbit's radius
   float speakerMaxDistance = 500.0f;
 
-  // Cameras: the visualizer camera frames the Koch figures; the main camera shows the stage.
+  // Cameras: the main camera frames the Koch figures; the Koch box camera looks from above.
   glm::vec3 visualizerCameraPosition{0.0f, 0.0f, -34.0f};
   float visualizerFieldOfView = 60.0f;
   glm::vec4 visualizerClear{0.01f, 0.01f, 0.03f, 1.0f};
