@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kSpreadWith3d = 1.0f;
 constexpr float kSpreadWithout3d = 360.0f;
-constexpr float kOrbitSpeedWith3d = 0.5f;
 
 }  // namespace
 
@@ -28,14 +27,14 @@ void EnableOrD::Enable3d() {
   apply(!is3dOn());
 }
 
-void EnableOrD::apply(bool on) {
+void EnableOrD::apply(bool on, float orbitSpeedWhenOn) {
   if (enable3d) enable3d->setActive(!on);
   if (disable3d) disable3d->setActive(on);
   const float spread = on ? kSpreadWith3d : kSpreadWithout3d;
   if (manager && manager->audioPlayer) manager->audioPlayer->setSpread(spread);
   // Through the ordinary setter, so the slider's own handlers run as if the user moved it.
   if (slider) slider->setValue(spread);
-  if (rotater) rotater->speed = on ? kOrbitSpeedWith3d : 0.0f;
+  if (rotater) rotater->speed = on ? orbitSpeedWhenOn : 0.0f;
 }
 
 }  // namespace orbitone

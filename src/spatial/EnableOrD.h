@@ -13,12 +13,16 @@ class Sorround;
 
 class EnableOrD : public Component {
  public:
+  static constexpr float kOrbitSpeedWith3d = 0.5f;
+
   // Toggles 3D on and off.
   void Enable3d();
   // Kept for the control bound to it; the toggle is Enable3d alone.
   void Disable3d() {}
 
   bool is3dOn() const;
+  // 3D on at a chosen orbit speed: the tab strip's way back to 3D when the manual tab opens.
+  void turnOn(float orbitSpeed) { apply(true, orbitSpeed); }
 
   const char* typeName() const override { return "EnableOrD"; }
 
@@ -32,7 +36,7 @@ class EnableOrD : public Component {
   void onSetUp() override;
 
  private:
-  void apply(bool on);
+  void apply(bool on, float orbitSpeedWhenOn = kOrbitSpeedWith3d);
 };
 
 }  // namespace orbitone

@@ -12,16 +12,16 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 }  // namespace
 
-void ManualHandler::Tomanual() {
-  if (speedChange) speedChange->setEnabled(false);
+void ManualHandler::toManual(Sorround* orbit) {
+  if (orbit) orbit->setEnabled(false);
   if (SoundControlled) SoundControlled->setRotation(kNoRotation);
   if (defaultListner) defaultListner->setLocalPosition(kManualListenerPosition);
   if (drag) drag->setControlledSource(SoundControlled);
   if (controlledlistener && listner) controlledlistener->setPosition(listner->position());
 }
 
-void ManualHandler::ToAuto() {
-  if (speedChange) speedChange->setEnabled(true);
+void ManualHandler::toAuto(Sorround* orbit) {
+  if (orbit) orbit->setEnabled(true);
   if (SoundControlled) SoundControlled->setRotation(kNoRotation);
   if (defaultListner && originalListeneranchor)
     defaultListner->setPosition(originalListeneranchor->position());

@@ -18,8 +18,12 @@ class ManualHandler : public Component {
   // Where the default listener stands, in its parent's space, while the user places the source.
   static constexpr glm::vec3 kManualListenerPosition{-507.0f, 330.0f, 861.0f};
 
-  void Tomanual();
-  void ToAuto();
+  void Tomanual() { toManual(speedChange); }
+  void ToAuto() { toAuto(speedChange); }
+  // The same steps with another orbit component stopped or restarted: the tab strip uses the
+  // one on the controlled sound object.
+  void toManual(Sorround* orbit);
+  void toAuto(Sorround* orbit);
 
   const char* typeName() const override { return "ManualHandler"; }
 

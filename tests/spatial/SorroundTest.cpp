@@ -199,6 +199,13 @@ TEST_F(EnableOrDTest, StartsOnThenOffThenOnAgainWhateverSpeedWasSet) {
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
   EXPECT_FLOAT_EQ(rotater->speed, 0.5f);
   EXPECT_EQ(sliderChanges, 2);
+
+  // The tab strip's return to 3D keeps the toggle's steps but its own, slower orbit.
+  toggle->Enable3d();
+  toggle->turnOn(0.1f);
+  EXPECT_TRUE(toggle->is3dOn());
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(rotater->speed, 0.1f);
 }
 
 }  // namespace
