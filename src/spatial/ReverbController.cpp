@@ -38,7 +38,8 @@ const std::array<ReverbController::Operation, kReverbPresetCount>& ReverbControl
 }
 
 void ReverbController::onSetUp() {
-  filter = object().getComponent<ReverbFilter>();
+  // The filter beside this component; one handed over by the screen stays when there is none.
+  if (auto* own = object().getComponent<ReverbFilter>()) filter = own;
 }
 
 void ReverbController::choose(ReverbPreset preset) {
