@@ -10,11 +10,13 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace orbitone {
 
 class _AudioManager;
 class AudioListener;
+class AudioSource;
 class Button;
 class Image;
 class Label;
@@ -49,6 +51,20 @@ class MusicManager : public Component {
   void SpreadCase(float newSpread);
   void DirectivityCase(int minimal);
   void PitchCase(bool increase);
+
+  // --- recording: the queue player's screen and sound recordings (src/recording)
+  void ChangeVideoRes(int value);
+  void startRecord();
+  void StopRecord();
+  void CancelRecord();
+  void backtoRecordConsole() {}
+  void OnRecordAudioButtonClick();
+  void StartRecord();
+  void FinishRecording();
+  void OncancelClick();
+  void showP(bool) {}
+  void BackFromAudioConsole() {}
+  // --- end of recording
 
   const char* typeName() const override { return "MusicManager"; }
 
@@ -106,6 +122,15 @@ class MusicManager : public Component {
 
  protected:
   void onSetUp() override;
+
+ private:
+  // --- recording: state of the running recordings and the steps that wait for them
+  AudioSource* queueSource() const;
+  Routine KeepFinishedVideo(std::shared_ptr<Recorder> recorder);
+  Routine KeepFinishedAudio(std::shared_ptr<Recorder> recorder);
+  // What the running sound recording changed on the source, to be put back when it ends.
+  bool _effectsBypassedBeforeSoundRecording = false;
+  // --- end of recording
 };
 
 }  // namespace orbitone

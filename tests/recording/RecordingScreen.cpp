@@ -70,6 +70,26 @@ RecordingScreen::RecordingScreen() {
   p.AudioShareSaveButtons = audioShareSave;
   p.audiorecTime = audioTime;
   p.changeTab = [this](const std::string& tab) { tabsShown.push_back(tab); };
+
+  queueVideoIndicator = object("QueueVideoIndicator");
+  queueVideoIndicator->setActive(false);
+  queueVideoShareSave = {button("QueueVideoShare"), button("QueueVideoSave")};
+  queueAudioIndicator = object("QueueAudioIndicator");
+  queueAudioIndicator->setActive(false);
+  queueAudioShareSave = {button("QueueAudioShare"), button("QueueAudioSave")};
+  SceneObject* queueObject = rt.createObject("QueueSource");
+  queueSource_ = queueObject->addComponent<AudioSource>();
+  auto* wrapper = queueObject->addComponent<_AudioManager>();
+  wrapper->audioSource = queueSource_;
+  queue_ = rt.createObject("Queue")->addComponent<MusicManager>();
+  MusicManager& q = *queue_;
+  q.audioManager = wrapper;
+  q.audioListener = listener_;
+  q.script = player_;
+  q.recording_Progress_Indicator = queueVideoIndicator;
+  q.SaveAndShareButtons = queueVideoShareSave;
+  q.AudioProgressIndicator = queueAudioIndicator;
+  q.AudioShareSaveButtons = queueAudioShareSave;
   frames(1);
 }
 
@@ -97,6 +117,16 @@ ClipRef RecordingScreen::play(const std::string& path) {
   if (!request->done() || !request->clip()) throw std::runtime_error("song did not load: " + path);
   source_->setClip(request->clip());
   source_->play();
+  frames(1);
+  return request->clip();
+}
+
+ClipRef RecordingScreen::queueClip(const std::string& path) {
+  auto request = loadAndWait("file://" + path, AudioType::MPEG);
+  if (!request->done() || !request->clip()) throw std::runtime_error("clip did not load: " + path);
+  queue_->musics = {request->clip()};
+  queue_->musicIndex = 0;
+  queue_->audioManager->Play(request->clip());
   frames(1);
   return request->clip();
 }

@@ -19,6 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "player/Script.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
 
 namespace orbitone::test {
 
@@ -37,6 +39,8 @@ class RecordingScreen {
   AudioListener& listener() { return *listener_; }
   AudioEngine& engine() { return *engine_; }
   Camera& camera() { return *camera_; }
+  MusicManager& queue() { return *queue_; }
+  AudioSource& queueSource() { return *queueSource_; }
 
   void frames(int count) { runtime_->stepFrames(count, kFrameSeconds); }
   void seconds(double s) { frames(static_cast<int>(s / kFrameSeconds + 0.5)); }
@@ -45,6 +49,8 @@ class RecordingScreen {
 
   // Loads the MP3 at `path` through the real loader and plays it from the start.
   ClipRef play(const std::string& path);
+  // The same on the queue player's source, as its current clip.
+  ClipRef queueClip(const std::string& path);
 
   // Video window.
   Button* videoStop = nullptr;
@@ -63,6 +69,12 @@ class RecordingScreen {
 
   std::vector<std::string> tabsShown;
 
+  // Queue player.
+  SceneObject* queueVideoIndicator = nullptr;
+  std::vector<Button*> queueVideoShareSave;
+  SceneObject* queueAudioIndicator = nullptr;
+  std::vector<Button*> queueAudioShareSave;
+
  private:
   std::shared_ptr<AudioEngine> engine_;
   std::unique_ptr<GraphicsContext> context_;
@@ -72,6 +84,8 @@ class RecordingScreen {
   AudioSource* source_ = nullptr;
   AudioListener* listener_ = nullptr;
   Camera* camera_ = nullptr;
+  MusicManager* queue_ = nullptr;
+  AudioSource* queueSource_ = nullptr;
 };
 
 }  // namespace orbitone::test
