@@ -89,7 +89,11 @@ class WindowContext final : public GraphicsContext {
   ~WindowContext() override {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ownsVideo_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      // Last SDL user gone: let SDL release what it keeps process-wide (its bus connection).
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
   }
 
   bool open(const std::string& title, int width, int height) {
