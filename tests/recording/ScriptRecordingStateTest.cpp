@@ -3,8 +3,11 @@
 
 #include <functional>
 
+#include <fstream>
 #include "ScriptRecordingFixture.h"
+#include "platform/core/Log.h"
 #include "platform/media/BackgroundThreads.h"
+#include "platform/storage/DataFolders.h"
 
 namespace orbitone::test {
 namespace {
@@ -162,6 +165,25 @@ TEST_F(ScriptRecordingState, AudioStartFinishTakesThePitchBackAndRestoresTheWind
   EXPECT_FALSE(screen->audioIndicator->activeSelf());
   for (Button* b : screen->audioShareSave) EXPECT_TRUE(b->interactable());
   ASSERT_TRUE(screen->stepUntil([&] { return !player().AudioPath.empty(); }));
+}
+
+TEST_F(ScriptRecordingState, AFileThatCannotBeWrittenIsLoggedAndKeepsThePreviousPath) {
+  const std::string blocker = songs.file("not-a-folder");
+  std::ofstream(blocker) << "a file where the data folder should be";
+  DataFolders::setDataDir(blocker + "/data");
+  player().VideoPath = previous;
+  const std::size_t logStart = DevLog::instance().size();
+  player().StartVideoRecord();
+  screen->seconds(0.5);
+  player().StopVideoRecord();
+  auto failureLogged = [&] {
+    for (const LogLine& line : DevLog::instance().linesSince(logStart))
+      if (line.text.rfind("Recording could not be saved", 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(screen->stepUntil(failureLogged));
+  EXPECT_EQ(player().VideoPath, previous);
+  for (Button* b : screen->videoShareSave) EXPECT_TRUE(b->interactable());
 }
 
 }  // namespace
