@@ -57,25 +57,19 @@ void main() {
 }
 )";
 
-// 3x3 tent over the smaller level, added onto the larger one.
+// The 3x3 tent over the smaller level from four bilinear taps half a texel off each diagonal,
+// added onto the larger one.
 const char* kUpsampleFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
-vec3 tent(vec2 uv) {
-  vec3 s = texture(uSource, uv).rgb * 4.0;
-  s += texture(uSource, uv + uTexel * vec2(-1.0, 0.0)).rgb * 2.0;
-  s += texture(uSource, uv + uTexel * vec2(1.0, 0.0)).rgb * 2.0;
-  s += texture(uSource, uv + uTexel * vec2(0.0, -1.0)).rgb * 2.0;
-  s += texture(uSource, uv + uTexel * vec2(0.0, 1.0)).rgb * 2.0;
-  s += texture(uSource, uv + uTexel * vec2(-1.0, -1.0)).rgb;
-  s += texture(uSource, uv + uTexel * vec2(1.0, -1.0)).rgb;
-  s += texture(uSource, uv + uTexel * vec2(-1.0, 1.0)).rgb;
-  s += texture(uSource, uv + uTexel * vec2(1.0, 1.0)).rgb;
-  return s / 16.0;
+void main() {
+  vec2 d = uTexel * 0.5;
+  vec3 s = texture(uSource, vUv + vec2(-d.x, -d.y)).rgb + texture(uSource, vUv + vec2(d.x, -d.y)).rgb +
+           texture(uSource, vUv + vec2(-d.x, d.y)).rgb + texture(uSource, vUv + vec2(d.x, d.y)).rgb;
+  fragColor = vec4(s * 0.25, 1.0);
 }
-void main() { fragColor = vec4(tent(vUv), 1.0); }
 )";
 
 const char* kCompositeFragment = R"(#version 330 core
@@ -83,21 +77,8 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform vec2 uBloomTexel;
 uniform float uIntensity;
 uniform int uUseBloom;
-vec3 tent(vec2 uv) {
-  vec3 s = texture(uBloom, uv).rgb * 4.0;
-  s += texture(uBloom, uv + uBloomTexel * vec2(-1.0, 0.0)).rgb * 2.0;
-  s += texture(uBloom, uv + uBloomTexel * vec2(1.0, 0.0)).rgb * 2.0;
-  s += texture(uBloom, uv + uBloomTexel * vec2(0.0, -1.0)).rgb * 2.0;
-  s += texture(uBloom, uv + uBloomTexel * vec2(0.0, 1.0)).rgb * 2.0;
-  s += texture(uBloom, uv + uBloomTexel * vec2(-1.0, -1.0)).rgb;
-  s += texture(uBloom, uv + uBloomTexel * vec2(1.0, -1.0)).rgb;
-  s += texture(uBloom, uv + uBloomTexel * vec2(-1.0, 1.0)).rgb;
-  s += texture(uBloom, uv + uBloomTexel * vec2(1.0, 1.0)).rgb;
-  return s / 16.0;
-}
 vec3 toneMap(vec3 c) {
   // Linear below the knee, an exponential shoulder above it that meets 1 at infinity.
   const float knee = 0.8;
@@ -107,7 +88,8 @@ vec3 toneMap(vec3 c) {
 }
 void main() {
   vec3 color = max(texture(uScene, vUv).rgb, vec3(0.0));
-  if (uUseBloom != 0) color += tent(vUv) * uIntensity;
+  // Level 0 is already blurred: one bilinear tap is enough at full size.
+  if (uUseBloom != 0) color += texture(uBloom, vUv).rgb * uIntensity;
   fragColor = vec4(toneMap(color), 1.0);
 }
 )";
@@ -124,7 +106,6 @@ BloomPass::BloomPass()
   downsampleTexel_ = downsample_.uniform("uTexel");
   upsampleTexel_ = upsample_.uniform("uTexel");
   compositeIntensity_ = composite_.uniform("uIntensity");
-  compositeBloomTexel_ = composite_.uniform("uBloomTexel");
   compositeUseBloom_ = composite_.uniform("uUseBloom");
   composite_.use();
   glUniform1i(composite_.uniform("uScene"), 0);
@@ -196,8 +177,6 @@ void BloomPass::apply(HdrBuffers& buffers, const BloomSettings& settings, unsign
   composite_.use();
   glUniform1f(compositeIntensity_, settings.intensity);
   glUniform1i(compositeUseBloom_, bloom ? 1 : 0);
-  glUniform2f(compositeBloomTexel_, 1.0f / float(buffers.bloomWidth(0)),
-              1.0f / float(buffers.bloomHeight(0)));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, buffers.bloomTexture(0));
   glActiveTexture(GL_TEXTURE0);

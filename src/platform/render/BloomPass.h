@@ -40,7 +40,6 @@ class BloomPass {
   int downsampleTexel_ = -1;
   int upsampleTexel_ = -1;
   int compositeIntensity_ = -1;
-  int compositeBloomTexel_ = -1;
   int compositeUseBloom_ = -1;
   unsigned emptyVao_ = 0;
 };
