@@ -89,8 +89,14 @@ bool PixelReadback::takeReady(std::vector<std::uint8_t>& out, ReadbackInfo* info
   auto fence = static_cast<GLsync>(slot.fence);
   GLenum status =
       glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, wait ? GL_TIMEOUT_IGNORED : 0);
-  if (status == GL_TIMEOUT_EXPIRED || status == GL_WAIT_FAILED) {
-    if (!wait || status == GL_WAIT_FAILED) return false;
+  if (status == GL_TIMEOUT_EXPIRED) return false;  // still copying; ask again next frame
+  if (status == GL_WAIT_FAILED) {
+    // A broken fence would block the ring for good: give the slot up.
+    glDeleteSync(fence);
+    slot.fence = nullptr;
+    oldest_ = (oldest_ + 1) % slots();
+    --pending_;
+    return false;
   }
   glDeleteSync(fence);
   slot.fence = nullptr;
