@@ -1,6 +1,8 @@
 #pragma once
 // The app's command line:
-//   orbitone                                  status line (the window comes later)
+//   orbitone                                  the player in a window (needs a display)
+//   orbitone --add PATH [--play]              ... with an MP3 file or folder added at start
+//   orbitone --quit-after-frames N            ... closing itself after N frames
 //   orbitone --headless --control -           control requests on stdin, answers on stdout
 //   orbitone ... --data-dir DIR               every file of the run under DIR
 //   orbitone --version | --help
@@ -15,6 +17,11 @@ struct AppOptions {
   std::string dataDir;
   bool version = false;
   bool help = false;
+  // Window only: files or folders added after start-up (as if dropped), whether the first
+  // song then starts, and a frame count after which the window closes itself (0: never).
+  std::vector<std::string> addPaths;
+  bool play = false;
+  int quitAfterFrames = 0;
 };
 
 struct ParsedCommandLine {

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/WindowApp.h"
 #include "platform/storage/DataFolders.h"
 
 namespace {
@@ -55,9 +56,12 @@ int main(int argc, char** argv) {
     }
     return orbitone::runHeadless(options, requests, std::cout);
   }
-  std::printf(
-      "%s: the window is not built yet; run with --headless --control - to drive the "
-      "app.\n",
-      kVersion);
-  return 0;
+  if (!orbitone::displayAvailable()) {
+    std::fprintf(stderr,
+                 "%s: no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are "
+                 "unset); run with --headless --control - to drive the app without one.\n",
+                 kVersion);
+    return 1;
+  }
+  return orbitone::runWindow(options);
 }

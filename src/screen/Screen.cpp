@@ -41,10 +41,13 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
                         ScreenParts& parts) {
   SceneObject* playlistPanel = rt.createObject("Playlist", canvas);
   s.currentSongs = rt.createObject("Songs", playlistPanel);
-  SceneObject* entry = rt.createObject("SongButton", playlistPanel);
+  // The template itself is active, so its copies are too (a copy keeps the template's own
+  // active flag); the hidden holder keeps the template out of sight and out of reach.
+  SceneObject* templates = rt.createObject("Templates", playlistPanel);
+  templates->setActive(false);
+  SceneObject* entry = rt.createObject("SongButton", templates);
   entry->addComponent<Button>();
   rt.createObject("Text", entry)->addComponent<Label>("Song");
-  entry->setActive(false);  // a template: only its copies are shown
   s.songButton = entry;
   s.currentPlayListName = addLabel(rt, playlistPanel, "PlaylistName");
   s.ListClip = rt.createObject("ListClip", playlistPanel);

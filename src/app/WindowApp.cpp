@@ -1,0 +1,206 @@
+#include "app/WindowApp.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/WindowMusicImport.h"
+#include "app/WindowNotice.h"
+#include "app/WindowOverlay.h"
+#include "app/WindowPlayerPanel.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/core/AppLifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "player/Script.h"
+#include "screen/Screen.h"
+
+namespace orbitone {
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+// When the swap does not wait for the display (no vsync on a virtual server), frames are held
+// to this pace so the loop does not spin a core.
+constexpr Uint64 kMinFrameMicros = 1'000'000 / 60;
+
+bool isPointerEvent(const SDL_Event& e) {
+  return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+         e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
+}
+
+bool isBackKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && !e.key.repeat && keyFromSdl(e.key.keysym.sym) == Key::Escape;
+}
+
+// Logged when the song on the player changes, so a run leaves a trace of what it played.
+class NowPlayingTrace {
+ public:
+  void update(const Label* songName) {
+    if (!songName || songName->text() == shown_) return;
+    shown_ = songName->text();
+    if (!shown_.empty()) logInfo("Now playing: ", shown_);
+  }
+
+ private:
+  std::string shown_;
+};
+
+class WindowRun {
+ public:
+  WindowRun(const AppOptions& options, std::unique_ptr<GraphicsContext> context)
+      : options_(options),
+        context_(std::move(context)),
+        engine_(openSound()),
+        runtime_(FrameClock::Mode::Real),
+        input_(runtime_),
+        parts_(buildScreen(runtime_, registry_)),
+        renderer_(*context_),
+        target_(*context_),
+        overlay_(*context_, runtime_),
+        panel_(runtime_, *parts_.script),
+        import_(*parts_.script) {
+    // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
+    if (engine_) engine_->attach(runtime_);
+    renderer_.attach(runtime_, target_);
+    if (Button* add = panel_.addButton()) add->addClickHandler([this] { import_.openChooser(); });
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  }
+
+  ~WindowRun() {
+    renderer_.detach();
+    if (engine_) engine_->detach();
+  }
+
+  int run() {
+    // The screen loads on its first frame (start-up reads the playlists) before any music is
+    // added, as it does in every run.
+    frame();
+    for (const std::string& path : options_.addPaths) import_.addDropped(path);
+    import_.endDrop();
+    if (options_.play && !parts_.script->_songsList.empty())
+      if (SceneObject* first = parts_.script->_songsList.front())
+        if (Button* entry = first->getComponent<Button>()) entry->click();
+
+    int frames = 1;
+    while (!quit_ && !AppLifecycle::quitRequested()) {
+      if (options_.quitAfterFrames > 0 && frames >= options_.quitAfterFrames) break;
+      frame();
+      ++frames;
+    }
+    const Script& s = *parts_.script;
+    logInfo("Window closed after ", frames, " frames",
+            s.CurrentSongText && !s.CurrentSongText->text().empty()
+                ? " at " + s.currentTime->text() + " of " + s.CurrentSongText->text()
+                : std::string());
+    return 0;
+  }
+
+ private:
+  static std::shared_ptr<AudioEngine> openSound() {
+    AudioEngine::Options audio;
+    audio.device = AudioEngine::Device::SoundCard;
+    std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
+    if (!engine) logWarning("No sound: the mixer could not be opened");
+    return engine;
+  }
+
+  void frame() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    pumpEvents();
+    import_.poll();
+    notice_.update(runtime_.clock().unscaledTime());
+    const double now = runtime_.clock().unscaledTime();
+
+    // The overlay is laid out between frames, where a control request would act: what the user
+    // clicks reaches the widgets before this frame's components run, and they see it at once.
+    overlay_.beginFrame();
+    panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
+    overlay_.endFrame();
+
+    runtime_.step();
+    nowPlaying_.update(parts_.script->CurrentSongText);
+
+    const Uint64 elapsed =
+        (SDL_GetPerformanceCounter() - start) * 1'000'000 / SDL_GetPerformanceFrequency();
+    if (elapsed < kMinFrameMicros)
+      SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
+  }
+
+  void pumpEvents() {
+    SDL_Event e;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(context_->window(), &width, &height);
+    while (SDL_PollEvent(&e)) {
+      overlay_.processEvent(e);
+      switch (e.type) {
+        case SDL_QUIT:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+          break;
+        case SDL_DROPFILE:
+          if (e.drop.file) import_.addDropped(e.drop.file);
+          SDL_free(e.drop.file);
+          break;
+        case SDL_DROPCOMPLETE:
+          import_.endDrop();
+          break;
+        default:
+          break;
+      }
+      if (isBackKey(e)) quit_ = true;
+      if (!(isPointerEvent(e) && overlay_.wantsPointer()))
+        feedSdlEvent(input_, e, glm::vec2(float(width), float(height)));
+    }
+    // Some desktops send no completion after a drop; the batch ends with the events anyway.
+    import_.endDrop();
+  }
+
+  const AppOptions& options_;
+  std::unique_ptr<GraphicsContext> context_;
+  // Before the runtime: the screen's sources join the engine and must leave before it goes.
+  std::shared_ptr<AudioEngine> engine_;
+  Runtime runtime_;
+  Input input_;
+  ControlRegistry registry_;
+  ScreenParts parts_;
+  Renderer renderer_;
+  WindowTarget target_;
+  WindowOverlay overlay_;
+  WindowPlayerPanel panel_;
+  WindowMusicImport import_;
+  WindowNotice notice_;
+  NowPlayingTrace nowPlaying_;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int runWindow(const AppOptions& options) {
+  std::unique_ptr<GraphicsContext> context =
+      GraphicsContext::createWindow("Orbitone", kWidth, kHeight);
+  if (!context) return 1;  // the reason is in the log
+  int code = WindowRun(options, std::move(context)).run();
+  return code;
+}
+
+}  // namespace orbitone

@@ -1,0 +1,16 @@
+#pragma once
+// The player in a desktop window: the real clock, the screen's cameras drawn full-window with
+// their glow, the sound card, the overlay of the player's widgets, dropped and chosen music.
+#include "app/CommandLine.h"
+
+namespace orbitone {
+
+// True when a display server is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY).
+bool displayAvailable();
+
+// Runs until the window is closed, the back key is pressed, the app asks to quit, or
+// options.quitAfterFrames frames have been shown. Returns the process exit code: 0, or 1 when
+// no window could be opened.
+int runWindow(const AppOptions& options);
+
+}  // namespace orbitone

@@ -1,0 +1,37 @@
+#pragma once
+// Dear ImGui over the window: its context, the SDL2 and OpenGL3 backends, the font, and the
+// drawing of each frame's overlay after the cameras (the runtime's Present phase), before the
+// window shows the frame.
+#include <SDL.h>
+
+#include "platform/core/Runtime.h"
+
+namespace orbitone {
+
+class GraphicsContext;
+
+class WindowOverlay {
+ public:
+  WindowOverlay(GraphicsContext& context, Runtime& runtime);
+  ~WindowOverlay();
+  WindowOverlay(const WindowOverlay&) = delete;
+  WindowOverlay& operator=(const WindowOverlay&) = delete;
+
+  // Hands an event to ImGui.
+  void processEvent(const SDL_Event& event);
+  // True while the pointer is over the overlay (or dragging one of its widgets): the scene
+  // must not take that pointer as its own.
+  bool wantsPointer() const;
+
+  // Starts a frame of the overlay; the widgets are laid out between beginFrame and endFrame,
+  // whose draw lists are shown at the next Present phase.
+  void beginFrame();
+  void endFrame();
+
+ private:
+  Runtime& runtime_;
+  Runtime::HookId drawHook_ = 0;
+  bool frameReady_ = false;
+};
+
+}  // namespace orbitone
