@@ -38,10 +38,13 @@ WindowPlayerPanel::WindowPlayerPanel(Runtime& runtime, Script& script)
 
 void WindowPlayerPanel::draw(bool choosing, const std::string* notice, LogLevel noticeLevel) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const float bottom = notice ? kNoticeHeight + kMargin : 0.0f;
+  // The message line has its strip below the panel whether or not a message shows, so a
+  // message never covers the panel; the panel stays inside the window as it is resized.
+  const float maxHeight = display.y - 3 * kMargin - kNoticeHeight;
   ImGui::SetNextWindowPos(ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(kPanelWidth, display.y - 2 * kMargin - bottom),
-                           ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(kPanelWidth, maxHeight), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(280.0f, 240.0f),
+                                      ImVec2(display.x - 2 * kMargin, maxHeight));
   ImGui::SetNextWindowBgAlpha(0.72f);
   if (ImGui::Begin("Orbitone", nullptr, ImGuiWindowFlags_NoCollapse)) {
     Script& s = script_;
