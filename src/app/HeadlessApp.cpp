@@ -7,6 +7,7 @@
 #include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlSession.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -32,6 +33,10 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
   ControlSession session(runtime, registry, &input);
   HeadlessServices services(runtime, parts);
   services.install(session);
+  // The back key quits once its frame has run, as on a device.
+  runtime.addHook(FramePhase::EndOfFrame, [&input] {
+    if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();
+  });
   // The screen loads on its first frame (start-up reads the playlists), before any request.
   runtime.step();
   // The mixer (and later the renderer) hang on the runtime's frame phases, so one runtime step

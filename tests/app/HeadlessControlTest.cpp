@@ -1,9 +1,14 @@
 // The headless app driven end to end through its control interface, as scripts drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "app/ChildApp.h"
+#include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
 namespace orbitone {
@@ -18,61 +23,114 @@ class HeadlessControlTest : public ::testing::Test {
                dir.file("stderr.txt")};
 
   Json call(const std::string& op, Json args = Json::array()) {
-    return app.request({{"cmd", "call"}, {"target", "Demo"}, {"op", op}, {"args", args}});
+    return app.request({{"cmd", "call"}, {"target", "Script"}, {"op", op}, {"args", args}});
   }
-  Json field(const std::string& name) {
-    return app.request({{"cmd", "get"}, {"target", "Demo"}, {"field", name}});
+  Json field(const std::string& name, const std::string& target = "Script") {
+    return app.request({{"cmd", "get"}, {"target", target}, {"field", name}});
+  }
+  Json step(int frames, double dt = 1.0 / 60.0) {
+    return app.request({{"cmd", "step"}, {"frames", frames}, {"dt", dt}});
+  }
+  // Loading decodes on worker threads in wall time, so step in small slices until it lands.
+  bool stepUntil(const std::function<bool()>& done, int slices = 400) {
+    for (int i = 0; i < slices; ++i) {
+      if (done()) return true;
+      step(2);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  std::string clipName() {
+    Json clip = field("clip", "AudioSource:Speaker")["value"];
+    return clip.is_string() ? clip.get<std::string>() : "";
+  }
+  std::string tone(const std::string& name, double hz, double seconds) {
+    std::string path = dir.file(name);
+    EXPECT_TRUE(test::writeToneMp3(path, hz, seconds));
+    return path;
   }
 };
 
-TEST_F(HeadlessControlTest, ListCallGetTreeAndPressReachTheScreen) {
-  Json list = app.request({{"cmd", "list"}, {"id", 1}});
-  EXPECT_EQ(list["ok"], true);
-  EXPECT_EQ(list["id"], 1);
-  ASSERT_FALSE(list["targets"].empty());
-  Json demo = list["targets"][0];
-  EXPECT_EQ(demo["name"], "Demo");
-  EXPECT_NE(demo["fields"].dump().find("\"_count\""), std::string::npos);
-  EXPECT_NE(demo["operations"].dump().find(R"({"args":["int"],"name":"Add"})"), std::string::npos);
+TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
+  std::string first = tone("first.mp3", 440.0, 1.0);
+  std::string second = tone("second.mp3", 880.0, 3.0);
+  EXPECT_EQ(call("AddSong", {first})["ok"], true);
+  EXPECT_EQ(call("AddSong", {second})["ok"], true);
+  EXPECT_EQ(call("AddSong", {dir.file("elsewhere/first.mp3")})["ok"], true);
+  EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({first, second}));
+  Json log = app.request({{"cmd", "log"}, {"since", 0}});
+  EXPECT_NE(log["lines"].dump().find("first.mp3Already in playlsit"), std::string::npos);
 
-  EXPECT_EQ(call("Add", {2}), Json::parse(R"({"ok":true,"result":2})"));
-  EXPECT_EQ(field("_count")["value"], 2);
-  EXPECT_EQ(field("position")["value"], Json::parse("[1.0,2.0,3.0]"));
-  EXPECT_EQ(call("Echo", {{{"song", 2}}})["result"], Json::parse(R"({"song":2})"));
+  EXPECT_EQ(field("_currentIndex")["value"], -1);
+  EXPECT_EQ(call("PlaySong", {{{"song", 0}}}), Json::parse(R"({"ok":true,"result":null})"));
+  ASSERT_TRUE(stepUntil([&] { return clipName() == "first.mp3"; }));
+  EXPECT_EQ(field("_currentIndex")["value"], 0);
+  EXPECT_EQ(field("totalTime")["value"]["text"], "0:01");
 
-  // The button is bound to Demo.Add(1): a press is the same call.
-  EXPECT_EQ(app.request({{"cmd", "press"}, {"path", "/Canvas/Next"}})["result"], true);
-  EXPECT_EQ(field("_title")["value"]["text"], "Count 3");
-  EXPECT_EQ(app.request({{"cmd", "press"}, {"path", "/Canvas/Hidden"}})["result"], false);
-  EXPECT_EQ(app.request({{"cmd", "slide"}, {"path", "/Canvas/Volume"}, {"value", 0.75}})["ok"],
-            true);
-  EXPECT_EQ(field("_volume")["value"], 0.75);
+  // Past the end of the first song, repeat-all moves on to the second.
+  step(75);
+  ASSERT_TRUE(stepUntil([&] { return clipName() == "second.mp3"; }));
+  EXPECT_EQ(field("_currentIndex")["value"], 1);
+  step(30);
+  EXPECT_EQ(field("isPlaying", "AudioSource:Speaker")["value"], true);
+  Json bands = field("_audioBandBuffer", "AudioPeer")["value"];
+  double loudest = 0.0;
+  for (const auto& band : bands) loudest = std::max(loudest, band.get<double>());
+  EXPECT_GT(loudest, 0.5) << bands;  // the analyser follows the song's source
 
-  Json tree = app.request({{"cmd", "tree"}, {"path", "/Canvas"}});
-  ASSERT_EQ(tree["ok"], true);
-  EXPECT_EQ(tree["tree"]["path"], "/Canvas");
-  std::vector<std::string> children;
-  for (const auto& c : tree["tree"]["children"]) children.push_back(c["name"]);
-  EXPECT_EQ(children, (std::vector<std::string>{"Demo", "Title", "Next", "Volume", "Hidden"}));
-  EXPECT_EQ(tree["tree"]["children"][4]["active"], false);
+  // The song list shows one entry per song, and a press on an entry plays it.
+  Json entries = field("_songsList")["value"];
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(app.request({{"cmd", "press"}, {"path", entries[0]}})["result"], true);
+  ASSERT_TRUE(stepUntil([&] { return clipName() == "first.mp3"; }));
+  EXPECT_EQ(field("_currentIndex")["value"], 0);
 }
 
-TEST_F(HeadlessControlTest, StepAdvancesTheSteppedClockAndRoutinesLogThroughIt) {
-  Json start = app.request({{"cmd", "log"}});
-  std::size_t since = start["next"];
-  // Starting a routine answers at once; its line comes only once enough time has been stepped.
-  EXPECT_EQ(call("Countdown", {0.5}), Json::parse(R"({"ok":true,"result":null})"));
-  Json before = app.request({{"cmd", "step"}, {"frames", 20}, {"dt", 0.02}});
-  EXPECT_EQ(before["frames"], 20);
-  EXPECT_NEAR(before["time"].get<double>(), 0.4, 1e-9);
-  EXPECT_EQ(app.request({{"cmd", "log"}, {"since", since}})["lines"], Json::array());
+TEST_F(HeadlessControlTest, ButtonsAndSlidersOfTheScreenAreBoundToThePlayer) {
+  EXPECT_EQ(field("repeatAll")["value"]["active"], true);
+  EXPECT_EQ(field("repeatOne")["value"]["active"], false);
+  EXPECT_EQ(app.request({{"cmd", "press"}, {"path", "/Canvas/Player/Repeat"}})["result"], true);
+  EXPECT_EQ(field("_repeatMode")["value"], true);
+  EXPECT_EQ(field("repeatOne")["value"]["active"], true);
 
-  app.request({{"cmd", "step"}, {"frames", 5}, {"dt", 0.02}});
-  Json log = app.request({{"cmd", "log"}, {"since", since}});
-  EXPECT_EQ(log["lines"], Json::parse(R"([{"level":"info","text":"Countdown done after 0.5 s"}])"));
-  EXPECT_EQ(log["next"], since + 1);
-  EXPECT_EQ(app.request({{"cmd", "log"}, {"since", log["next"]}})["lines"], Json::array());
-  EXPECT_EQ(field("_frames")["value"], 25);
+  std::string song = tone("long.mp3", 660.0, 4.0);
+  call("AddSong", {song});
+  call("PlaySong", {{{"song", 0}}});
+  ASSERT_TRUE(stepUntil([&] { return clipName() == "long.mp3"; }));
+  EXPECT_EQ(
+      app.request({{"cmd", "slide"}, {"path", "/Canvas/Player/Progress"}, {"value", 3.0}})["ok"],
+      true);
+  step(1);
+  EXPECT_NEAR(field("time", "AudioSource:Speaker")["value"].get<double>(), 3.0, 0.1);
+  EXPECT_EQ(app.request({{"cmd", "press"}, {"path", "/Canvas/Player/Play"}})["result"], true);
+  EXPECT_EQ(field("_pause")["value"], true);
+
+  Json tree = app.request({{"cmd", "tree"}, {"path", "/Canvas/Player"}});
+  ASSERT_EQ(tree["ok"], true);
+  EXPECT_EQ(tree["tree"]["path"], "/Canvas/Player");
+}
+
+TEST_F(HeadlessControlTest, SnapshotAndCaptureWriteTheirFiles) {
+  std::string song = tone("tone.mp3", 1000.0, 2.0);
+  call("AddSong", {song});
+  call("PlaySong", {{{"song", 0}}});
+  ASSERT_TRUE(stepUntil([&] { return clipName() == "tone.mp3"; }));
+  Json started = app.request({{"cmd", "capture"}, {"path", dir.file("heard.wav")}});
+  ASSERT_EQ(started["ok"], true) << started;
+  step(60);
+  Json stopped = app.request({{"cmd", "capture"}, {"stop", true}});
+  ASSERT_EQ(stopped["ok"], true) << stopped;
+  // One second of 16-bit stereo at the mixer's rate, after the 44-byte header.
+  EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir.file("heard.wav"))),
+              44.0 + 48000.0 * 4.0, 48000.0 * 4.0 * 0.05);
+
+  Json shot = app.request({{"cmd", "snapshot"},
+                           {"path", dir.file("shot.png")},
+                           {"camera", "MainCamera"},
+                           {"width", 160},
+                           {"height", 120}});
+  ASSERT_EQ(shot["ok"], true) << shot;
+  EXPECT_GT(std::filesystem::file_size(dir.file("shot.png")), 100u);
 }
 
 TEST_F(HeadlessControlTest, BadRequestsAnswerErrorsAndTheAppGoesOn) {
@@ -83,19 +141,17 @@ TEST_F(HeadlessControlTest, BadRequestsAnswerErrorsAndTheAppGoesOn) {
       {"{not json", "malformed request"},
       {"42", "a request must be a JSON object"},
       {R"({"cmd":"fly"})", "unknown command: fly"},
-      {R"({"cmd":"call","target":"Nobody","op":"Add","args":[1]})", "unknown target: Nobody"},
-      {R"({"cmd":"call","target":"Demo","op":"Subtract","args":[1]})",
-       "unknown operation: Demo.Subtract"},
-      {R"({"cmd":"get","target":"Demo","field":"_missing"})", "unknown field: Demo._missing"},
-      {R"({"cmd":"call","target":"Demo","op":"Add","args":[1,2]})",
-       "Demo.Add takes 1 argument, got 2"},
-      {R"({"cmd":"call","target":"Demo","op":"Add","args":["one"]})",
-       "argument 1 of Demo.Add must be an int"},
-      {R"({"cmd":"call","target":"Demo","op":"SetName","args":[false]})",
+      {R"({"cmd":"call","target":"Nobody","op":"Next","args":[]})", "unknown target: Nobody"},
+      {R"({"cmd":"call","target":"Script","op":"Fly","args":[]})", "unknown operation: Script.Fly"},
+      {R"({"cmd":"get","target":"Script","field":"_missing"})", "unknown field: Script._missing"},
+      {R"({"cmd":"call","target":"Script","op":"AddSong","args":["a","b"]})",
+       "Script.AddSong takes 1 argument, got 2"},
+      {R"({"cmd":"call","target":"Script","op":"AddSong","args":[false]})",
        "must be a string, got a bool"},
-      {R"({"cmd":"snapshot","path":"x.png","camera":"Main Camera","width":64,"height":64})",
-       "snapshot is not available"},
-      {R"({"cmd":"capture","path":"x.wav"})", "capture is not available"},
+      {R"({"cmd":"call","target":"Script","op":"PlaySong","args":[{"song":7}]})", "no song 7"},
+      {R"({"cmd":"snapshot","path":"x.png","camera":"Nowhere","width":64,"height":64})",
+       "no camera"},
+      {R"({"cmd":"capture","stop":true})", "no capture is running"},
   };
   int id = 0;
   for (const auto& c : cases) {
@@ -111,8 +167,7 @@ TEST_F(HeadlessControlTest, BadRequestsAnswerErrorsAndTheAppGoesOn) {
     EXPECT_NE(a.value("error", "").find(c.error), std::string::npos) << *answer;
   }
   app.send("   ");  // blank lines are no requests and get no answer
-  EXPECT_EQ(call("Add", {5})["result"], 5);
-  EXPECT_EQ(field("_count")["value"], 5);
+  EXPECT_EQ(field("_currentIndex")["value"], -1);
 }
 
 TEST_F(HeadlessControlTest, QuitAnswersAndEndsTheRun) {
@@ -133,7 +188,7 @@ TEST_F(HeadlessControlTest, TheBackKeyEndsTheRunAfterItsFrame) {
 }
 
 TEST_F(HeadlessControlTest, EndOfInputEndsTheRun) {
-  EXPECT_EQ(call("Add", {1})["ok"], true);
+  EXPECT_EQ(call("Next")["ok"], true);
   app.closeInput();
   EXPECT_EQ(app.readLine(), std::nullopt);
   EXPECT_EQ(app.wait(), 0);

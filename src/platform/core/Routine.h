@@ -76,6 +76,11 @@ struct SecondsAwaiter {
 inline SecondsAwaiter waitSeconds(double seconds) { return {seconds}; }
 
 // co_await waitUntil([&]{ return request.done(); });  Checked once per frame.
+// A condition that owns something (a lambda capturing a shared_ptr by value) must be a named
+// local, not a temporary inside the co_await expression: GCC 12 destroys such temporaries one
+// time too many, which frees the captured object while the routine still uses it.
+//   auto finished = [result] { return result->done(); };
+//   co_await waitUntil(finished);
 struct UntilAwaiter {
   std::function<bool()> condition;
   bool await_ready() const { return condition && condition(); }

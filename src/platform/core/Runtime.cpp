@@ -187,15 +187,21 @@ void Runtime::runDueRoutines() {
     bool due = false;
     switch (wait.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::NextFrame: due = true; break;
-      case RoutineWait::Kind::Seconds: due = clock_.time() >= wait.resumeAt; break;
-      case RoutineWait::Kind::Until: due = !wait.condition || wait.condition(); break;
+      case RoutineWait::Kind::NextFrame:
+        due = true;
+        break;
+      case RoutineWait::Kind::Seconds:
+        due = clock_.time() >= wait.resumeAt;
+        break;
+      case RoutineWait::Kind::Until:
+        due = !wait.condition || wait.condition();
+        break;
     }
     if (due) resumeRoutine(i);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) { return !r.handle; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
+      routines_.end());
 }
 
 void Runtime::runDueCalls() {
@@ -207,33 +213,41 @@ void Runtime::runDueCalls() {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [dueAt, id] : due) {
     // Looked up again each time: an earlier call may have cancelled this one or added others.
-    auto it = std::find_if(calls_.begin(), calls_.end(), [id](const auto& c) { return c.id == id; });
+    auto it =
+        std::find_if(calls_.begin(), calls_.end(), [id](const auto& c) { return c.id == id; });
     if (it == calls_.end() || it->cancelled || it->owner->removed_) continue;
     it->cancelled = true;
     std::function<void()> fn = std::move(it->fn);
     fn();
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
+      calls_.end());
 }
 
 Runtime::HookId Runtime::addHook(FramePhase phase, std::function<void()> fn) {
   HookId id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(fn)});
+  hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(fn)}));
   return id;
 }
 
 void Runtime::removeHook(HookId id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-               hooks_.end());
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;  // a running phase may still hold it
+  hooks_.erase(
+      std::remove_if(hooks_.begin(), hooks_.end(), [id](const auto& h) { return h->id == id; }),
+      hooks_.end());
 }
 
 void Runtime::runHooks(FramePhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<std::function<void()>> due;
+  // Hooks are shared so that one may add or remove hooks while it runs; the list of this
+  // phase's hooks is reused, so a frame allocates nothing once it has grown.
+  dueHooks_.clear();
   for (const auto& h : hooks_)
-    if (h.phase == phase) due.push_back(h.fn);
-  for (auto& fn : due) fn();
+    if (h->phase == phase) dueHooks_.push_back(h);
+  for (std::size_t i = 0; i < dueHooks_.size(); ++i)
+    if (!dueHooks_[i]->removed) dueHooks_[i]->fn();
+  dueHooks_.clear();
 }
 
 void Runtime::step(double dt) {
@@ -264,7 +278,8 @@ void Runtime::step(double dt) {
   runHooks(FramePhase::Render);
   runHooks(FramePhase::Present);
   runHooks(FramePhase::EndOfFrame);
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
   inFrame_ = false;
 }
 
@@ -308,12 +323,13 @@ void Runtime::flushDestroyed() {
       }
     }
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.cancelled; }),
+      calls_.end());
   if (!inFrame_) {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
+        routines_.end());
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                       components_.end());
   }

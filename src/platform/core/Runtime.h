@@ -76,6 +76,7 @@ class Runtime {
     HookId id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
 
   void registerComponent(Component* component);
@@ -95,7 +96,8 @@ class Runtime {
   std::uint64_t nextCreationOrder_ = 1;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> calls_;
-  std::vector<Hook> hooks_;
+  std::vector<std::shared_ptr<Hook>> hooks_;
+  std::vector<std::shared_ptr<Hook>> dueHooks_;
   HookId nextHookId_ = 1;
   std::vector<SceneObject*> destroyQueue_;
   bool inFrame_ = false;

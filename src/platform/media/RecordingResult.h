@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of finishing a recording, filled in by the encoder thread and polled from the main
-// thread (for instance `co_await waitUntil([r] { return r->done(); })`).
+// thread (for instance with a named condition `auto ready = [r] { return r->done(); };` and
+// `co_await waitUntil(ready);`, see Routine.h).
 #include <atomic>
 #include <string>
 
