@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -196,13 +197,16 @@ TEST_F(HeadlessControlTest, EndOfInputEndsTheRun) {
 
 TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
   test::TempDir dir{"cli"};
+  // A plain run opens the window; with no display it must say so and fail.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
     std::string stderrHas, stdoutHas;
   };
   const std::vector<Case> cases = {
-      {{}, 0, "", "orbitone 0.1.0"},
+      {{}, 1, "no display", ""},
       {{"--version"}, 0, "", "orbitone 0.1.0"},
       {{"--help"}, 0, "", "usage: orbitone"},
       {{"--bogus"}, 2, "unknown option: --bogus", ""},
@@ -211,6 +215,10 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
       {{"--headless", "--control"}, 2, "--control needs a value", ""},
       {{"--headless", "--control", "-", "--data-dir"}, 2, "--data-dir needs a value", ""},
       {{"--headless", "--control", dir.file("missing.jsonl")}, 1, "cannot read", ""},
+      {{"--quit-after-frames", "0"}, 2, "needs a positive whole number", ""},
+      {{"--quit-after-frames", "12x"}, 2, "needs a positive whole number", ""},
+      {{"--add"}, 2, "--add needs a value", ""},
+      {{"--headless", "--control", "-", "--add", "a.mp3"}, 2, "are for the window", ""},
   };
   for (const auto& c : cases) {
     std::string shown;

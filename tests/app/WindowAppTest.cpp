@@ -1,0 +1,88 @@
+// The window mode of the real executable under a virtual X server (xvfb-run): music added as a
+// drop is, the first song plays on a real-time sound device (SDL's dummy driver), the run ends
+// by itself and leaves its playlist behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/dialogs/ChildProcess.h"
+#include "support/AudioFixtures.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+bool onPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs the command to its end (two minutes at most, then it is stopped).
+ChildProcess::Status runToEnd(ChildProcess& child, const std::vector<std::string>& argv) {
+  EXPECT_TRUE(child.start(argv)) << child.error();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (child.poll() == ChildProcess::Status::Running) {
+    if (std::chrono::steady_clock::now() > giveUp) child.terminate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return child.status();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWindowCloses) {
+  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir{"window"};
+  const std::string tone = dir.file("tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(tone, 440.0, 20.0));
+  const std::string folder = dir.file("music");
+  stdfs::create_directories(folder + "/sub");
+  stdfs::copy_file(tone, folder + "/sub/Second.MP3");
+  std::ofstream(folder + "/notes.txt") << "not music";
+  const std::string notes = folder + "/notes.txt";
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ChildProcess app;
+  // 240 frames are at least four seconds at the window's pace, loading included.
+  const ChildProcess::Status status =
+      runToEnd(app, {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24", ORBITONE_APP_EXE,
+                     "--data-dir", dir.file("data"), "--add", tone, "--add", folder, "--add", notes,
+                     "--play", "--quit-after-frames", "240"});
+  const std::string& log = app.errorText();
+  ASSERT_EQ(status, ChildProcess::Status::Exited) << app.error() << "\n" << log;
+  EXPECT_EQ(app.exitCode(), 0) << log;
+
+  EXPECT_NE(log.find("Now playing: tone.mp3"), std::string::npos) << log;
+  EXPECT_NE(log.find("Not music: " + notes), std::string::npos) << log;
+  const std::size_t closed = log.find("Window closed after 240 frames at ");
+  ASSERT_NE(closed, std::string::npos) << log;
+  // The song moved on in real time: the closing position is past its first second.
+  EXPECT_EQ(log.find("at 0:00 of", closed), std::string::npos) << log.substr(closed);
+  // One drop, one save: the folder's song after the file's, the text file nowhere.
+  EXPECT_EQ(readFile(dir.file("data/PlayLists/Music_playlist.playlist")),
+            tone + "\n" + folder + "/sub/Second.MP3\n");
+}
+
+TEST(WindowAppTest, WithoutADisplayTheWindowModeSaysSoAndFails) {
+  test::TempDir dir{"window"};
+  ChildProcess app;
+  runToEnd(app, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORBITONE_APP_EXE, "--data-dir",
+                 dir.file("data")});
+  EXPECT_EQ(app.exitCode(), 1);
+  EXPECT_NE(app.errorText().find("no display"), std::string::npos) << app.errorText();
+  EXPECT_NE(app.errorText().find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orbitone
