@@ -33,6 +33,7 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
   ControlSession session(runtime, registry, &input);
   HeadlessServices services(runtime, parts);
   services.install(session);
+  services.renderer();  // recordings need it from their first frame
   // The back key quits once its frame has run, as on a device.
   runtime.addHook(FramePhase::EndOfFrame, [&input] {
     if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();

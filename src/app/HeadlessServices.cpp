@@ -9,6 +9,7 @@
 #include "platform/control/ControlSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
 #include "platform/media/RecordingClock.h"
 #include "platform/media/RecordingResult.h"
@@ -48,6 +49,7 @@ HeadlessServices::~HeadlessServices() {
   if (captureFeed_) captureFeed_->dispose();
   if (clockHook_) runtime_.removeHook(clockHook_);
   if (capture_) capture_->cancel();
+  if (renderer_) CameraFeed::useRenderer(nullptr);
   renderer_.reset();
   context_.reset();
 }
@@ -68,6 +70,8 @@ Renderer* HeadlessServices::renderer() {
   }
   context_->makeCurrent();
   renderer_ = std::make_unique<Renderer>(*context_);
+  // Recordings render their cameras with this renderer.
+  CameraFeed::useRenderer(renderer_.get());
   return renderer_.get();
 }
 

@@ -4,7 +4,6 @@
 #include "analysis/AudioPeerTan.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenRecording.h"
+#include "screen/ScreenSound.h"
 #include "visuals/KochLine.h"
 
 namespace orbitone {
@@ -130,19 +131,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   ScreenParts parts;
 
   // The stage: the listener at the centre, the song's source on an object that circles it.
-  SceneObject* stage = rt.createObject("Stage");
-  SceneObject* listenerObject = rt.createObject("Listener", stage);
-  listenerObject->setPosition(config.listenerPosition);
-  parts.listener = listenerObject->addComponent<AudioListener>();
-  SceneObject* centre = rt.createObject("OrbitCentre", stage);
-  centre->setPosition(config.orbitCentre);
-  SceneObject* speaker = rt.createObject("Speaker", stage);
-  speaker->setPosition(config.speakerStart);
-  parts.songSource = speaker->addComponent<AudioSource>();
-  parts.songSource->setSpatialBlend(1.0f);
-  parts.songSource->setMinDistance(config.speakerMinDistance);
-  parts.songSource->setMaxDistance(config.speakerMaxDistance);
-  speaker->addComponent<SpatialAudioSettings>();
+  buildSoundStage(rt, config, parts);
 
   // The analysers read the song's source.
   SceneObject* analysis = rt.createObject("Analysis");
@@ -172,6 +161,8 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   parts.script->audioPlayer = parts.songSource;
   parts.script->audioListener = parts.listener;
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts);
+  buildSoundWidgets(rt, parts.canvas, config, parts);
+  buildRecordingWidgets(rt, parts.canvas, parts);
 
   registerScreenControls(rt, registry, parts);
   return parts;

@@ -8,11 +8,20 @@
 
 namespace orbitone {
 
+class _AudioManager;
 class AudioListener;
 class AudioPeer;
 class AudioPeerTan;
 class AudioSource;
 class Camera;
+class EnableOrD;
+class ManualHandler;
+class MicInput;
+class MusicManager;
+class ReverbController;
+class Slider;
+class Sorround;
+class VideoPanelController;
 class ControlRegistry;
 class KochLine;
 class Runtime;
@@ -30,6 +39,19 @@ struct ScreenParts {
   Camera* visualizerCamera = nullptr;
   SceneObject* canvas = nullptr;
   SceneObject* visuals = nullptr;
+  // Sound.
+  Sorround* orbit = nullptr;
+  ReverbController* reverb = nullptr;
+  EnableOrD* toggle3d = nullptr;
+  ManualHandler* manual = nullptr;
+  MicInput* microphone = nullptr;
+  Slider* volumeSlider = nullptr;
+  Slider* spatialSlider = nullptr;
+  Slider* spreadSlider = nullptr;
+  _AudioManager* queueAudio = nullptr;
+  MusicManager* queue = nullptr;
+  // Recording.
+  VideoPanelController* recordPanels = nullptr;
 };
 
 ScreenParts buildScreen(Runtime& runtime, ControlRegistry& registry,

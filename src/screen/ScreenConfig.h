@@ -26,8 +26,12 @@ struct ScreenConfig {
   // Sound stage. The listener sits at the origin facing +Z; the song's source circles it.
   glm::vec3 listenerPosition{0.0f, 0.0f, 0.0f};
   glm::vec3 orbitCentre{0.0f, 0.0f, 0.0f};
-  glm::vec3 speakerStart{0.0f, 0.0f, 6.0f};
-  float speakerMinDistance = 6.0f;  // full level at the orbit's radius
+  float orbitRadius = 30.0f;
+  float orbitSpeed = 0.5f;  // degrees per frame
+  float orbitUpperLimit = 6.0f;
+  float orbitLowerLimit = -2.0f;
+  float orbitHeightDelay = 4.0f;  // seconds between two height picks
+  float spreadWith3d = 1.0f;
   float speakerMaxDistance = 500.0f;
 
   // Cameras: the main camera frames the Koch figures; the Koch box camera looks from above.

@@ -3,13 +3,21 @@
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ReverbFilter.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "player/Script.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
+#include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
+#include "spatial/EnableOrD.h"
+#include "spatial/ManualHandler.h"
+#include "spatial/ReverbController.h"
+#include "spatial/Sorround.h"
 #include "visuals/KochLine.h"
 
 namespace orbitone {
@@ -36,7 +44,22 @@ void registerScript(ControlRegistry& registry, Script& s) {
       .addOperation("DeleteSong", [&s] { s.DeleteSong(); })
       .addOperation("SavePlaylist", [&s] { s.SavePlaylist(); })
       .addOperation("PlayListNameChange", [&s] { s.PlayListNameChange(); })
-      .addOperation("OpenFolderExplorer", [&s] { s.OpenFolderExplorer(); });
+      .addOperation("OpenFolderExplorer", [&s] { s.OpenFolderExplorer(); })
+      // Sound controls.
+      .addOperation("VolumeChange", [&s](float v) { s.VolumeChange(v); })
+      .addOperation("SpatialCase", [&s](float v) { s.SpatialCase(v); })
+      .addOperation("SpreadCase", [&s](float v) { s.SpreadCase(v); })
+      .addOperation("DirectivityCase", [&s](int minimal) { s.DirectivityCase(minimal); })
+      .addOperation("PitchCase", [&s](bool increase) { s.PitchCase(increase); })
+      // Recording.
+      .addOperation("ChangeVideoRes", [&s](int value) { s.ChangeVideoRes(value); })
+      .addOperation("StartVideoRecord", [&s] { s.StartVideoRecord(); })
+      .addOperation("StopVideoRecord", [&s] { s.StopVideoRecord(); })
+      .addOperation("CancelRecord", [&s] { s.CancelRecord(); })
+      .addOperation("BackFromRecord", [&s] { s.BackFromRecord(); })
+      .addOperation("StartAudioRecord", [&s] { s.StartAudioRecord(); })
+      .addOperation("FinishRecording", [&s] { s.FinishRecording(); })
+      .addOperation("OncancelClick", [&s] { s.OncancelClick(); });
 
   t.watchField("_currentIndex", s._currentIndex)
       .watchField("_repeatMode", s._repeatMode)
@@ -72,7 +95,20 @@ void registerScript(ControlRegistry& registry, Script& s) {
       .watchField("AudioBitrate", s.AudioBitrate)
       .watchField("VideoPath", s.VideoPath)
       .watchField("AudioPath", s.AudioPath)
-      .watchField("isrecording", s.isrecording);
+      .watchField("isrecording", s.isrecording)
+      .watchField("finalPath", s.finalPath)
+      .watchField("timeElaspsedRecord", s.timeElaspsedRecord)
+      .addField("SaveAndShareButtons",
+                [&s] {
+                  Json states = Json::array();
+                  for (Button* b : s.SaveAndShareButtons) states.push_back(controlValue(b));
+                  return states;
+                })
+      .addField("AudioShareSaveButtons", [&s] {
+        Json states = Json::array();
+        for (Button* b : s.AudioShareSaveButtons) states.push_back(controlValue(b));
+        return states;
+      });
 
   registry.addReferenceKind("song", [&s](int index) -> std::any {
     SongRef song = s._currentPlayList.GetSong(index);
@@ -117,6 +153,107 @@ void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
   }
 }
 
+void registerSound(ControlRegistry& registry, ScreenParts& parts) {
+  if (Sorround* o = parts.orbit) {
+    registry.addTarget("Sorround")
+        .addOperation("SpeedCase", [o](bool forward) { o->SpeedCase(forward); })
+        .watchField("speed", o->speed)
+        .watchField("radius", o->radius)
+        .watchField("axis", o->axis)
+        .watchField("upperLimit", o->upperLimit)
+        .watchField("lowerLimit", o->lowerLimit)
+        .watchField("delay", o->delay)
+        .addField("enabled", [o] { return o->enabled(); });
+  }
+  if (EnableOrD* t = parts.toggle3d) {
+    registry.addTarget("EnableOrD")
+        .addOperation("Enable3d", [t] { t->Enable3d(); })
+        .addOperation("Disable3d", [t] { t->Disable3d(); })
+        .addField("is3dOn", [t] { return t->is3dOn(); });
+  }
+  if (ReverbController* r = parts.reverb) {
+    ControlTarget& t = registry.addTarget("ReverbController");
+    for (const auto& op : ReverbController::operations()) {
+      auto call = op.call;
+      t.addOperation(std::string(op.name), [r, call] { (r->*call)(); });
+    }
+    t.addField("preset", [r]() -> Json {
+      return r->filter ? Json(reverbPresetName(r->filter->preset())) : Json(nullptr);
+    });
+  }
+  if (ManualHandler* m = parts.manual) {
+    registry.addTarget("ManualHandler")
+        .addOperation("Tomanual", [m] { m->Tomanual(); })
+        .addOperation("ToAuto", [m] { m->ToAuto(); });
+  }
+  if (MusicManager* q = parts.queue) {
+    registry.addTarget("MusicManager")
+        .addOperation("SpatialCase", [q](float v) { q->SpatialCase(v); })
+        .addOperation("SpreadCase", [q](float v) { q->SpreadCase(v); })
+        .addOperation("DirectivityCase", [q](int minimal) { q->DirectivityCase(minimal); })
+        .addOperation("PitchCase", [q](bool increase) { q->PitchCase(increase); })
+        .addOperation("ChangeVideoRes", [q](int value) { q->ChangeVideoRes(value); })
+        .addOperation("startRecord", [q] { q->startRecord(); })
+        .addOperation("StopRecord", [q] { q->StopRecord(); })
+        .addOperation("CancelRecord", [q] { q->CancelRecord(); })
+        .addOperation("OnRecordAudioButtonClick", [q] { q->OnRecordAudioButtonClick(); })
+        .addOperation("StartRecord", [q] { q->StartRecord(); })
+        .addOperation("FinishRecording", [q] { q->FinishRecording(); })
+        .addOperation("OncancelClick", [q] { q->OncancelClick(); })
+        .watchField("pitch", q->pitch)
+        .watchField("volume", q->volume)
+        .watchField("pause", q->pause)
+        .watchField("musicIndex", q->musicIndex)
+        .watchField("isrecording", q->isrecording)
+        .watchField("VideoPath", q->VideoPath)
+        .watchField("AudioPath", q->AudioPath);
+  }
+  if (VideoPanelController* p = parts.recordPanels) {
+    registry.addTarget("VideoPanelController")
+        .addOperation("ShowRecPanel", [p] { p->ShowRecPanel(); })
+        .addOperation("HideRecPanel", [p] { p->HideRecPanel(); })
+        .addOperation("TakeMeToRecVid", [p] { p->TakeMeToRecVid(); })
+        .addOperation("TakeMeToRecAudio", [p] { p->TakeMeToRecAudio(); })
+        .addOperation("CancleRecordWindows", [p] { p->CancleRecordWindows(); });
+  }
+}
+
+void bindSoundAndRecordingControls(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
+  auto button = [&rt](const std::string& path) {
+    SceneObject* o = rt.find(path);
+    return o ? o->getComponent<Button>() : nullptr;
+  };
+  registry.bindSliderValue(parts.volumeSlider, "Script", "VolumeChange");
+  registry.bindSliderValue(parts.spatialSlider, "Script", "SpatialCase");
+  registry.bindSliderValue(parts.spreadSlider, "Script", "SpreadCase");
+  for (int row = 1; row <= 3; ++row)
+    registry.bindButton(button("/Canvas/Sound/Directivity" + std::to_string(row)), "Script",
+                        "DirectivityCase", Json::array({row}));
+  registry.bindButton(button("/Canvas/Sound/PitchUp"), "Script", "PitchCase", Json::array({true}));
+  registry.bindButton(button("/Canvas/Sound/PitchDown"), "Script", "PitchCase",
+                      Json::array({false}));
+  registry.bindButton(button("/Canvas/Sound/Faster"), "Sorround", "SpeedCase", Json::array({true}));
+  registry.bindButton(button("/Canvas/Sound/Slower"), "Sorround", "SpeedCase",
+                      Json::array({false}));
+  registry.bindButton(button("/Canvas/Sound/Toggle3D"), "EnableOrD", "Enable3d");
+  for (const auto& op : ReverbController::operations())
+    registry.bindButton(button("/Canvas/Reverb/" + std::string(op.name)), "ReverbController",
+                        std::string(op.name));
+
+  const std::string video = "/Canvas/RecordWindows/Video/";
+  registry.bindButton(button(video + "Start"), "Script", "StartVideoRecord");
+  registry.bindButton(button(video + "Stop"), "Script", "StopVideoRecord");
+  registry.bindButton(button(video + "Cancel"), "Script", "CancelRecord");
+  registry.bindButton(button(video + "Back"), "Script", "BackFromRecord");
+  for (int res = 1; res <= 4; ++res)
+    registry.bindButton(button(video + "Res" + std::to_string(res)), "Script", "ChangeVideoRes",
+                        Json::array({res}));
+  const std::string audio = "/Canvas/RecordWindows/Audio/";
+  registry.bindButton(button(audio + "Start"), "Script", "StartAudioRecord");
+  registry.bindButton(button(audio + "Stop"), "Script", "FinishRecording");
+  registry.bindButton(button(audio + "Cancel"), "Script", "OncancelClick");
+}
+
 void bindPlayerControls(Runtime& rt, ControlRegistry& registry, Script& s) {
   auto button = [&rt](const char* path) {
     SceneObject* o = rt.find(path);
@@ -145,7 +282,11 @@ void registerScreenControls(Runtime& runtime, ControlRegistry& registry, ScreenP
     registerScript(registry, *parts.script);
     bindPlayerControls(runtime, registry, *parts.script);
   }
+  registerSound(registry, parts);
+  bindSoundAndRecordingControls(runtime, registry, parts);
   if (parts.songSource) registerSource(registry, *parts.songSource);
+  if (parts.queueAudio && parts.queueAudio->audioSource)
+    registerSource(registry, *parts.queueAudio->audioSource);
   registerAnalysers(registry, parts);
   if (parts.mainCamera) {
     Camera* main = parts.mainCamera;

@@ -1,0 +1,154 @@
+#include "screen/ScreenSound.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ReverbFilter.h"
+#include "platform/audio/SpatialAudioSettings.h"
+#include "platform/core/CharacterMover.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DragHandle.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "player/Script.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
+#include "screen/Screen.h"
+#include "spatial/DemoPlayerController.h"
+#include "spatial/EnableOrD.h"
+#include "spatial/ManualHandler.h"
+#include "spatial/MicInput.h"
+#include "spatial/ReverbController.h"
+#include "spatial/Sorround.h"
+
+namespace orbitone {
+
+void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts) {
+  SceneObject* stage = rt.createObject("Stage");
+  SceneObject* anchor = rt.createObject("ListenerAnchor", stage);
+  anchor->setPosition(config.listenerPosition);
+  SceneObject* listenerObject = rt.createObject("Listener", stage);
+  listenerObject->setPosition(config.listenerPosition);
+  parts.listener = listenerObject->addComponent<AudioListener>();
+  // Reverb on the listener's object reaches every source.
+  listenerObject->addComponent<ReverbFilter>();
+  parts.reverb = listenerObject->addComponent<ReverbController>();
+
+  SceneObject* centre = rt.createObject("OrbitCentre", stage);
+  centre->setPosition(config.orbitCentre);
+  SceneObject* speaker = rt.createObject("Speaker", stage);
+  speaker->setPosition(config.orbitCentre + glm::vec3(0.0f, 0.0f, config.orbitRadius));
+  parts.songSource = speaker->addComponent<AudioSource>();
+  parts.songSource->setSpatialBlend(1.0f);
+  parts.songSource->setSpread(config.spreadWith3d);
+  // Full level at the orbit's radius, falling off only beyond it.
+  parts.songSource->setMinDistance(config.orbitRadius);
+  parts.songSource->setMaxDistance(config.speakerMaxDistance);
+  speaker->addComponent<SpatialAudioSettings>();
+  parts.orbit = speaker->addComponent<Sorround>();
+  parts.orbit->Turret = centre;
+  parts.orbit->radius = config.orbitRadius;
+  parts.orbit->speed = config.orbitSpeed;
+  parts.orbit->axis = glm::vec3(0.0f, 1.0f, 0.0f);
+  parts.orbit->upperLimit = config.orbitUpperLimit;
+  parts.orbit->lowerLimit = config.orbitLowerLimit;
+  parts.orbit->delay = config.orbitHeightDelay;
+
+  // The queue player's source sits beside the listener and plays plain stereo.
+  SceneObject* queueSpeaker = rt.createObject("QueueSpeaker", stage);
+  queueSpeaker->setPosition(config.listenerPosition);
+  auto* queueSource = queueSpeaker->addComponent<AudioSource>();
+  queueSource->setSpatialBlend(0.0f);
+  queueSpeaker->addComponent<SpatialAudioSettings>();
+  parts.queueAudio = queueSpeaker->addComponent<_AudioManager>();
+  parts.queueAudio->audioSource = queueSource;
+
+  // First-person look and walk, off until a view asks for it.
+  SceneObject* walker = rt.createObject("Walker", stage);
+  walker->setActive(false);
+  walker->setPosition(config.listenerPosition);
+  auto* walk = walker->addComponent<DemoPlayerController>();
+  walk->characterController = walker->addComponent<CharacterMover>();
+
+  // The microphone loop-back starts the first time its object is shown.
+  SceneObject* mic = rt.createObject("Microphone", stage);
+  mic->setActive(false);
+  mic->setPosition(config.listenerPosition);
+  mic->addComponent<AudioSource>()->setSpatialBlend(0.0f);
+  parts.microphone = mic->addComponent<MicInput>();
+}
+
+namespace {
+
+Slider* addSlider(Runtime& rt, SceneObject* parent, const char* name, float lo, float hi, float v) {
+  return rt.createObject(name, parent)->addComponent<Slider>(lo, hi, v);
+}
+
+Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
+  SceneObject* o = rt.createObject(name, parent);
+  rt.createObject("Text", o)->addComponent<Label>(caption);
+  return o->addComponent<Button>();
+}
+
+}  // namespace
+
+void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& config,
+                       ScreenParts& parts) {
+  SceneObject* sound = rt.createObject("Sound", canvas);
+  parts.volumeSlider = addSlider(rt, sound, "Volume", 0.0f, 1.0f, 1.0f);
+  parts.spatialSlider = addSlider(rt, sound, "SpatialBlend", 0.0f, 1.0f, 1.0f);
+  parts.spreadSlider = addSlider(rt, sound, "Spread", 0.0f, 360.0f, config.spreadWith3d);
+  for (const char* name : {"Directivity1", "Directivity2", "Directivity3"})
+    addButton(rt, sound, name, name + 11);
+  addButton(rt, sound, "PitchUp", "+");
+  addButton(rt, sound, "PitchDown", "-");
+  addButton(rt, sound, "Faster", ">>");
+  addButton(rt, sound, "Slower", "<<");
+  parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->addComponent<Label>("0.5");
+
+  // The 3D toggle: one picture while 3D is on, the other while it is off.
+  SceneObject* toggle = rt.createObject("Toggle3D", sound);
+  toggle->addComponent<Button>();
+  parts.toggle3d = toggle->addComponent<EnableOrD>();
+  parts.toggle3d->enable3d = rt.createObject("Enable3D", toggle);
+  parts.toggle3d->disable3d = rt.createObject("Disable3D", toggle);
+  parts.toggle3d->manager = parts.script;
+  parts.toggle3d->slider = parts.spreadSlider;
+  parts.toggle3d->rotater = parts.orbit;
+
+  // Reverb presets: one button per operation.
+  SceneObject* reverb = rt.createObject("Reverb", canvas);
+  for (const auto& op : ReverbController::operations())
+    addButton(rt, reverb, std::string(op.name).c_str(), std::string(op.name).c_str());
+
+  // Manual placement: a handle dragged over a panel moves the song's source.
+  SceneObject* manual = rt.createObject("Manual", canvas);
+  manual->setActive(false);
+  SceneObject* handle = rt.createObject("Handle", manual);
+  auto* drag = handle->addComponent<DragHandle>();
+  drag->rect = {{-20.0f, -20.0f}, {20.0f, 20.0f}};
+  drag->parentRect = {{-200.0f, -200.0f}, {200.0f, 200.0f}};
+  SceneObject* manualRoot = rt.createObject("ManualMode", canvas);
+  parts.manual = manualRoot->addComponent<ManualHandler>();
+  parts.manual->SoundControlled = parts.songSource ? &parts.songSource->object() : nullptr;
+  parts.manual->defaultListner = parts.listener ? &parts.listener->object() : nullptr;
+  parts.manual->listner = parts.manual->defaultListner;
+  parts.manual->originalListeneranchor = rt.find("/Stage/ListenerAnchor");
+  parts.manual->drag = drag;
+  parts.manual->speedChange = parts.orbit;
+
+  if (SceneObject* micLabel = rt.createObject("MicText", sound)) {
+    parts.microphone->text = micLabel->addComponent<Label>("Microphone");
+  }
+
+  // The queue player, whose playback comes later; its sound controls and recordings exist.
+  SceneObject* queue = rt.createObject("Queue", canvas);
+  parts.queue = queue->addComponent<MusicManager>();
+  parts.queue->audioManager = parts.queueAudio;
+  parts.queue->script = parts.script;
+  parts.queue->audioListener = parts.listener;
+  parts.queue->pitch = 1.0f;  // a pitch step from 0 would stall the queue's source
+  parts.queue->pitchText = rt.createObject("QueuePitch", queue)->addComponent<Label>("1");
+}
+
+}  // namespace orbitone
