@@ -1,0 +1,35 @@
+#pragma once
+// `orbitone render SONG [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]
+//                 [--orbit-speed DEG] [--audio-only] [--data-dir DIR]`
+// drives the screen headless as a user would: adds the songs, plays, records, steps until the
+// last song ends, stops, waits for the file and moves it to OUT. With no song, the built-in
+// demo song plays.
+#include <string>
+#include <vector>
+
+namespace orbitone {
+
+struct RenderOptions {
+  std::vector<std::string> songs;
+  std::string output;
+  int resolution = 1;  // the recording resolution table's row
+  std::string reverb;  // a preset operation such as "cave"; empty keeps the screen's
+  bool orbitSpeedSet = false;
+  float orbitSpeed = 0.0f;
+  bool audioOnly = false;
+  std::string dataDir;
+  double demoSeconds = 24.0;
+};
+
+struct ParsedRenderCommand {
+  RenderOptions options;
+  std::string error;  // non-empty: usage error
+};
+
+// `args` are the words after "render".
+ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args);
+const char* renderUsageText();
+// Returns the process exit code: 0 written, 1 nothing could be rendered.
+int runRender(const RenderOptions& options);
+
+}  // namespace orbitone

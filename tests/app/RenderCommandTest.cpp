@@ -1,0 +1,137 @@
+// The render command end to end: a real song in, a real MP4 out, read back with libavformat.
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "app/ChildApp.h"
+#include "support/AudioFixtures.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+struct DecodedMovie {
+  double seconds = 0.0;
+  int width = 0, height = 0;
+  bool hasAudio = false;
+  double audioRms = 0.0;
+  std::vector<double> frameMeans;  // mean luma of each decoded picture
+};
+
+// Reads the whole file back: stream layout, the loudness of its sound, and how bright each
+// picture is.
+DecodedMovie decode(const std::string& path) {
+  DecodedMovie movie;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return movie;
+  avformat_find_stream_info(format, nullptr);
+  movie.seconds = format->duration / double(AV_TIME_BASE);
+  int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  auto open = [&](int index) -> AVCodecContext* {
+    if (index < 0) return nullptr;
+    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, format->streams[index]->codecpar);
+    avcodec_open2(ctx, codec, nullptr);
+    return ctx;
+  };
+  video = open(videoIndex);
+  audio = open(audioIndex);
+  movie.hasAudio = audio != nullptr;
+  if (video) {
+    movie.width = video->width;
+    movie.height = video->height;
+  }
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  double sumSquares = 0.0;
+  long samples = 0;
+  auto drain = [&](AVCodecContext* ctx, bool isVideo) {
+    while (avcodec_receive_frame(ctx, frame) == 0) {
+      if (isVideo) {
+        double sum = 0.0;
+        for (int y = 0; y < frame->height; y += 4)
+          for (int x = 0; x < frame->width; x += 4)
+            sum += frame->data[0][y * frame->linesize[0] + x];
+        movie.frameMeans.push_back(sum / ((frame->height / 4) * (frame->width / 4)));
+      } else if (frame->format == AV_SAMPLE_FMT_FLTP) {
+        for (int i = 0; i < frame->nb_samples; ++i) {
+          float v = reinterpret_cast<float*>(frame->data[0])[i];
+          sumSquares += double(v) * v;
+          ++samples;
+        }
+      }
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == videoIndex && video) {
+      avcodec_send_packet(video, packet);
+      drain(video, true);
+    } else if (packet->stream_index == audioIndex && audio) {
+      avcodec_send_packet(audio, packet);
+      drain(audio, false);
+    }
+    av_packet_unref(packet);
+  }
+  if (video) {
+    avcodec_send_packet(video, nullptr);
+    drain(video, true);
+  }
+  movie.audioRms = samples ? std::sqrt(sumSquares / samples) : 0.0;
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&video);
+  avcodec_free_context(&audio);
+  avformat_close_input(&format);
+  return movie;
+}
+
+TEST(RenderCommand, ThreeSecondSongBecomesAMovieWithSoundAndMovingPictures) {
+  test::TempDir dir{"render"};
+  std::string song = dir.file("three.mp3");
+  ASSERT_TRUE(test::writeToneMp3(song, 220.0, 3.0));
+  std::string missing = dir.file("missing.mp3");
+  std::string out = dir.file("out/three.mp4");
+
+  auto result = test::runApp({"render", missing, song, "-o", out, "--reverb", "cave"}, dir.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("cannot read " + missing), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("rendering 100%"), std::string::npos) << result.err;
+
+  DecodedMovie movie = decode(out);
+  EXPECT_EQ(movie.width, 640);
+  EXPECT_EQ(movie.height, 480);
+  // Recording restarts the song at a slightly raised pitch, so it plays a little faster.
+  EXPECT_NEAR(movie.seconds, 3.0 / 1.08, 0.2);
+  EXPECT_TRUE(movie.hasAudio);
+  EXPECT_GT(movie.audioRms, 0.01);
+  ASSERT_GT(movie.frameMeans.size(), 50u);
+  auto [darkest, brightest] = std::minmax_element(movie.frameMeans.begin(), movie.frameMeans.end());
+  EXPECT_GT(*brightest - *darkest, 0.5) << "the pictures never change";
+}
+
+TEST(RenderCommand, UsageErrorsAndUnreadableSongs) {
+  test::TempDir dir{"render-usage"};
+  EXPECT_EQ(test::runApp({"render", "x.mp3"}, dir.path()).exitCode, 2);
+  EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--res", "9"}, dir.path()).exitCode, 2);
+  EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--reverb", "Moon"}, dir.path()).exitCode, 2);
+  std::string garbage = dir.file("garbage.mp3");
+  test::writeWav(garbage, std::vector<float>(4410, 0.1f), 1, 44100);  // a WAV named .mp3
+  auto result = test::runApp({"render", garbage, "-o", dir.file("never.mp4")}, dir.path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("nothing rendered"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("never.mp4")));
+}
+
+}  // namespace
+}  // namespace orbitone
