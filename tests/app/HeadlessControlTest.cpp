@@ -197,7 +197,7 @@ TEST_F(HeadlessControlTest, EndOfInputEndsTheRun) {
 
 TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
   test::TempDir dir{"cli"};
-  // A plain run opens the window; with no display it must say so and fail.
+  // A plain run opens the window; with no display it renders the demo (see WindowAppTest).
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   struct Case {
@@ -206,7 +206,6 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
     std::string stderrHas, stdoutHas;
   };
   const std::vector<Case> cases = {
-      {{}, 1, "no display", ""},
       {{"--version"}, 0, "", "orbitone 0.1.0"},
       {{"--help"}, 0, "", "usage: orbitone"},
       {{"--bogus"}, 2, "unknown option: --bogus", ""},

@@ -74,14 +74,14 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
             tone + "\n" + folder + "/sub/Second.MP3\n");
 }
 
-TEST(WindowAppTest, WithoutADisplayTheWindowModeSaysSoAndFails) {
+TEST(WindowAppTest, WithoutADisplayThePlayerRendersTheDemoAndSaysWhere) {
   test::TempDir dir{"window"};
   ChildProcess app;
-  runToEnd(app, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORBITONE_APP_EXE, "--data-dir",
-                 dir.file("data")});
-  EXPECT_EQ(app.exitCode(), 1);
+  runToEnd(app, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "ORBITONE_DEMO_SECONDS=2",
+                 ORBITONE_APP_EXE, "--data-dir", dir.file("data")});
+  EXPECT_EQ(app.exitCode(), 0) << app.errorText();
   EXPECT_NE(app.errorText().find("no display"), std::string::npos) << app.errorText();
-  EXPECT_NE(app.errorText().find("--headless"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("data/orbitone-demo.mp4")));
 }
 
 }  // namespace
