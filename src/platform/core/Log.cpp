@@ -6,9 +6,12 @@ namespace orbitone {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -22,19 +25,24 @@ void DevLog::write(LogLevel level, std::string text) {
   std::lock_guard lock(mutex_);
   if (echo_) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
   lines_.push_back({level, std::move(text)});
+  if (lines_.size() > kMaxKept) {
+    lines_.pop_front();
+    ++dropped_;
+  }
 }
 
 std::vector<LogLine> DevLog::linesSince(std::size_t since, std::size_t* next) const {
   std::lock_guard lock(mutex_);
   std::vector<LogLine> out;
-  if (since < lines_.size()) out.assign(lines_.begin() + static_cast<long>(since), lines_.end());
-  if (next) *next = lines_.size();
+  std::size_t first = since > dropped_ ? since - dropped_ : 0;
+  if (first < lines_.size()) out.assign(lines_.begin() + static_cast<long>(first), lines_.end());
+  if (next) *next = dropped_ + lines_.size();
   return out;
 }
 
 std::size_t DevLog::size() const {
   std::lock_guard lock(mutex_);
-  return lines_.size();
+  return dropped_ + lines_.size();
 }
 
 bool DevLog::contains(const std::string& fragment) const {
@@ -47,6 +55,7 @@ bool DevLog::contains(const std::string& fragment) const {
 void DevLog::clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  dropped_ = 0;
 }
 
 void DevLog::setEchoToStderr(bool echo) {

@@ -2,6 +2,7 @@
 // The developer log: lines go to stderr and to an in-memory sink that tests and the control
 // interface read back. Safe to call from any thread except the audio callback.
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -23,7 +24,9 @@ class DevLog {
   static DevLog& instance();
 
   void write(LogLevel level, std::string text);
-  // Lines from index `since` on; `next` receives the index to ask for next time.
+  // Lines from index `since` on; `next` receives the index to ask for next time. Indices count
+  // every line ever written; only the newest kMaxKept are held, so a long session's memory
+  // stays bounded.
   std::vector<LogLine> linesSince(std::size_t since, std::size_t* next = nullptr) const;
   std::size_t size() const;
   bool contains(const std::string& fragment) const;
@@ -31,8 +34,10 @@ class DevLog {
   void setEchoToStderr(bool echo);
 
  private:
+  static constexpr std::size_t kMaxKept = 20000;
   mutable std::mutex mutex_;
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
+  std::size_t dropped_ = 0;  // lines written before lines_.front()
   bool echo_ = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace orbitone {
@@ -103,6 +104,27 @@ TEST(FrameClock, SteppedClockAdvancesByItsDtAndScale) {
   EXPECT_NEAR(rt.clock().deltaTime(), 0.25, 1e-12);
   EXPECT_NEAR(rt.clock().unscaledTime(), 1.5, 1e-9);
   EXPECT_NEAR(rt.clock().time(), 1.25, 1e-9);
+}
+
+}  // namespace
+}  // namespace orbitone
+
+namespace orbitone {
+namespace {
+
+TEST(DevLog, KeepsCountingPastWhatItHoldsAndReadsFromAnIndex) {
+  DevLog& log = DevLog::instance();
+  log.clear();
+  for (int i = 0; i < 20005; ++i) logInfo("line ", i);
+  EXPECT_EQ(log.size(), 20005u);
+  std::size_t next = 0;
+  auto tail = log.linesSince(20003, &next);
+  ASSERT_EQ(tail.size(), 2u);
+  EXPECT_EQ(tail[0].text, "line 20003");
+  EXPECT_EQ(next, 20005u);
+  // Asking for lines no longer held gives what is left, from the oldest kept.
+  EXPECT_EQ(log.linesSince(0).front().text, "line 5");
+  log.clear();
 }
 
 }  // namespace
