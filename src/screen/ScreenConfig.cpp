@@ -74,9 +74,9 @@ ScreenConfig makeDefault() {
                          {1, 3, 5, 7},
                          {1.0f, 0.95f, 0.6f, 1.0f},
                          true,
-                         7,
+                         4,
                          5.0f,
-                         false,
+                         true,
                          0.05f});
   return c;
 }
