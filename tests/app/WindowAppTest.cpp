@@ -52,13 +52,16 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   std::ofstream(folder + "/notes.txt") << "not music";
   const std::string notes = folder + "/notes.txt";
 
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The child alone gets a real-time sound device with no sound card (SDL's dummy driver)
+  // and, in a sanitized build, no leak check: the X11, GL and D-Bus libraries under the window
+  // keep allocations to process end that the checker cannot even name (unloaded driver
+  // modules). Memory errors stay fatal.
   ChildProcess app;
   // 240 frames are at least four seconds at the window's pace, loading included.
-  const ChildProcess::Status status =
-      runToEnd(app, {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24", ORBITONE_APP_EXE,
-                     "--data-dir", dir.file("data"), "--add", tone, "--add", folder, "--add", notes,
-                     "--play", "--quit-after-frames", "240"});
+  const ChildProcess::Status status = runToEnd(
+      app, {"env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-s",
+            "-screen 0 1280x800x24", ORBITONE_APP_EXE, "--data-dir", dir.file("data"), "--add",
+            tone, "--add", folder, "--add", notes, "--play", "--quit-after-frames", "240"});
   const std::string& log = app.errorText();
   ASSERT_EQ(status, ChildProcess::Status::Exited) << app.error() << "\n" << log;
   EXPECT_EQ(app.exitCode(), 0) << log;
