@@ -24,9 +24,19 @@ void closeFd(int& fd) {
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) {
+    // A polite end first; a child that ignores it for a second is killed, so closing the app
+    // never hangs on a helper.
     kill(pid_, SIGTERM);
     int waitStatus = 0;
-    waitpid(pid_, &waitStatus, 0);
+    bool reaped = false;
+    for (int tries = 0; tries < 100 && !reaped; ++tries) {
+      reaped = waitpid(pid_, &waitStatus, WNOHANG) == pid_;
+      if (!reaped) usleep(10'000);
+    }
+    if (!reaped) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &waitStatus, 0);
+    }
   }
   closeStreams();
 }

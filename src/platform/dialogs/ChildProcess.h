@@ -14,7 +14,8 @@ class ChildProcess {
   enum class Status { NotStarted, Running, Exited, Killed, FailedToStart };
 
   ChildProcess() = default;
-  // Ends a child still running (SIGTERM, then reaps it), so no helper outlives its owner.
+  // Ends a child still running (SIGTERM, SIGKILL after a second), so no helper outlives its
+  // owner.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -110,6 +110,11 @@ TEST(FileChooserTest, OpenWhileOpenIsRefusedAndDestroyingAnOpenChooserEndsIt) {
   EXPECT_EQ(chooser->poll(), FileChooser::State::Open);
   EXPECT_FALSE(chooser->open());
   chooser.reset();
+  // One that ignores the polite request is ended all the same.
+  chooser = std::make_unique<FileChooser>(
+      std::vector<std::string>{"sh", "-c", "trap '' TERM; while :; do :; done"});
+  ASSERT_TRUE(chooser->open());
+  chooser.reset();
 }
 
 TEST(FileChooserTest, RealZenityWithoutADisplayIsAFailureNotACancel) {
