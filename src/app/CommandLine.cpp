@@ -16,6 +16,7 @@ int positiveCount(const std::string& text) {
 const char* usageText() {
   return "usage: orbitone [--data-dir DIR] [--add PATH]... [--play] [--quit-after-frames N]\n"
          "       orbitone --headless --control - [--data-dir DIR]\n"
+         "       orbitone render [SONG...] -o OUT.mp4 [options]   (orbitone render --help)\n"
          "       orbitone --version | --help\n"
          "\n"
          "  --headless      run with no display and no sound card, on the stepped clock\n"

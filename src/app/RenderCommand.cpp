@@ -59,7 +59,9 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
     const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "-o" || a == "--output") {
       if (auto* v = value(i)) o.output = *v;
     } else if (a == "--res") {
       if (auto* v = value(i)) {
@@ -93,7 +95,7 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
       o.songs.push_back(a);
     }
   }
-  if (parsed.error.empty() && o.output.empty()) parsed.error = "render needs -o OUT";
+  if (parsed.error.empty() && o.output.empty() && !o.help) parsed.error = "render needs -o OUT";
   if (parsed.error.empty() && !o.reverb.empty()) {
     bool known = false;
     for (const auto& op : ReverbController::operations())

@@ -19,6 +19,7 @@ struct RenderOptions {
   bool audioOnly = false;
   std::string dataDir;
   double demoSeconds = 24.0;
+  bool help = false;
 };
 
 struct ParsedRenderCommand {

@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbitone: %s\n%s", render.error.c_str(), orbitone::renderUsageText());
       return 2;
     }
+    if (render.options.help) {
+      std::fputs(orbitone::renderUsageText(), stdout);
+      return 0;
+    }
     return orbitone::runRender(render.options);
   }
   orbitone::ParsedCommandLine parsed = orbitone::parseCommandLine(args);
