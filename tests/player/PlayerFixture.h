@@ -7,9 +7,9 @@
 #include <string>
 
 #include "PlayerScreen.h"
-#include "ToneMp3.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
+#include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
 namespace orbitone::test {
@@ -30,11 +30,7 @@ class PlayerFixture : public ::testing::Test {
     std::string folder = data.path() + "/music";
     std::filesystem::create_directories(folder);
     std::string path = folder + "/" + fileName;
-    ToneSpec spec;
-    spec.frequency = hz;
-    spec.seconds = seconds;
-    spec.channels = channels;
-    writeToneMp3(path, spec);
+    EXPECT_TRUE(writeToneMp3(path, hz, seconds, 48000, channels));
     return path;
   }
 

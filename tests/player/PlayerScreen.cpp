@@ -1,8 +1,6 @@
 #include "PlayerScreen.h"
 
 #include <chrono>
-#include <cmath>
-#include <numbers>
 #include <thread>
 
 #include "platform/audio/SpatialAudioSettings.h"
@@ -10,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "support/AudioFixtures.h"
 
 namespace orbitone::test {
 
@@ -103,38 +102,7 @@ void PlayerScreen::clickEntry(std::size_t index) {
 }
 
 StereoLevels rmsLevels(const std::vector<float>& interleaved) {
-  StereoLevels levels;
-  std::size_t frames = interleaved.size() / 2;
-  if (frames == 0) return levels;
-  for (std::size_t i = 0; i < frames; ++i) {
-    levels.left += double(interleaved[2 * i]) * interleaved[2 * i];
-    levels.right += double(interleaved[2 * i + 1]) * interleaved[2 * i + 1];
-  }
-  levels.left = std::sqrt(levels.left / double(frames));
-  levels.right = std::sqrt(levels.right / double(frames));
-  return levels;
-}
-
-double peakFrequency(const std::vector<float>& interleaved, int sampleRate) {
-  std::size_t frames = interleaved.size() / 2;
-  double best = 0.0;
-  double bestPower = -1.0;
-  for (double f = 100.0; f <= 5000.0; f += 25.0) {
-    // Goertzel: the power of one frequency without a full transform.
-    double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * f / sampleRate);
-    double s1 = 0.0, s2 = 0.0;
-    for (std::size_t i = 0; i < frames; ++i) {
-      double s = double(interleaved[2 * i]) + interleaved[2 * i + 1] + coefficient * s1 - s2;
-      s2 = s1;
-      s1 = s;
-    }
-    double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-    if (power > bestPower) {
-      bestPower = power;
-      best = f;
-    }
-  }
-  return best;
+  return {rms(channelOf(interleaved, 2, 0)), rms(channelOf(interleaved, 2, 1))};
 }
 
 }  // namespace orbitone::test

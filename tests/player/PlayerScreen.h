@@ -62,13 +62,11 @@ class PlayerScreen {
   std::vector<float> captured_;
 };
 
-// Level and pitch measurements of captured interleaved stereo.
+// Levels of captured interleaved stereo, one per channel.
 struct StereoLevels {
   double left = 0.0;
   double right = 0.0;
 };
 StereoLevels rmsLevels(const std::vector<float>& interleaved);
-// The strongest frequency between 100 Hz and 5 kHz (in 25 Hz steps) of the channels' sum.
-double peakFrequency(const std::vector<float>& interleaved, int sampleRate);
 
 }  // namespace orbitone::test

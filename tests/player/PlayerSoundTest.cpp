@@ -24,7 +24,7 @@ class PlayerSound : public PlayerFixture {
 TEST_F(PlayerSound, APlaying1kHzSongPeaksAt1kHzAndIsSilentWhenPaused) {
   playTone(1000.0);
   auto heard = listen();
-  EXPECT_NEAR(peakFrequency(heard, screen->sampleRate()), 1000.0, 25.0);
+  EXPECT_NEAR(peakFrequency(channelOf(heard, 2, 0), screen->sampleRate()), 1000.0, 25.0);
   auto level = rmsLevels(heard);
   EXPECT_GT(level.left + level.right, 0.05);
 
@@ -39,7 +39,7 @@ TEST_F(PlayerSound, PitchOnePointFiveMovesThePeakAndShowsInThePitchText) {
   source().setPitch(1.5f);
   screen->frames(2);
   EXPECT_EQ(screen->pitchText->text(), "1.5");
-  EXPECT_NEAR(peakFrequency(listen(), screen->sampleRate()), 1500.0, 25.0);
+  EXPECT_NEAR(peakFrequency(channelOf(listen(), 2, 0), screen->sampleRate()), 1500.0, 25.0);
 }
 
 struct SideCase {

@@ -62,7 +62,7 @@ TEST(KilledScreenRecording, DISABLED_ChildRecordsUntilKilled) {
 
 TEST(KilledScreenRecording, FileStillHoldsThePictureAndTheSong) {
   TempDir dir("killed-screen");
-  writeSongMp3(songIn(dir.path()), makeMelody(10.0, 44100, 2), 2, 44100);
+  ASSERT_TRUE(writeSongMp3(songIn(dir.path()), makeMelody(10.0, 44100, 2), 2, 44100));
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {

@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "support/AudioFixtures.h"
+
 namespace orbitone::test {
 
-// Interleaved float samples encoded as MP3 (libmp3lame); throws std::runtime_error on failure.
-void writeSongMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
-                  int sampleRate);
+// Interleaved float samples encoded as an MP3 song at 256 kbit/s; false (with a test failure)
+// if encoding fails.
+[[nodiscard]] inline bool writeSongMp3(const std::string& path,
+                                       const std::vector<float>& interleaved, int channels,
+                                       int sampleRate) {
+  return writeMp3(path, interleaved, channels, sampleRate, 256000);
+}
 
 // A few seconds of music-like sound that never repeats: tones that change every quarter second
 // under a swelling envelope, so a lag search finds exactly one match.

@@ -41,7 +41,7 @@ class QueueRecording : public ::testing::Test {
   }
   ClipRef clipAt(int rate) {
     const std::string path = songs.file("clip" + std::to_string(rate) + ".mp3");
-    writeSongMp3(path, makeMelody(6.0, rate, 2), 2, rate);
+    EXPECT_TRUE(writeSongMp3(path, makeMelody(6.0, rate, 2), 2, rate));
     return screen->queueClip(path);
   }
   MusicManager& queue() { return screen->queue(); }

@@ -20,7 +20,7 @@ class ScriptRecordingFixture : public ::testing::Test {
     screen = std::make_unique<RecordingScreen>();
     if (!screen->ready()) GTEST_SKIP() << "no GL context on this machine";
     songPath = songs.file("song.mp3");
-    writeSongMp3(songPath, makeMelody(8.0, kSongRate, 2), 2, kSongRate);
+    ASSERT_TRUE(writeSongMp3(songPath, makeMelody(8.0, kSongRate, 2), 2, kSongRate));
     song = screen->play(songPath);
   }
   void TearDown() override { screen.reset(); }

@@ -8,6 +8,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -102,15 +103,18 @@ std::vector<float> makeTone(double freqHz, double seconds, int sampleRate, int c
   return out;
 }
 
-bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sampleRate,
-                  int channels, double amplitude, int bitRate) {
+bool writeMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
+              int sampleRate, int bitRate) {
   EncoderSession s;
   const AVCodec* encoder = avcodec_find_encoder_by_name("libmp3lame");
   if (!encoder) {
     ADD_FAILURE() << "libmp3lame encoder missing";
     return false;
   }
-  if (avformat_alloc_output_context2(&s.format, nullptr, "mp3", path.c_str()) < 0) return false;
+  if (avformat_alloc_output_context2(&s.format, nullptr, "mp3", path.c_str()) < 0) {
+    ADD_FAILURE() << "no MP3 muxer for " << path;
+    return false;
+  }
   AVStream* stream = avformat_new_stream(s.format, nullptr);
   s.codec = avcodec_alloc_context3(encoder);
   s.codec->sample_rate = sampleRate;
@@ -124,32 +128,51 @@ bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sa
   }
   avcodec_parameters_from_context(stream->codecpar, s.codec);
   stream->time_base = s.codec->time_base;
-  if (avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  if (avformat_write_header(s.format, nullptr) < 0) return false;
+  if (avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
+      avformat_write_header(s.format, nullptr) < 0) {
+    ADD_FAILURE() << "cannot write " << path;
+    return false;
+  }
 
-  const auto total = static_cast<std::int64_t>(seconds * sampleRate);
+  const auto total = static_cast<std::int64_t>(interleaved.size() / channels);
   const int frameSize = s.codec->frame_size > 0 ? s.codec->frame_size : 1152;
   std::int64_t written = 0;
   while (written < total) {
+    // The last frame may be short: the encoder records the true length for the decoder.
     const int n = static_cast<int>(std::min<std::int64_t>(frameSize, total - written));
     av_frame_unref(s.frame);
     s.frame->nb_samples = n;
     s.frame->format = AV_SAMPLE_FMT_FLTP;
     s.frame->sample_rate = sampleRate;
     av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
-    if (av_frame_get_buffer(s.frame, 0) < 0) return false;
-    for (int i = 0; i < n; ++i) {
-      const auto v =
-          static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * freqHz *
-                                                  static_cast<double>(written + i) / sampleRate));
-      for (int c = 0; c < channels; ++c) reinterpret_cast<float*>(s.frame->extended_data[c])[i] = v;
+    if (av_frame_get_buffer(s.frame, 0) < 0) {
+      ADD_FAILURE() << "no frame buffer";
+      return false;
+    }
+    const float* from = interleaved.data() + written * channels;
+    for (int c = 0; c < channels; ++c) {
+      auto* plane = reinterpret_cast<float*>(s.frame->extended_data[c]);
+      for (int i = 0; i < n; ++i) plane[i] = from[i * channels + c];
     }
     s.frame->pts = written;
-    if (avcodec_send_frame(s.codec, s.frame) < 0 || !writePackets(s, stream)) return false;
+    if (avcodec_send_frame(s.codec, s.frame) < 0 || !writePackets(s, stream)) {
+      ADD_FAILURE() << "encoding " << path << " failed";
+      return false;
+    }
     written += n;
   }
-  if (avcodec_send_frame(s.codec, nullptr) < 0 || !writePackets(s, stream)) return false;
-  return av_write_trailer(s.format) >= 0;
+  if (avcodec_send_frame(s.codec, nullptr) < 0 || !writePackets(s, stream) ||
+      av_write_trailer(s.format) < 0) {
+    ADD_FAILURE() << "finishing " << path << " failed";
+    return false;
+  }
+  return true;
+}
+
+bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sampleRate,
+                  int channels, double amplitude, int bitRate) {
+  return writeMp3(path, makeTone(freqHz, seconds, sampleRate, channels, amplitude), channels,
+                  sampleRate, bitRate);
 }
 
 bool writeWav(const std::string& path, const std::vector<float>& interleaved, int channels,

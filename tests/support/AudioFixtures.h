@@ -12,8 +12,11 @@
 
 namespace orbitone::test {
 
-// A sine tone at `amplitude` (full scale 1) encoded as MP3 (libmp3lame, `bitRate` bit/s).
-// Returns false (with a test failure) if encoding fails.
+// Interleaved float samples encoded as MP3 (libmp3lame, `bitRate` bit/s), exactly as long as
+// the samples. Returns false (with a test failure) if encoding fails.
+bool writeMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
+              int sampleRate, int bitRate = 192000);
+// A sine tone at `amplitude` (full scale 1) encoded as MP3 (see writeMp3).
 bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sampleRate = 44100,
                   int channels = 2, double amplitude = 0.5, int bitRate = 192000);
 // Interleaved float samples written as 16-bit PCM WAV.
