@@ -1,98 +1,12 @@
 // Rendering runs every frame: once its buffers have grown to the scene, a frame (strokes, trail,
-// meshes, bloom, asynchronous read-back) must not touch the heap. Global operator new is
-// replaced in this test binary to count allocations while a counting scope is open.
+// meshes, bloom, asynchronous read-back) must not touch the heap.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
 
 #include "RenderFixture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PixelReadback.h"
 #include "platform/render/TrailStroke.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every form is replaced so each allocation and its release meet the same allocator.
-namespace {
-void* counted(std::size_t size, std::size_t alignment = 0) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-  if (size == 0) size = 1;
-  if (alignment > alignof(std::max_align_t))
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-  return std::malloc(size);
-}
-void* countedOrThrow(std::size_t size, std::size_t alignment = 0) {
-  if (void* p = counted(size, alignment)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return countedOrThrow(n);
-}
-void* operator new[](std::size_t n) {
-  return countedOrThrow(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return counted(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return counted(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return countedOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return countedOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return counted(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return counted(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/counting/AllocationCounter.h"
 
 namespace orbitone::test {
 namespace {
@@ -139,11 +53,10 @@ TEST_F(RenderTest, WarmFramesAllocateNothing) {
   };
 
   for (int n = 0; n < 30; ++n) frame(n);  // buffers and the trail reach their steady size
-  allocations = 0;
-  counting = true;
-  for (int n = 30; n < 60; ++n) frame(n);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  const auto warmFrames = [&] {
+    for (int n = 30; n < 60; ++n) frame(n);
+  };
+  EXPECT_EQ(allocationsDuring(warmFrames), 0);
   EXPECT_EQ(renderer->lastStats().strokes, 7);
   EXPECT_EQ(renderer->lastStats().meshes, 1);
 }
