@@ -10,6 +10,8 @@
 
 namespace orbitone {
 
+struct PeerSteps;
+
 class AudioPeer : public Component {
  public:
   enum _channel : int { Stereo = 0, Left = 1, Right = 2 };
@@ -53,14 +55,8 @@ class AudioPeer : public Component {
   void onFrame() override;
 
  private:
-  void GetSpectrumAudioSource();
-  void MakeFrequencyBands();
-  void MakeFrequencyBands64();
-  void BandBuffer();
-  void BandBuffer64();
-  void CreateAudioBands();
-  void CreateAudioBands64();
-  void GetAmplitude();
+  // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeerTan.
+  friend struct PeerSteps;
 };
 
 }  // namespace orbitone

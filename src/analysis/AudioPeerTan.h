@@ -10,6 +10,8 @@
 
 namespace orbitone {
 
+struct PeerSteps;
+
 class AudioPeerTan : public Component {
  public:
   enum _channel : int { Stereo = 0, Left = 1, Right = 2 };
@@ -54,14 +56,8 @@ class AudioPeerTan : public Component {
   void onFrame() override;
 
  private:
-  void GetSpectrumAudioSource();
-  void MakeFrequencyBands();
-  void MakeFrequencyBands64();
-  void BandBuffer();
-  void BandBuffer64();
-  void CreateAudioBands();
-  void CreateAudioBands64();
-  void GetAmplitude();
+  // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeer.
+  friend struct PeerSteps;
   // Starts the 8 bands' normalisation from `audioProfile` instead of 0; the 64 bands' and the
   // amplitude's highest values are left alone.
   void AudioProfile(float audioProfile);

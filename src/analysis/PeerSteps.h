@@ -1,0 +1,90 @@
+#pragma once
+// The analysers' set-up and per-frame steps, written once. AudioPeer and AudioPeerTan are two
+// separate classes that must give the same numbers from the same sound; both hold the same
+// fields under the same names and befriend PeerSteps, so one sequence of steps serves both.
+#include "analysis/BandReduction.h"
+
+namespace orbitone {
+
+struct PeerSteps {
+  template <class Peer>
+  static void SetUp(Peer& peer) {
+    peer._audioBand.fill(0.0f);
+    peer._audioBandBuffer.fill(0.0f);
+    peer._audioBand64.fill(0.0f);
+    peer._audioBandBuffer64.fill(0.0f);
+  }
+
+  template <class Peer>
+  static void Frame(Peer& peer) {
+    // Without a clip the outputs keep their last values, so visuals hold still rather than drop.
+    if (peer._audioSource == nullptr || !peer._audioSource->hasClip()) return;
+    GetSpectrumAudioSource(peer);
+    MakeFrequencyBands(peer);
+    MakeFrequencyBands64(peer);
+    BandBuffer(peer);
+    BandBuffer64(peer);
+    CreateAudioBands(peer);
+    CreateAudioBands64(peer);
+    GetAmplitude(peer);
+  }
+
+ private:
+  template <class Peer>
+  static void GetSpectrumAudioSource(Peer& peer) {
+    peer._audioSource->getSpectrumData(peer._samplesLeft.data(), kSpectrumBins, 0);
+    peer._audioSource->getSpectrumData(peer._samplesRight.data(), kSpectrumBins, 1);
+  }
+
+  template <class Peer>
+  static void MakeFrequencyBands(Peer& peer) {
+    reduceToBands(peer._samplesLeft, peer._samplesRight, static_cast<BandChannels>(peer.channel),
+                  coarseBandBins().data(), kCoarseBands, 10.0f, peer._freqBand.data());
+  }
+
+  template <class Peer>
+  static void MakeFrequencyBands64(Peer& peer) {
+    reduceToBands(peer._samplesLeft, peer._samplesRight, static_cast<BandChannels>(peer.channel),
+                  fineBandBins().data(), kFineBands, 80.0f, peer._freqBand64.data());
+  }
+
+  template <class Peer>
+  static void BandBuffer(Peer& peer) {
+    fallBuffers(peer._freqBand.data(), peer._bandBuffer.data(), peer._bufferDecrease.data(),
+                kCoarseBands);
+  }
+
+  template <class Peer>
+  static void BandBuffer64(Peer& peer) {
+    fallBuffers(peer._freqBand64.data(), peer._bandBuffer64.data(), peer._bufferDecrease64.data(),
+                kFineBands);
+  }
+
+  template <class Peer>
+  static void CreateAudioBands(Peer& peer) {
+    normaliseBands(peer._freqBand.data(), peer._bandBuffer.data(), peer._freqBandHighest.data(),
+                   peer._audioBand.data(), peer._audioBandBuffer.data(), kCoarseBands);
+  }
+
+  template <class Peer>
+  static void CreateAudioBands64(Peer& peer) {
+    normaliseBands(peer._freqBand64.data(), peer._bandBuffer64.data(),
+                   peer._freqBandHighest64.data(), peer._audioBand64.data(),
+                   peer._audioBandBuffer64.data(), kFineBands);
+  }
+
+  template <class Peer>
+  static void GetAmplitude(Peer& peer) {
+    float current = 0.0f;
+    float buffered = 0.0f;
+    for (int b = 0; b < kCoarseBands; ++b) {
+      current += peer._audioBand[b];
+      buffered += peer._audioBandBuffer[b];
+    }
+    if (current > peer._AmplitudeHighest) peer._AmplitudeHighest = current;
+    peer._Amplitude = divideOrZero(current, peer._AmplitudeHighest);
+    peer._AmplitudeBuffer = divideOrZero(buffered, peer._AmplitudeHighest);
+  }
+};
+
+}  // namespace orbitone
