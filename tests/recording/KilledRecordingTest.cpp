@@ -83,10 +83,10 @@ TEST(KilledScreenRecording, FileStillHoldsThePictureAndTheSong) {
 
   const std::vector<std::string> movies = filesEndingWith(dataIn(dir.path()), ".mp4");
   ASSERT_EQ(movies.size(), 1u);
-  const MediaInfo info = readMediaInfo(movies[0]);
+  const ProbedFile info = probeMedia(movies[0]);
   ASSERT_TRUE(info.opened);
-  const Track* video = info.find("h264");
-  const Track* audio = info.find("aac");
+  const ProbedTrack* video = info.find("h264");
+  const ProbedTrack* audio = info.find("aac");
   ASSERT_TRUE(video && audio);
   EXPECT_EQ(video->width, 640);
   // Fragments close at keyframes (every 2 s): at least those for 0-2 s and 2-4 s are on disk.

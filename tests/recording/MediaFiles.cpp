@@ -1,15 +1,9 @@
 #include "MediaFiles.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <numbers>
 
 namespace orbitone::test {
@@ -30,57 +24,6 @@ std::vector<float> makeMelody(double seconds, int sampleRate, int channels) {
     for (int ch = 0; ch < channels; ++ch) out[i * channels + ch] = static_cast<float>(sample);
   }
   return out;
-}
-
-const Track* MediaInfo::find(const std::string& codec) const {
-  for (const Track& t : tracks)
-    if (t.codec == codec) return &t;
-  return nullptr;
-}
-
-MediaInfo readMediaInfo(const std::string& path) {
-  MediaInfo info;
-  AVFormatContext* ctx = nullptr;
-  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return info;
-  if (avformat_find_stream_info(ctx, nullptr) < 0) {
-    avformat_close_input(&ctx);
-    return info;
-  }
-  info.opened = true;
-  std::vector<std::int64_t> first(ctx->nb_streams, std::numeric_limits<std::int64_t>::max());
-  std::vector<std::int64_t> last(ctx->nb_streams, std::numeric_limits<std::int64_t>::min());
-  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-    const AVCodecParameters* p = ctx->streams[i]->codecpar;
-    Track t;
-    t.codec = avcodec_get_name(p->codec_id);
-    t.width = p->width;
-    t.height = p->height;
-    if (ctx->streams[i]->avg_frame_rate.den) t.frameRate = av_q2d(ctx->streams[i]->avg_frame_rate);
-    t.sampleRate = p->sample_rate;
-    t.channels = p->ch_layout.nb_channels;
-    t.bitRate = p->bit_rate;
-    info.tracks.push_back(t);
-  }
-  AVPacket* packet = av_packet_alloc();
-  while (av_read_frame(ctx, packet) >= 0) {
-    const int i = packet->stream_index;
-    const AVStream* s = ctx->streams[i];
-    const std::int64_t start = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    first[i] = std::min(first[i], start);
-    last[i] = std::max(last[i], start + packet->duration);
-    if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (packet->flags & AV_PKT_FLAG_KEY))
-      info.tracks[i].keyframeTimes.push_back(static_cast<double>(start) * av_q2d(s->time_base));
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-    if (last[i] > first[i])
-      info.tracks[i].durationSeconds =
-          static_cast<double>(last[i] - first[i]) * av_q2d(ctx->streams[i]->time_base);
-    std::sort(info.tracks[i].keyframeTimes.begin(), info.tracks[i].keyframeTimes.end());
-  }
-  avformat_close_input(&ctx);
-  return info;
 }
 
 bool isRecordingFileName(const std::string& name, const std::string& extension) {

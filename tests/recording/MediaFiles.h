@@ -1,11 +1,11 @@
 #pragma once
-// Media files for the recording tests: songs written as real MP3s, and recordings read back
-// with libavformat.
-#include <cstdint>
+// Media files for the recording tests: songs written as real MP3s, the names and folders of the
+// recordings; the recordings themselves are read back with support/MediaProbe.h.
 #include <string>
 #include <vector>
 
 #include "support/AudioFixtures.h"
+#include "support/MediaProbe.h"
 
 namespace orbitone::test {
 
@@ -20,26 +20,6 @@ namespace orbitone::test {
 // A few seconds of music-like sound that never repeats: tones that change every quarter second
 // under a swelling envelope, so a lag search finds exactly one match.
 std::vector<float> makeMelody(double seconds, int sampleRate, int channels);
-
-struct Track {
-  std::string codec;  // "h264", "aac"
-  int width = 0;
-  int height = 0;
-  double frameRate = 0.0;
-  int sampleRate = 0;
-  int channels = 0;
-  std::int64_t bitRate = 0;
-  double durationSeconds = 0.0;  // last packet's end minus first packet's start
-  std::vector<double> keyframeTimes;
-};
-
-struct MediaInfo {
-  bool opened = false;
-  std::vector<Track> tracks;
-  const Track* find(const std::string& codec) const;
-};
-
-MediaInfo readMediaInfo(const std::string& path);
 
 // "recording_yyyy_MM_dd_HH_mm_ss_fff" followed by `extension`.
 bool isRecordingFileName(const std::string& name, const std::string& extension);

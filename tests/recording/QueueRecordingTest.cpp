@@ -84,9 +84,9 @@ TEST_F(QueueRecording, ScreenRecordingsTakeTheirPitchBackAndLeaveTheQueuePaused)
   queue().StopRecord();
   EXPECT_FALSE(queue().pause);
 
-  const MediaInfo info = readMediaInfo(queue().VideoPath);
-  const Track* video = info.find("h264");
-  const Track* audio = info.find("aac");
+  const ProbedFile info = probeMedia(queue().VideoPath);
+  const ProbedTrack* video = info.find("h264");
+  const ProbedTrack* audio = info.find("aac");
   ASSERT_TRUE(video && audio);
   EXPECT_EQ(video->width, 640);
   EXPECT_EQ(video->height, 480);

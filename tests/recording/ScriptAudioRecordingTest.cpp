@@ -36,10 +36,10 @@ TEST_F(ScriptAudioRecording, FinishLeavesOneM4aWithAMinimalPictureAndRichSound) 
   EXPECT_TRUE(isRecordingFileName(std::filesystem::path(path).filename().string(), ".m4a")) << path;
   EXPECT_EQ(filesEndingWith(dataFolder(), ""), std::vector<std::string>{path});
 
-  const MediaInfo info = readMediaInfo(path);
+  const ProbedFile info = probeMedia(path);
   ASSERT_TRUE(info.opened);
-  const Track* video = info.find("h264");
-  const Track* audio = info.find("aac");
+  const ProbedTrack* video = info.find("h264");
+  const ProbedTrack* audio = info.find("aac");
   ASSERT_TRUE(video && audio);
   EXPECT_EQ(video->width, 640);
   EXPECT_EQ(video->height, 480);
@@ -67,7 +67,7 @@ TEST_F(ScriptAudioRecording, MoveNeverReplacesAnEarlierFileOfTheSameName) {
   ASSERT_TRUE(screen->stepUntil(failureLogged));
   EXPECT_EQ(player().AudioPath, "earlier.m4a");
   EXPECT_EQ(readAll(m4a), "the user's earlier file");
-  EXPECT_TRUE(readMediaInfo(mp4).find("aac")) << "the recording stays under its .mp4 name";
+  EXPECT_TRUE(probeMedia(mp4).find("aac")) << "the recording stays under its .mp4 name";
 }
 
 }  // namespace

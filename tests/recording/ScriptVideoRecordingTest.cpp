@@ -30,10 +30,10 @@ TEST_F(ScriptVideoRecording, RecordsTheCameraAndTheSongIntoAnMp4) {
     loggedAlone = loggedAlone || line.text == path;
   EXPECT_TRUE(loggedAlone);
 
-  const MediaInfo info = readMediaInfo(path);
+  const ProbedFile info = probeMedia(path);
   ASSERT_TRUE(info.opened);
-  const Track* video = info.find("h264");
-  const Track* audio = info.find("aac");
+  const ProbedTrack* video = info.find("h264");
+  const ProbedTrack* audio = info.find("aac");
   ASSERT_TRUE(video && audio);
   EXPECT_EQ(video->width, 640);
   EXPECT_EQ(video->height, 480);
@@ -64,8 +64,8 @@ TEST_F(ScriptVideoRecording, ChosenResolutionAppliesToTheNextRecording) {
   screen->seconds(0.5);
   player().StopVideoRecord();
   ASSERT_TRUE(screen->stepUntil([&] { return !player().VideoPath.empty(); }));
-  const MediaInfo info = readMediaInfo(player().VideoPath);
-  const Track* video = info.find("h264");
+  const ProbedFile info = probeMedia(player().VideoPath);
+  const ProbedTrack* video = info.find("h264");
   ASSERT_TRUE(video);
   EXPECT_EQ(video->width, 1280);
   EXPECT_EQ(video->height, 720);

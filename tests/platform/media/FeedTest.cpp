@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "MediaProbe.h"
+#include "RecordingWait.h"
 #include "SignalFixtures.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioListener.h"
@@ -22,6 +22,7 @@
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {

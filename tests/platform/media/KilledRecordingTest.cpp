@@ -11,10 +11,10 @@
 #include <fstream>
 #include <thread>
 
-#include "MediaProbe.h"
 #include "SignalFixtures.h"
 #include "platform/media/MovieRecorder.h"
 #include "platform/storage/DataFolders.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {

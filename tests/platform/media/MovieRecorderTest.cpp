@@ -6,10 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "MediaProbe.h"
+#include "RecordingWait.h"
 #include "SignalFixtures.h"
 #include "platform/media/MovieRecorder.h"
 #include "platform/storage/DataFolders.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {

@@ -3,11 +3,12 @@
 
 #include <filesystem>
 
-#include "MediaProbe.h"
+#include "RecordingWait.h"
 #include "SignalFixtures.h"
 #include "platform/core/Log.h"
 #include "platform/media/MovieRecorder.h"
 #include "platform/media/WaveRecorder.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {

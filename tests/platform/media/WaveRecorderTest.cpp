@@ -4,9 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "MediaProbe.h"
+#include "RecordingWait.h"
 #include "SignalFixtures.h"
 #include "platform/media/WaveRecorder.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {

@@ -1,11 +1,8 @@
 #pragma once
 // Reads a recorded file back with libavformat/libavcodec, for checking what the recorders wrote.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/media/RecordingResult.h"
 
 namespace orbitone::test {
 
@@ -37,8 +34,5 @@ std::vector<float> decodeAudio(const std::string& path, int* channels, int* samp
 // The `index`th decoded picture of the first video track as top-down RGBA; empty when missing.
 std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, int* width,
                                            int* height);
-
-// Polls until the recorder's result is in (a generous bound only guards a hung encoder).
-bool waitFor(const std::shared_ptr<const RecordingResult>& result, double maxSeconds = 120.0);
 
 }  // namespace orbitone::test
