@@ -9,32 +9,28 @@ namespace {
 constexpr DirectivityLevel kOmnidirectional{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr DirectivityLevel kSlightlyShaped{0.08f, 2.2f, 0.28f, 1.1f};
 
-}  // namespace
-
-std::optional<DirectivityLevel> mainPlayerDirectivity(int minimal) {
+// Levels 1 and 2 are the same for both players; only the third differs.
+std::optional<DirectivityLevel> levelOf(int minimal, const DirectivityLevel& third) {
   switch (minimal) {
     case 1:
       return kOmnidirectional;
     case 2:
       return kSlightlyShaped;
     case 3:
-      return DirectivityLevel{0.17f, 2.2f, 0.36f, 1.08f};
+      return third;
     default:
       return std::nullopt;
   }
 }
 
+}  // namespace
+
+std::optional<DirectivityLevel> mainPlayerDirectivity(int minimal) {
+  return levelOf(minimal, {0.17f, 2.2f, 0.36f, 1.08f});
+}
+
 std::optional<DirectivityLevel> queuePlayerDirectivity(int minimal) {
-  switch (minimal) {
-    case 1:
-      return kOmnidirectional;
-    case 2:
-      return kSlightlyShaped;
-    case 3:
-      return DirectivityLevel{0.17f, 1.0f, 0.36f, 1.0f};
-    default:
-      return std::nullopt;
-  }
+  return levelOf(minimal, {0.17f, 1.0f, 0.36f, 1.0f});
 }
 
 void applyDirectivity(SpatialAudioSettings& settings, const DirectivityLevel& level) {
