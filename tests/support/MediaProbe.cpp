@@ -68,96 +68,103 @@ ProbedFile probeMedia(const std::string& path) {
   return file;
 }
 
+namespace {
+
+// The best stream of one media type in a file, opened for decoding.
+class StreamDecoder {
+ public:
+  StreamDecoder(const std::string& path, AVMediaType type) {
+    if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) return;
+    avformat_find_stream_info(format_, nullptr);
+    stream_ = av_find_best_stream(format_, type, -1, -1, nullptr, 0);
+    if (stream_ < 0) return;
+    const AVStream* stream = format_->streams[stream_];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    codec_ = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(codec_, stream->codecpar);
+    codec_->pkt_timebase = stream->time_base;
+    avcodec_open2(codec_, codec, nullptr);
+  }
+  ~StreamDecoder() {
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+  }
+  StreamDecoder(const StreamDecoder&) = delete;
+  StreamDecoder& operator=(const StreamDecoder&) = delete;
+
+  bool opened() const { return codec_ != nullptr; }
+  const AVCodecContext& codec() const { return *codec_; }
+
+  // Hands every decoded frame to `take` in order, the decoder's last ones included, until
+  // `take` returns false.
+  template <class Take>
+  void decode(Take&& take) {
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool going = true;
+    auto receive = [&] {
+      while (going && avcodec_receive_frame(codec_, frame) >= 0) going = take(*frame);
+    };
+    while (going && av_read_frame(format_, packet) >= 0) {
+      if (packet->stream_index == stream_ && avcodec_send_packet(codec_, packet) >= 0) receive();
+      av_packet_unref(packet);
+    }
+    if (going) {
+      avcodec_send_packet(codec_, nullptr);
+      receive();
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+  }
+
+ private:
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  int stream_ = -1;
+};
+
+}  // namespace
+
 std::vector<float> decodeAudio(const std::string& path, int* channels, int* sampleRate) {
   std::vector<float> out;
-  AVFormatContext* ctx = nullptr;
-  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return out;
-  avformat_find_stream_info(ctx, nullptr);
-  const int index = av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (index < 0) {
-    avformat_close_input(&ctx);
-    return out;
-  }
-  const AVStream* stream = ctx->streams[index];
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  AVCodecContext* dec = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(dec, stream->codecpar);
-  dec->pkt_timebase = stream->time_base;
-  avcodec_open2(dec, codec, nullptr);
-  *channels = dec->ch_layout.nb_channels;
-  *sampleRate = dec->sample_rate;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  auto take = [&] {
-    while (avcodec_receive_frame(dec, frame) >= 0) {
-      const int ch = frame->ch_layout.nb_channels;
-      for (int s = 0; s < frame->nb_samples; ++s)
-        for (int c = 0; c < ch; ++c) {
-          if (frame->format == AV_SAMPLE_FMT_FLTP)
-            out.push_back(reinterpret_cast<const float*>(frame->extended_data[c])[s]);
-          else if (frame->format == AV_SAMPLE_FMT_S16)
-            out.push_back(reinterpret_cast<const int16_t*>(frame->data[0])[s * ch + c] / 32768.0f);
-        }
-    }
-  };
-  while (av_read_frame(ctx, packet) >= 0) {
-    if (packet->stream_index == index && avcodec_send_packet(dec, packet) >= 0) take();
-    av_packet_unref(packet);
-  }
-  avcodec_send_packet(dec, nullptr);
-  take();
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&dec);
-  avformat_close_input(&ctx);
+  StreamDecoder decoder(path, AVMEDIA_TYPE_AUDIO);
+  if (!decoder.opened()) return out;
+  *channels = decoder.codec().ch_layout.nb_channels;
+  *sampleRate = decoder.codec().sample_rate;
+  decoder.decode([&](const AVFrame& frame) {
+    const int ch = frame.ch_layout.nb_channels;
+    for (int s = 0; s < frame.nb_samples; ++s)
+      for (int c = 0; c < ch; ++c) {
+        if (frame.format == AV_SAMPLE_FMT_FLTP)
+          out.push_back(reinterpret_cast<const float*>(frame.extended_data[c])[s]);
+        else if (frame.format == AV_SAMPLE_FMT_S16)
+          out.push_back(reinterpret_cast<const int16_t*>(frame.data[0])[s * ch + c] / 32768.0f);
+      }
+    return true;
+  });
   return out;
 }
 
 std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, int* width,
                                            int* height) {
   std::vector<std::uint8_t> out;
-  AVFormatContext* ctx = nullptr;
-  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return out;
-  avformat_find_stream_info(ctx, nullptr);
-  const int stream = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (stream < 0) {
-    avformat_close_input(&ctx);
-    return out;
-  }
-  const AVCodec* codec = avcodec_find_decoder(ctx->streams[stream]->codecpar->codec_id);
-  AVCodecContext* dec = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(dec, ctx->streams[stream]->codecpar);
-  avcodec_open2(dec, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  StreamDecoder decoder(path, AVMEDIA_TYPE_VIDEO);
+  if (!decoder.opened()) return out;
   int seen = 0;
-  auto take = [&] {
-    while (out.empty() && avcodec_receive_frame(dec, frame) >= 0) {
-      if (seen++ != index) continue;
-      *width = frame->width;
-      *height = frame->height;
-      out.resize(static_cast<std::size_t>(frame->width) * frame->height * 4);
-      SwsContext* sws = sws_getContext(
-          frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
-          frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-      uint8_t* planes[1] = {out.data()};
-      const int strides[1] = {frame->width * 4};
-      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
-      sws_freeContext(sws);
-    }
-  };
-  while (out.empty() && av_read_frame(ctx, packet) >= 0) {
-    if (packet->stream_index == stream && avcodec_send_packet(dec, packet) >= 0) take();
-    av_packet_unref(packet);
-  }
-  if (out.empty()) {
-    avcodec_send_packet(dec, nullptr);
-    take();
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&dec);
-  avformat_close_input(&ctx);
+  decoder.decode([&](const AVFrame& frame) {
+    if (seen++ != index) return true;
+    *width = frame.width;
+    *height = frame.height;
+    out.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    SwsContext* sws = sws_getContext(
+        frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+        frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    uint8_t* planes[1] = {out.data()};
+    const int strides[1] = {frame.width * 4};
+    sws_scale(sws, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    sws_freeContext(sws);
+    return out.empty();
+  });
   return out;
 }
 
