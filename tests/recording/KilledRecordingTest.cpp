@@ -2,12 +2,8 @@
 // fragment. The recording runs in a child process: this same test binary, started on the
 // disabled test below, so the child's GL and encoder threads start from a clean process.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +14,7 @@
 #include "SongMatch.h"
 #include "platform/storage/DataFolders.h"
 #include "support/AudioFixtures.h"
+#include "support/KilledChild.h"
 #include "support/TempDir.h"
 
 namespace orbitone::test {
@@ -63,23 +60,12 @@ TEST(KilledScreenRecording, DISABLED_ChildRecordsUntilKilled) {
 TEST(KilledScreenRecording, FileStillHoldsThePictureAndTheSong) {
   TempDir dir("killed-screen");
   ASSERT_TRUE(writeSongMp3(songIn(dir.path()), makeMelody(10.0, 44100, 2), 2, 44100));
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    setenv(kChildDirVariable, dir.path().c_str(), 1);
-    if (!freopen("/dev/null", "w", stdout)) _exit(126);
-    execl("/proc/self/exe", "child", "--gtest_also_run_disabled_tests",
-          "--gtest_filter=KilledScreenRecording.DISABLED_ChildRecordsUntilKilled", nullptr);
-    _exit(127);
-  }
-  const fs::path marker = fs::path(dir.path()) / "recorded";
-  for (int i = 0; i < 12000 && !fs::exists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(fs::exists(marker)) << "the child never got its recording going";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const KilledChildRun run =
+      runChildUntilMarker("KilledScreenRecording.DISABLED_ChildRecordsUntilKilled",
+                          kChildDirVariable, dir.path(), dir.path() + "/recorded");
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.markerSeen) << "the child never got its recording going";
+  ASSERT_TRUE(run.killedBySignal);
 
   const std::vector<std::string> movies = filesEndingWith(dataIn(dir.path()), ".mp4");
   ASSERT_EQ(movies.size(), 1u);

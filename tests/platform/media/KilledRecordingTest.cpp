@@ -1,9 +1,6 @@
 // A recording whose process is killed still plays up to its last complete fragment. The
 // recording runs in a child process: this same test binary, started on the disabled test below.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include "SignalFixtures.h"
 #include "platform/media/MovieRecorder.h"
 #include "platform/storage/DataFolders.h"
+#include "support/KilledChild.h"
 #include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
@@ -47,23 +45,12 @@ TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
 
 TEST(KilledRecording, FileStillPlaysUpToItsLastFragment) {
   test::TempDir dir("killed");
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    setenv(kChildDirVariable, dir.path().c_str(), 1);
-    freopen("/dev/null", "w", stdout);
-    execl("/proc/self/exe", "child", "--gtest_also_run_disabled_tests",
-          "--gtest_filter=KilledRecording.DISABLED_ChildRecordsUntilKilled", nullptr);
-    _exit(127);
-  }
-  const fs::path marker = fs::path(dir.path()) / "fed";
-  for (int i = 0; i < 12000 && !fs::exists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(fs::exists(marker)) << "the child never finished feeding";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const test::KilledChildRun run =
+      test::runChildUntilMarker("KilledRecording.DISABLED_ChildRecordsUntilKilled",
+                                kChildDirVariable, dir.path(), dir.path() + "/fed");
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.markerSeen) << "the child never finished feeding";
+  ASSERT_TRUE(run.killedBySignal);
 
   std::string movie;
   for (const auto& e : fs::directory_iterator(dir.path()))
