@@ -254,6 +254,8 @@ int runRender(const RenderOptions& options) {
       double doneSeconds = 0.0;  // song time of songs finished so far
       int previousIndex = script._currentIndex;
       bool reachedLast = false;
+      const bool interactive = ::isatty(STDERR_FILENO) != 0;
+      int lastTenth = 0;
       for (;;) {
         runtime.step();
         // Give the encoder room: a render runs faster than real time, a recording must not.
@@ -279,14 +281,22 @@ int runRender(const RenderOptions& options) {
           lastReport = now;
           double played = std::min(totalSeconds, doneSeconds + source.time());
           double wall = std::chrono::duration<double>(now - wallStart).count();
-          std::fprintf(stderr, "\rorbitone: rendering %3.0f%% (%.1fx real time)  ",
-                       100.0 * played / totalSeconds, wall > 0 ? played / wall : 0.0);
-          std::fflush(stderr);
+          int percent = static_cast<int>(100.0 * played / totalSeconds);
+          // A terminal gets one line rewritten in place; a log file a line every tenth.
+          if (interactive) {
+            std::fprintf(stderr, "\rorbitone: rendering %3d%% (%.1fx real time)  ", percent,
+                         wall > 0 ? played / wall : 0.0);
+            std::fflush(stderr);
+          } else if (percent / 10 > lastTenth) {
+            lastTenth = percent / 10;
+            std::fprintf(stderr, "orbitone: rendering %3d%% (%.1fx real time)\n", percent,
+                         wall > 0 ? played / wall : 0.0);
+          }
         }
       }
       double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-      std::fprintf(stderr, "\rorbitone: rendering 100%% (%.1fx real time)  \n",
-                   wall > 0 ? totalSeconds / wall : 0.0);
+      std::fprintf(stderr, "%sorbitone: rendering 100%% (%.1fx real time)\n",
+                   interactive ? "\r" : "", wall > 0 ? totalSeconds / wall : 0.0);
 
       if (options.audioOnly)
         script.FinishRecording();
