@@ -18,7 +18,7 @@ class MovingSpectrum : public SpectrumSource {
     for (int k = 0; k < kTable; ++k)
       table_[k] = 0.5f + 0.5f * std::sin(0.05f * static_cast<float>(k));
   }
-  void getSpectrumData(float* out, int count, int channel) override {
+  void readSpectrum(float* out, int count, int channel) override {
     const int offset = (frame_ * 7 + channel * 13) % (kTable - kSpectrumBins);
     std::copy_n(table_ + offset, std::min(count, kSpectrumBins), out);
     if (channel == 1) ++frame_;
@@ -34,7 +34,7 @@ class MovingSpectrum : public SpectrumSource {
 void BM_AudioPeerFrame(benchmark::State& state) {
   Runtime runtime;
   MovingSpectrum source;
-  AudioPeer* peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+  AudioPeer* peer = runtime.createObject("Peer")->add<AudioPeer>();
   peer->_audioSource = &source;
   runtime.step();
   for (auto _ : state) {

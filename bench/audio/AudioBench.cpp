@@ -64,13 +64,13 @@ struct PlayingScene {
   Runtime runtime;
   std::vector<AudioSource*> sources;
   explicit PlayingScene(int count) {
-    runtime.createObject("Listener")->addComponent<AudioListener>();
+    runtime.createObject("Listener")->add<AudioListener>();
     auto clip =
         std::make_shared<AudioClip>("tone", 2, 44100, test::makeTone(440.0, 10.0, 44100, 2));
     for (int i = 0; i < count; ++i) {
       SceneObject* object = runtime.createObject("Source");
       object->setPosition({3.0f * (i + 1), 0.0f, 2.0f});
-      auto* source = object->addComponent<AudioSource>();
+      auto* source = object->add<AudioSource>();
       source->setClip(clip);
       source->setLoop(true);
       source->setSpatialBlend(1.0f);
@@ -88,7 +88,7 @@ void BM_SpectrumCall(benchmark::State& state) {
   std::vector<float> block(2048);
   scene.engine->render(block.data(), 1024);
   for (auto _ : state) {
-    scene.sources[0]->getSpectrumData(bins.data(), 512, 0);
+    scene.sources[0]->readSpectrum(bins.data(), 512, 0);
     benchmark::DoNotOptimize(bins.data());
   }
 }

@@ -95,18 +95,18 @@ void recordFullPath(benchmark::State& state) {
   Runtime runtime;
   SceneObject* eye = runtime.createObject("Camera");
   eye->setPosition({0, 0, -10});
-  Camera* camera = eye->addComponent<Camera>();
+  Camera* camera = eye->add<Camera>();
   camera->setClearColor({0.02f, 0.02f, 0.05f, 1});
   // A turning star of glowing lines, a few hundred segments like a visualizer's.
   SceneObject* star = runtime.createObject("Star");
-  auto* stroke = star->addComponent<LineStroke>();
+  auto* stroke = star->add<LineStroke>();
   std::vector<glm::vec3> points;
   for (int i = 0; i < 384; ++i) {
     const float a = 6.2831853f * float(i) / 384;
     const float r = 3.0f + 0.8f * std::sin(12 * a);
     points.push_back({r * std::cos(a), r * std::sin(a), 0});
   }
-  stroke->setPositions(points);
+  stroke->setPoints(points);
   stroke->setLoop(true);
   stroke->setWidth(0.08f);
   auto material = Material::create("Star");

@@ -49,12 +49,12 @@ struct Scene {
   Scene() {
     SceneObject* eye = runtime.createObject("Camera");
     eye->setPosition({0, 0, -12});
-    eye->addComponent<Camera>()->setClearColor({0.02f, 0.02f, 0.05f, 1});
+    eye->add<Camera>()->setClearColor({0.02f, 0.02f, 0.05f, 1});
     for (int i = 0; i < kStrokes; ++i) {
       SceneObject* holder = runtime.createObject("Koch");
       holder->setLocalEulerDegrees({0, 0, 10.0f * float(i)});
-      auto* stroke = holder->addComponent<LineStroke>();
-      stroke->setUseWorldSpace(false);
+      auto* stroke = holder->add<LineStroke>();
+      stroke->setPointsInWorld(false);
       stroke->setLoop(true);
       stroke->setWidth(0.05f);
       auto material = Material::create("Koch");
@@ -73,7 +73,7 @@ struct Scene {
       auto& shape = shapes[static_cast<std::size_t>(i)];
       float breathe = 1.0f + 0.02f * std::sin(0.1f * float(frame + i));
       for (auto& p : shape) p *= breathe / (1.0f + 0.02f * std::sin(0.1f * float(frame - 1 + i)));
-      strokes[static_cast<std::size_t>(i)]->setPositions(shape);
+      strokes[static_cast<std::size_t>(i)]->setPoints(shape);
     }
   }
 };

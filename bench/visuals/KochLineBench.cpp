@@ -12,7 +12,7 @@ namespace {
 
 void BM_KochLineHexagonThreeGenerationsBezier(benchmark::State& state) {
   Runtime runtime;
-  AudioPeer* peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+  AudioPeer* peer = runtime.createObject("Peer")->add<AudioPeer>();
 
   KochGenerator::Settings settings;
   settings.initiator = KochGenerator::Hexagon;
@@ -23,8 +23,8 @@ void BM_KochLineHexagonThreeGenerationsBezier(benchmark::State& state) {
   settings._initiatorSize = 1.0f;
 
   SceneObject* object = runtime.createObject("Koch");
-  object->addComponent<LineStroke>();
-  KochLine* line = object->addComponent<KochLine>(settings);
+  object->add<LineStroke>();
+  KochLine* line = object->add<KochLine>(settings);
   line->_audioPeer = peer;
   line->_audioBand = {0, 1, 2, 3, 4, 5};
   line->_material = Material::create("Glow");

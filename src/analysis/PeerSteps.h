@@ -32,8 +32,8 @@ struct PeerSteps {
  private:
   template <class Peer>
   static void GetSpectrumAudioSource(Peer& peer) {
-    peer._audioSource->getSpectrumData(peer._samplesLeft.data(), kSpectrumBins, 0);
-    peer._audioSource->getSpectrumData(peer._samplesRight.data(), kSpectrumBins, 1);
+    peer._audioSource->readSpectrum(peer._samplesLeft.data(), kSpectrumBins, 0);
+    peer._audioSource->readSpectrum(peer._samplesRight.data(), kSpectrumBins, 1);
   }
 
   template <class Peer>

@@ -25,13 +25,13 @@ namespace {
 
 Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name) {
   if (name.empty()) return parts.mainCamera;
-  for (Camera* c : runtime.root().findComponentsInChildren<Camera>())
+  for (Camera* c : runtime.root().componentsInTree<Camera>())
     if (c->object().name() == name || c->object().path() == name) return c;
   // Spaced spellings people type ("Main Camera").
   std::string compact;
   for (char ch : name)
     if (ch != ' ') compact += ch;
-  for (Camera* c : runtime.root().findComponentsInChildren<Camera>())
+  for (Camera* c : runtime.root().componentsInTree<Camera>())
     if (c->object().name() == compact) return c;
   return nullptr;
 }
@@ -109,9 +109,8 @@ nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
   captureClock_ = std::make_shared<SteppedClock>();
   auto clock = captureClock_;
   Runtime* runtime = &runtime_;
-  clockHook_ = runtime_.addHook(FramePhase::Input, [clock, runtime] {
-    clock->advance(runtime->clock().unscaledDeltaTime());
-  });
+  clockHook_ = runtime_.addHook(
+      FramePhase::Input, [clock, runtime] { clock->advance(runtime->clock().rawDeltaTime()); });
   captureFeed_ = std::make_unique<ListenerFeed>(capture_, captureClock_, parts_.listener);
   answer["path"] = path;
   return answer;

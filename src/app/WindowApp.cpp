@@ -89,7 +89,7 @@ class WindowRun {
     import_.endDrop();
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
-        if (Button* entry = first->getComponent<Button>()) entry->click();
+        if (Button* entry = first->component<Button>()) entry->click();
 
     int frames = 1;
     while (!quit_ && !AppLifecycle::quitRequested()) {

@@ -17,11 +17,11 @@ constexpr float kNoticeHeight = 44.0f;
 
 Button* findButton(Runtime& runtime, const char* path) {
   SceneObject* object = runtime.find(path);
-  return object ? object->getComponent<Button>() : nullptr;
+  return object ? object->component<Button>() : nullptr;
 }
 
 bool shown(const SceneObject* object) {
-  return object && object->activeInHierarchy();
+  return object && object->activeInTree();
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void WindowPlayerPanel::drawSongList() {
   for (std::size_t i = 0; i < s._songsList.size(); ++i) {
     SceneObject* entry = s._songsList[i];
     if (!entry || entry->isDestroyed()) continue;
-    presentListEntry(entry->getComponent<Button>(), static_cast<int>(i) == s._currentIndex);
+    presentListEntry(entry->component<Button>(), static_cast<int>(i) == s._currentIndex);
   }
   if (s._songsList.empty()) ImGui::TextDisabled("No songs yet: add music to start.");
   ImGui::EndChild();

@@ -45,7 +45,7 @@ Component* findByTypeName(SceneObject& object, const char* typeName) {
 Script::Script() : finalPath(DataFolders::persistent() + " 3d song.mp3") {}
 
 void Script::onSetUp() {
-  if (audioPlayer) Rsource = audioPlayer->object().getComponent<SpatialAudioSettings>();
+  if (audioPlayer) Rsource = audioPlayer->object().component<SpatialAudioSettings>();
   try {
     fs::createFolder(DataFolders::join(DataFolders::persistent(), "PlayLists"));
   } catch (const std::filesystem::filesystem_error&) {
@@ -97,8 +97,8 @@ void Script::AddSong(const std::string& path) {
     return;
   }
   SceneObject* entry = runtime().clone(*songButton, currentSongs);
-  if (auto* label = entry->findComponentInChildren<Label>()) label->setText(song->GetName());
-  if (auto* button = entry->getComponent<Button>())
+  if (auto* label = entry->componentInTree<Label>()) label->setText(song->GetName());
+  if (auto* button = entry->component<Button>())
     button->addClickHandler([this, song, alive = std::weak_ptr<const bool>(_alive)] {
       if (!alive.expired()) startRoutine(PlaySong(song));
     });

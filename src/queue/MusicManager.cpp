@@ -8,7 +8,7 @@ namespace orbitone {
 
 void MusicManager::onSetUp() {
   // The directivity controls act on the settings that sit beside the queue source.
-  if (audioManager) Rsource = audioManager->object().getComponent<SpatialAudioSettings>();
+  if (audioManager) Rsource = audioManager->object().component<SpatialAudioSettings>();
 }
 
 }  // namespace orbitone

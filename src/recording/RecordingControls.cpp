@@ -28,8 +28,8 @@ Camera* currentMainCamera(Runtime& runtime) {
   Camera* best = nullptr;
   // Depth-first order is creation order for objects made by the screen, so the first camera of
   // a given depth wins.
-  for (Camera* camera : runtime.root().findComponentsInChildren<Camera>()) {
-    if (!camera->isActiveAndEnabled()) continue;
+  for (Camera* camera : runtime.root().componentsInTree<Camera>()) {
+    if (!camera->isLive()) continue;
     if (!best || camera->depth() < best->depth()) best = camera;
   }
   return best;

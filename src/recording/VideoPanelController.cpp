@@ -11,7 +11,7 @@ void setActive(SceneObject* object, bool active) {
 }  // namespace
 
 void VideoPanelController::ShowRecPanel() {
-  object().setActive(!object().activeSelf());
+  object().setActive(!object().ownActive());
 }
 
 void VideoPanelController::TakeMeToRecVid() {

@@ -28,13 +28,13 @@ constexpr int kVisualsLayer = 1;
 constexpr int kStageLayer = 2;
 
 Label* addLabel(Runtime& rt, SceneObject* parent, const char* name, const char* text = "") {
-  return rt.createObject(name, parent)->addComponent<Label>(text);
+  return rt.createObject(name, parent)->add<Label>(text);
 }
 
 Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
   SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->addComponent<Label>(caption);
-  return o->addComponent<Button>();
+  rt.createObject("Text", o)->add<Label>(caption);
+  return o->add<Button>();
 }
 
 // The player's widgets under /Canvas/Player, wired into the controller's fields.
@@ -47,15 +47,15 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   SceneObject* templates = rt.createObject("Templates", playlistPanel);
   templates->setActive(false);
   SceneObject* entry = rt.createObject("SongButton", templates);
-  entry->addComponent<Button>();
-  rt.createObject("Text", entry)->addComponent<Label>("Song");
+  entry->add<Button>();
+  rt.createObject("Text", entry)->add<Label>("Song");
   s.songButton = entry;
   s.currentPlayListName = addLabel(rt, playlistPanel, "PlaylistName");
   s.ListClip = rt.createObject("ListClip", playlistPanel);
 
   SceneObject* player = rt.createObject("Player", canvas);
-  s.ProgressSlider = rt.createObject("Progress", player)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
-  s.DownloadProgress = rt.createObject("Download", player)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  s.ProgressSlider = rt.createObject("Progress", player)->add<Slider>(0.0f, 1.0f, 0.0f);
+  s.DownloadProgress = rt.createObject("Download", player)->add<Slider>(0.0f, 1.0f, 0.0f);
   s.loadObject = rt.createObject("Loading", player);
   s.loadObject->setActive(false);
   s.loadText = addLabel(rt, s.loadObject, "LoadText", "Loading");
@@ -68,8 +68,8 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   s.PlaySprite = Sprite{config.playSprite};
   s.PauseSprite = Sprite{config.pauseSprite};
   SceneObject* play = rt.createObject("Play", player);
-  s.PlayButton = play->addComponent<Image>(s.PlaySprite);
-  play->addComponent<Button>();
+  s.PlayButton = play->add<Image>(s.PlaySprite);
+  play->add<Button>();
   addButton(rt, player, "Next", "Next");
   addButton(rt, player, "Previous", "Previous");
   addButton(rt, player, "Repeat", "Repeat");
@@ -96,10 +96,10 @@ void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const Scre
     SceneObject* o = rt.createObject(look.name, visuals);
     o->setLocalPosition(look.position);
     o->setLocalEulerDegrees(look.eulerDegrees);
-    auto* stroke = o->addComponent<LineStroke>();
+    auto* stroke = o->add<LineStroke>();
     stroke->setWidth(look.width);
     stroke->setLayer(kVisualsLayer);
-    auto* line = o->addComponent<KochLine>(look.generator);
+    auto* line = o->add<KochLine>(look.generator);
     line->_audioPeer = peer;
     line->_audioBand = look.sideBands;
     line->_material = lineMaterial;
@@ -117,10 +117,10 @@ Camera* addCamera(Runtime& rt, const char* name, glm::vec3 position, float fov, 
   SceneObject* o = rt.createObject(name);
   o->setPosition(position);
   o->lookAt(glm::vec3(0.0f));
-  auto* camera = o->addComponent<Camera>();
+  auto* camera = o->add<Camera>();
   camera->setFieldOfView(fov);
   camera->setClearColor(clear);
-  camera->setCullingMask(mask);
+  camera->setLayerMask(mask);
   camera->setDepth(depth);
   return camera;
 }
@@ -135,9 +135,9 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
 
   // The analysers read the song's source.
   SceneObject* analysis = rt.createObject("Analysis");
-  parts.audioPeer = rt.createObject("AudioPeer", analysis)->addComponent<AudioPeer>();
+  parts.audioPeer = rt.createObject("AudioPeer", analysis)->add<AudioPeer>();
   parts.audioPeer->_audioSource = parts.songSource;
-  parts.audioPeerTan = rt.createObject("AudioPeerTan", analysis)->addComponent<AudioPeerTan>();
+  parts.audioPeerTan = rt.createObject("AudioPeerTan", analysis)->add<AudioPeerTan>();
   parts.audioPeerTan->_audioSource = parts.songSource;
 
   parts.visuals = rt.createObject("Visuals");
@@ -157,7 +157,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   // The controller and its widgets.
   parts.canvas = rt.createObject("Canvas");
   SceneObject* controller = rt.createObject("Script", parts.canvas);
-  parts.script = controller->addComponent<Script>();
+  parts.script = controller->add<Script>();
   parts.script->audioPlayer = parts.songSource;
   parts.script->audioListener = parts.listener;
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts);

@@ -149,7 +149,7 @@ void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
   for (KochLine* line : parts.kochLines) {
     registry.addTarget(ControlRegistry::instanceName("KochLine", line->object().name()))
         .addField("points", [line] { return static_cast<int>(line->lerpPoints().size()); })
-        .addField("active", [line] { return line->object().activeInHierarchy(); });
+        .addField("active", [line] { return line->object().activeInTree(); });
   }
 }
 
@@ -221,7 +221,7 @@ void registerSound(ControlRegistry& registry, ScreenParts& parts) {
 void bindSoundAndRecordingControls(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   auto button = [&rt](const std::string& path) {
     SceneObject* o = rt.find(path);
-    return o ? o->getComponent<Button>() : nullptr;
+    return o ? o->component<Button>() : nullptr;
   };
   registry.bindSliderValue(parts.volumeSlider, "Script", "VolumeChange");
   registry.bindSliderValue(parts.spatialSlider, "Script", "SpatialCase");
@@ -257,7 +257,7 @@ void bindSoundAndRecordingControls(Runtime& rt, ControlRegistry& registry, Scree
 void bindPlayerControls(Runtime& rt, ControlRegistry& registry, Script& s) {
   auto button = [&rt](const char* path) {
     SceneObject* o = rt.find(path);
-    return o ? o->getComponent<Button>() : nullptr;
+    return o ? o->component<Button>() : nullptr;
   };
   registry.bindButton(button("/Canvas/Player/Play"), "Script", "Pause");
   registry.bindButton(button("/Canvas/Player/Next"), "Script", "Next");

@@ -14,8 +14,8 @@ namespace {
 
 Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
   SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->addComponent<Label>(caption);
-  return o->addComponent<Button>();
+  rt.createObject("Text", o)->add<Label>(caption);
+  return o->add<Button>();
 }
 
 SceneObject* hidden(Runtime& rt, SceneObject* parent, const char* name) {
@@ -36,7 +36,7 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
   s.videocancelButton = addButton(rt, video, "Cancel", "Cancel");
   s.recording_Progress_Indicator = hidden(rt, video, "Recording");
   s.backButtonVideo = rt.createObject("Back", video);
-  s.backButtonVideo->addComponent<Button>();
+  s.backButtonVideo->add<Button>();
   s.SaveAndShareButtons = {addButton(rt, video, "Share", "Share"),
                            addButton(rt, video, "Save", "Save")};
   for (Button* b : s.SaveAndShareButtons) b->setInteractable(false);
@@ -47,16 +47,16 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
   addButton(rt, audio, "Start", "Record sound");
   s.stopButton = addButton(rt, audio, "Stop", "Stop");
   s.cancelAudioRecord = rt.createObject("Cancel", audio);
-  s.cancelAudioRecord->addComponent<Button>();
+  s.cancelAudioRecord->add<Button>();
   s.AudioProgressIndicator = hidden(rt, audio, "Recording");
   s.AudiobackButton = rt.createObject("Back", audio);
-  s.AudiobackButton->addComponent<Button>();
+  s.AudiobackButton->add<Button>();
   s.AudioShareSaveButtons = {addButton(rt, audio, "Share", "Share"),
                              addButton(rt, audio, "Save", "Save")};
   for (Button* b : s.AudioShareSaveButtons) b->setInteractable(false);
   s.audioNotification = hidden(rt, audio, "Notification");
 
-  auto* panels = windows->addComponent<VideoPanelController>();
+  auto* panels = windows->add<VideoPanelController>();
   panels->videoRecWindow = video;
   panels->audioRecWindow = audio;
   panels->mainCanvas = rt.find("/Canvas/Player");

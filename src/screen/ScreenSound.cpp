@@ -29,23 +29,23 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
   anchor->setPosition(config.listenerPosition);
   SceneObject* listenerObject = rt.createObject("Listener", stage);
   listenerObject->setPosition(config.listenerPosition);
-  parts.listener = listenerObject->addComponent<AudioListener>();
+  parts.listener = listenerObject->add<AudioListener>();
   // Reverb on the listener's object reaches every source.
-  listenerObject->addComponent<ReverbFilter>();
-  parts.reverb = listenerObject->addComponent<ReverbController>();
+  listenerObject->add<ReverbFilter>();
+  parts.reverb = listenerObject->add<ReverbController>();
 
   SceneObject* centre = rt.createObject("OrbitCentre", stage);
   centre->setPosition(config.orbitCentre);
   SceneObject* speaker = rt.createObject("Speaker", stage);
   speaker->setPosition(config.orbitCentre + glm::vec3(0.0f, 0.0f, config.orbitRadius));
-  parts.songSource = speaker->addComponent<AudioSource>();
+  parts.songSource = speaker->add<AudioSource>();
   parts.songSource->setSpatialBlend(1.0f);
   parts.songSource->setSpread(config.spreadWith3d);
   // Full level at the orbit's radius, falling off only beyond it.
   parts.songSource->setMinDistance(config.orbitRadius);
   parts.songSource->setMaxDistance(config.speakerMaxDistance);
-  speaker->addComponent<SpatialAudioSettings>();
-  parts.orbit = speaker->addComponent<Sorround>();
+  speaker->add<SpatialAudioSettings>();
+  parts.orbit = speaker->add<Sorround>();
   parts.orbit->Turret = centre;
   parts.orbit->radius = config.orbitRadius;
   parts.orbit->speed = config.orbitSpeed;
@@ -57,37 +57,37 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
   // The queue player's source sits beside the listener and plays plain stereo.
   SceneObject* queueSpeaker = rt.createObject("QueueSpeaker", stage);
   queueSpeaker->setPosition(config.listenerPosition);
-  auto* queueSource = queueSpeaker->addComponent<AudioSource>();
+  auto* queueSource = queueSpeaker->add<AudioSource>();
   queueSource->setSpatialBlend(0.0f);
-  queueSpeaker->addComponent<SpatialAudioSettings>();
-  parts.queueAudio = queueSpeaker->addComponent<_AudioManager>();
+  queueSpeaker->add<SpatialAudioSettings>();
+  parts.queueAudio = queueSpeaker->add<_AudioManager>();
   parts.queueAudio->audioSource = queueSource;
 
   // First-person look and walk, off until a view asks for it.
   SceneObject* walker = rt.createObject("Walker", stage);
   walker->setActive(false);
   walker->setPosition(config.listenerPosition);
-  auto* walk = walker->addComponent<DemoPlayerController>();
-  walk->characterController = walker->addComponent<CharacterMover>();
+  auto* walk = walker->add<DemoPlayerController>();
+  walk->characterController = walker->add<CharacterMover>();
 
   // The microphone loop-back starts the first time its object is shown.
   SceneObject* mic = rt.createObject("Microphone", stage);
   mic->setActive(false);
   mic->setPosition(config.listenerPosition);
-  mic->addComponent<AudioSource>()->setSpatialBlend(0.0f);
-  parts.microphone = mic->addComponent<MicInput>();
+  mic->add<AudioSource>()->setSpatialBlend(0.0f);
+  parts.microphone = mic->add<MicInput>();
 }
 
 namespace {
 
 Slider* addSlider(Runtime& rt, SceneObject* parent, const char* name, float lo, float hi, float v) {
-  return rt.createObject(name, parent)->addComponent<Slider>(lo, hi, v);
+  return rt.createObject(name, parent)->add<Slider>(lo, hi, v);
 }
 
 Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
   SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->addComponent<Label>(caption);
-  return o->addComponent<Button>();
+  rt.createObject("Text", o)->add<Label>(caption);
+  return o->add<Button>();
 }
 
 }  // namespace
@@ -104,12 +104,12 @@ void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& con
   addButton(rt, sound, "PitchDown", "-");
   addButton(rt, sound, "Faster", ">>");
   addButton(rt, sound, "Slower", "<<");
-  parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->addComponent<Label>("0.5");
+  parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->add<Label>("0.5");
 
   // The 3D toggle: one picture while 3D is on, the other while it is off.
   SceneObject* toggle = rt.createObject("Toggle3D", sound);
-  toggle->addComponent<Button>();
-  parts.toggle3d = toggle->addComponent<EnableOrD>();
+  toggle->add<Button>();
+  parts.toggle3d = toggle->add<EnableOrD>();
   parts.toggle3d->enable3d = rt.createObject("Enable3D", toggle);
   parts.toggle3d->disable3d = rt.createObject("Disable3D", toggle);
   parts.toggle3d->manager = parts.script;
@@ -125,11 +125,11 @@ void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& con
   SceneObject* manual = rt.createObject("Manual", canvas);
   manual->setActive(false);
   SceneObject* handle = rt.createObject("Handle", manual);
-  auto* drag = handle->addComponent<DragHandle>();
+  auto* drag = handle->add<DragHandle>();
   drag->rect = {{-20.0f, -20.0f}, {20.0f, 20.0f}};
   drag->parentRect = {{-200.0f, -200.0f}, {200.0f, 200.0f}};
   SceneObject* manualRoot = rt.createObject("ManualMode", canvas);
-  parts.manual = manualRoot->addComponent<ManualHandler>();
+  parts.manual = manualRoot->add<ManualHandler>();
   parts.manual->SoundControlled = parts.songSource ? &parts.songSource->object() : nullptr;
   parts.manual->defaultListner = parts.listener ? &parts.listener->object() : nullptr;
   parts.manual->listner = parts.manual->defaultListner;
@@ -138,17 +138,17 @@ void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& con
   parts.manual->speedChange = parts.orbit;
 
   if (SceneObject* micLabel = rt.createObject("MicText", sound)) {
-    parts.microphone->text = micLabel->addComponent<Label>("Microphone");
+    parts.microphone->text = micLabel->add<Label>("Microphone");
   }
 
   // The queue player, whose playback comes later; its sound controls and recordings exist.
   SceneObject* queue = rt.createObject("Queue", canvas);
-  parts.queue = queue->addComponent<MusicManager>();
+  parts.queue = queue->add<MusicManager>();
   parts.queue->audioManager = parts.queueAudio;
   parts.queue->script = parts.script;
   parts.queue->audioListener = parts.listener;
   parts.queue->pitch = 1.0f;  // a pitch step from 0 would stall the queue's source
-  parts.queue->pitchText = rt.createObject("QueuePitch", queue)->addComponent<Label>("1");
+  parts.queue->pitchText = rt.createObject("QueuePitch", queue)->add<Label>("1");
 }
 
 }  // namespace orbitone

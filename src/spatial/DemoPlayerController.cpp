@@ -26,7 +26,7 @@ glm::vec2 pitchAndYawDegrees(glm::quat rotation) {
 }  // namespace
 
 void DemoPlayerController::onSetUp() {
-  characterController = object().getComponent<CharacterMover>();
+  characterController = object().component<CharacterMover>();
   if (mainCamera) {
     const glm::vec2 angles = pitchAndYawDegrees(mainCamera->object().localRotation());
     rotationX = angles.x;

@@ -20,7 +20,7 @@ void EnableOrD::onSetUp() {
 }
 
 bool EnableOrD::is3dOn() const {
-  return !(enable3d && enable3d->activeSelf());
+  return !(enable3d && enable3d->ownActive());
 }
 
 void EnableOrD::Enable3d() {

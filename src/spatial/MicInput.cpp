@@ -13,7 +13,7 @@ void MicInput::onSetUp() {
 }
 
 Routine MicInput::HearMicrophone() {
-  AudioSource* source = object().getComponent<AudioSource>();
+  AudioSource* source = object().component<AudioSource>();
   if (!source) {
     logWarning("MicInput: no audio source on ", object().name());
     co_return;

@@ -23,8 +23,7 @@ void MusicManager::SpreadCase(float newSpread) {
 void MusicManager::DirectivityCase(int minimal) {
   const auto level = queuePlayerDirectivity(minimal);
   if (!level) return;
-  if (!Rsource && audioManager)
-    Rsource = audioManager->object().getComponent<SpatialAudioSettings>();
+  if (!Rsource && audioManager) Rsource = audioManager->object().component<SpatialAudioSettings>();
   if (Rsource) applyDirectivity(*Rsource, *level);
 }
 

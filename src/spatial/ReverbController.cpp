@@ -39,7 +39,7 @@ const std::array<ReverbController::Operation, kReverbPresetCount>& ReverbControl
 
 void ReverbController::onSetUp() {
   // The filter beside this component; one handed over by the screen stays when there is none.
-  if (auto* own = object().getComponent<ReverbFilter>()) filter = own;
+  if (auto* own = object().component<ReverbFilter>()) filter = own;
 }
 
 void ReverbController::choose(ReverbPreset preset) {

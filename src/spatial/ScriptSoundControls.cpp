@@ -26,7 +26,7 @@ void Script::DirectivityCase(int minimal) {
   if (!level) return;
   // The settings sit on the source's object; a screen that did not hand them over still gets
   // its directivity button working.
-  if (!Rsource && audioPlayer) Rsource = audioPlayer->object().getComponent<SpatialAudioSettings>();
+  if (!Rsource && audioPlayer) Rsource = audioPlayer->object().component<SpatialAudioSettings>();
   if (Rsource) applyDirectivity(*Rsource, *level);
 }
 

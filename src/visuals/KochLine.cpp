@@ -16,15 +16,15 @@ const std::string kEmissionColor = Material::kEmissionColor;
 void KochLine::onSetUp() {
   _lerpAudio.assign(static_cast<std::size_t>(_initiatorPointAmount), 0.0f);
 
-  _lineRenderer = object().getComponent<LineStroke>();
+  _lineRenderer = object().component<LineStroke>();
   if (_lineRenderer == nullptr) {
     logWarning("KochLine on ", object().path(), " has no line stroke; adding one");
-    _lineRenderer = object().addComponent<LineStroke>();
+    _lineRenderer = object().add<LineStroke>();
   }
   _lineRenderer->setEnabled(true);
-  _lineRenderer->setUseWorldSpace(false);
+  _lineRenderer->setPointsInWorld(false);
   _lineRenderer->setLoop(true);
-  _lineRenderer->setPositions(_position.data(), static_cast<int>(_position.size()));
+  _lineRenderer->setPoints(_position.data(), static_cast<int>(_position.size()));
 
   _lerpPosition.assign(_position.size(), glm::vec3(0.0f));
 
@@ -72,9 +72,9 @@ void KochLine::onFrame() {
 
   if (_useBezierCurves) {
     BezierCurve(_lerpPosition, _bezierVertexCount, _bezierPosition);
-    _lineRenderer->setPositions(_bezierPosition.data(), static_cast<int>(_bezierPosition.size()));
+    _lineRenderer->setPoints(_bezierPosition.data(), static_cast<int>(_bezierPosition.size()));
   } else {
-    _lineRenderer->setPositions(_lerpPosition.data(), static_cast<int>(_lerpPosition.size()));
+    _lineRenderer->setPoints(_lerpPosition.data(), static_cast<int>(_lerpPosition.size()));
   }
 }
 

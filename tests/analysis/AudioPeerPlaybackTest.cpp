@@ -39,9 +39,9 @@ TEST(AudioPeerPlayback, A1kHzToneRaisesTheBandHoldingItAndNotTheOthers) {
   ASSERT_NE(engine, nullptr);
   Runtime runtime;
   engine->attach(runtime);
-  runtime.createObject("Listener")->addComponent<AudioListener>();
-  AudioSource* source = runtime.createObject("Source")->addComponent<AudioSource>();
-  AudioPeer* peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+  runtime.createObject("Listener")->add<AudioListener>();
+  AudioSource* source = runtime.createObject("Source")->add<AudioSource>();
+  AudioPeer* peer = runtime.createObject("Peer")->add<AudioPeer>();
   peer->_audioSource = source;
 
   source->setClip(whiteNoise(1.0, engine->sampleRate()));

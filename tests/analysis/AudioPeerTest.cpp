@@ -14,7 +14,7 @@ using test::FakeSpectrum;
 class AudioPeerFrames : public ::testing::Test {
  protected:
   AudioPeerFrames() {
-    peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+    peer = runtime.createObject("Peer")->add<AudioPeer>();
     peer->_audioSource = &source;
   }
   void frame() { runtime.step(); }
@@ -62,7 +62,7 @@ TEST_F(AudioPeerFrames, FirstSoundNormalisesToOneAndLaterQuieterSoundStaysBelow)
 }
 
 TEST_F(AudioPeerFrames, StereoAndLeftGiveTheSameNormalisedBandsForIdenticalChannels) {
-  AudioPeer* leftPeer = runtime.createObject("LeftPeer")->addComponent<AudioPeer>();
+  AudioPeer* leftPeer = runtime.createObject("LeftPeer")->add<AudioPeer>();
   leftPeer->_audioSource = &source;
   leftPeer->channel = AudioPeer::Left;
   const float levels[] = {0.8f, 0.3f, 0.5f, 0.0f, 0.1f};
@@ -127,7 +127,7 @@ TEST_F(AudioPeerFrames, OutputsFreezeWhileTheSourceHasNoClip) {
 }
 
 TEST_F(AudioPeerFrames, TheTangentVariantProducesTheSameOutputs) {
-  AudioPeerTan* tan = runtime.createObject("Tan")->addComponent<AudioPeerTan>();
+  AudioPeerTan* tan = runtime.createObject("Tan")->add<AudioPeerTan>();
   tan->_audioSource = &source;
   for (int f = 0; f < 12; ++f) {
     for (int k = 0; k < kSpectrumBins; k += 7) {

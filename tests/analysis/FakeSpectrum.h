@@ -9,7 +9,7 @@ namespace orbitone::test {
 
 class FakeSpectrum : public SpectrumSource {
  public:
-  void getSpectrumData(float* out, int count, int channel) override {
+  void readSpectrum(float* out, int count, int channel) override {
     const SpectrumBins& bins = channel == 0 ? left : right;
     std::copy_n(bins.begin(), std::min(count, kSpectrumBins), out);
     ++reads;

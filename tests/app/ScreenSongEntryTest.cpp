@@ -33,9 +33,9 @@ TEST(ScreenSongEntryTest, AnAddedSongsEntryIsShownAndClickingItPlaysThatSong) {
   ASSERT_EQ(script._songsList.size(), 2u);
 
   SceneObject* entry = script._songsList[1];
-  EXPECT_TRUE(entry->activeInHierarchy());
+  EXPECT_TRUE(entry->activeInTree());
   EXPECT_EQ(entry->parent(), script.currentSongs);
-  ASSERT_TRUE(entry->getComponent<Button>()->click());
+  ASSERT_TRUE(entry->component<Button>()->click());
   for (int i = 0; i < 2000 && script.CurrentSongText->text().empty(); ++i) {
     runtime.step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -43,7 +43,7 @@ TEST(ScreenSongEntryTest, AnAddedSongsEntryIsShownAndClickingItPlaysThatSong) {
   EXPECT_EQ(script.CurrentSongText->text(), "second.mp3");
   EXPECT_EQ(script._currentIndex, 1);
   // The template stays out of sight: it is no entry of the list.
-  EXPECT_FALSE(script.songButton->activeInHierarchy());
+  EXPECT_FALSE(script.songButton->activeInTree());
 }
 
 }  // namespace

@@ -26,30 +26,28 @@ PlayerScreen::PlayerScreen() {
   SceneObject* canvas = rt.createObject("Canvas");
   songList = rt.createObject("SongList", canvas);
   SceneObject* entryTemplate = rt.createObject("SongButton", canvas);
-  entryTemplate->addComponent<Button>();
-  rt.createObject("Text", entryTemplate)->addComponent<Label>("Song");
+  entryTemplate->add<Button>();
+  rt.createObject("Text", entryTemplate)->add<Label>("Song");
 
-  auto label = [&](const char* name) {
-    return rt.createObject(name, canvas)->addComponent<Label>();
-  };
+  auto label = [&](const char* name) { return rt.createObject(name, canvas)->add<Label>(); };
   currentTime = label("CurrentTime");
   totalTime = label("TotalTime");
   songText = label("SongName");
   pitchText = label("Pitch");
-  playButton = rt.createObject("PlayButton", canvas)->addComponent<Image>();
-  progress = rt.createObject("Progress", canvas)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
-  download = rt.createObject("Download", canvas)->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  playButton = rt.createObject("PlayButton", canvas)->add<Image>();
+  progress = rt.createObject("Progress", canvas)->add<Slider>(0.0f, 1.0f, 0.0f);
+  download = rt.createObject("Download", canvas)->add<Slider>(0.0f, 1.0f, 0.0f);
   loading = rt.createObject("Loading", canvas);
   loading->setActive(false);
   repeatOne = rt.createObject("RepeatOne", canvas);
   repeatOne->setActive(false);
   repeatAll = rt.createObject("RepeatAll", canvas);
 
-  rt.createObject("Listener")->addComponent<AudioListener>();
-  source_ = rt.createObject("Source")->addComponent<AudioSource>();
-  source_->object().addComponent<SpatialAudioSettings>();
+  rt.createObject("Listener")->add<AudioListener>();
+  source_ = rt.createObject("Source")->add<AudioSource>();
+  source_->object().add<SpatialAudioSettings>();
 
-  player_ = rt.createObject("Player")->addComponent<Script>();
+  player_ = rt.createObject("Player")->add<Script>();
   Script& p = *player_;
   p.currentSongs = songList;
   p.audioPlayer = source_;
@@ -94,11 +92,11 @@ bool PlayerScreen::waitForClip(const std::string& name, int maxFrames) {
 }
 
 std::string PlayerScreen::entryText(std::size_t index) const {
-  return player_->_songsList.at(index)->findComponentInChildren<Label>()->text();
+  return player_->_songsList.at(index)->componentInTree<Label>()->text();
 }
 
 void PlayerScreen::clickEntry(std::size_t index) {
-  player_->_songsList.at(index)->getComponent<Button>()->click();
+  player_->_songsList.at(index)->component<Button>()->click();
 }
 
 StereoLevels rmsLevels(const std::vector<float>& interleaved) {

@@ -24,7 +24,7 @@ class PlayerSongList : public PlayerFixture {
 TEST_F(PlayerSongList, StartUpWithoutPlaylistsShowsAnEmptyUnnamedList) {
   start();
   EXPECT_TRUE(fs::isFolder(Playlist::Folder()));
-  EXPECT_EQ(player().Rsource, screen->sourceObject().getComponent<SpatialAudioSettings>());
+  EXPECT_EQ(player().Rsource, screen->sourceObject().component<SpatialAudioSettings>());
   EXPECT_NE(player().Rsource, nullptr);
   EXPECT_EQ(screen->entryCount(), 0u);
   EXPECT_EQ(player()._currentPlayList.GetName(), "");

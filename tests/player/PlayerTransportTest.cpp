@@ -18,11 +18,11 @@ TEST_F(PlayerTransport, PlayingAnEntryLoadsItsClipAndDrivesTheWidgets) {
   EXPECT_EQ(player()._currentIndex, 0);
   bool loadingShown = false;
   ASSERT_TRUE(screen->stepUntil([&] {
-    loadingShown = loadingShown || screen->loading->activeSelf();
+    loadingShown = loadingShown || screen->loading->ownActive();
     return source().clip() != nullptr;
   }));
   EXPECT_TRUE(loadingShown);
-  EXPECT_FALSE(screen->loading->activeSelf());
+  EXPECT_FALSE(screen->loading->ownActive());
   EXPECT_GT(screen->download->value(), 0.0f);
   EXPECT_TRUE(player()._started);
   EXPECT_TRUE(source().isPlaying());
@@ -111,8 +111,8 @@ TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
 TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
   start();
   player().ChangeMode();
-  EXPECT_TRUE(screen->repeatOne->activeSelf());
-  EXPECT_FALSE(screen->repeatAll->activeSelf());
+  EXPECT_TRUE(screen->repeatOne->ownActive());
+  EXPECT_FALSE(screen->repeatAll->ownActive());
   player().AddSong(tone("a.mp3", 1000.0, 0.5));
   player().AddSong(tone("b.mp3", 1000.0, 0.5));
   screen->clickEntry(0);
@@ -133,8 +133,8 @@ TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
   EXPECT_EQ(player()._currentIndex, 0);
 
   player().ChangeMode();
-  EXPECT_FALSE(screen->repeatOne->activeSelf());
-  EXPECT_TRUE(screen->repeatAll->activeSelf());
+  EXPECT_FALSE(screen->repeatOne->ownActive());
+  EXPECT_TRUE(screen->repeatAll->ownActive());
 }
 
 TEST_F(PlayerTransport, PausedBeforeTheFirstSongItLoadsSilentlyAndPlaysFromTheStart) {
@@ -261,7 +261,7 @@ TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
 
   // Its song entries are still on the screen; pressing one now reaches nothing.
   ASSERT_EQ(screen->songList->childCount(), 1u);
-  screen->songList->child(0)->getComponent<Button>()->click();
+  screen->songList->child(0)->component<Button>()->click();
   screen->frames(1);
   EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
 }

@@ -19,8 +19,8 @@ class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneObject* object = runtime.createObject("QueueSource");
-    source = object->addComponent<AudioSource>();
-    manager = object->addComponent<_AudioManager>();
+    source = object->add<AudioSource>();
+    manager = object->add<_AudioManager>();
     manager->audioSource = source;
   }
   Runtime runtime;
@@ -58,8 +58,8 @@ TEST_F(AudioManagerTest, PlayStartsTheClipFromTheStartAndPauseHoldsIt) {
 }
 
 TEST_F(AudioManagerTest, TheQueuePlayerFindsTheSpatialSettingsBesideItsSource) {
-  auto* settings = manager->object().addComponent<SpatialAudioSettings>();
-  auto* music = runtime.createObject("Queue")->addComponent<MusicManager>();
+  auto* settings = manager->object().add<SpatialAudioSettings>();
+  auto* music = runtime.createObject("Queue")->add<MusicManager>();
   music->audioManager = manager;
   runtime.step();
   EXPECT_EQ(music->Rsource, settings);

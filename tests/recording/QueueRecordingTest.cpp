@@ -66,14 +66,14 @@ TEST_F(QueueRecording, ScreenRecordingsTakeTheirPitchBackAndLeaveTheQueuePaused)
     EXPECT_FLOAT_EQ(source().pitch(), 1.1f);
     EXPECT_FLOAT_EQ(source().volume(), 0.3f);
     EXPECT_LT(source().time(), 0.05f);
-    EXPECT_TRUE(screen->queueVideoIndicator->activeSelf());
+    EXPECT_TRUE(screen->queueVideoIndicator->ownActive());
     for (Button* b : screen->queueVideoShareSave) EXPECT_FALSE(b->interactable());
     screen->seconds(0.5);
     queue().StopRecord();
     EXPECT_TRUE(queue().pause);
     EXPECT_FALSE(queue().isrecording);
     EXPECT_FLOAT_EQ(source().volume(), 0.5f);
-    EXPECT_FALSE(screen->queueVideoIndicator->activeSelf());
+    EXPECT_FALSE(screen->queueVideoIndicator->ownActive());
     for (Button* b : screen->queueVideoShareSave) EXPECT_TRUE(b->interactable());
     ASSERT_TRUE(screen->stepUntil([&] { return queue().VideoPath != before; }));
   }
@@ -103,7 +103,7 @@ TEST_F(QueueRecording, ScreenRecordingCancelLeavesNoFileAndNothingForStopToDo) {
   screen->seconds(0.5);
   queue().CancelRecord();
   EXPECT_FLOAT_EQ(source().pitch(), 1.2f);
-  EXPECT_FALSE(screen->queueVideoIndicator->activeSelf());
+  EXPECT_FALSE(screen->queueVideoIndicator->ownActive());
   EXPECT_FALSE(queue().audioInput || queue().gameCamera || queue().camrecorder);
   queue().StopRecord();
   EXPECT_FALSE(queue().pause) << "the cancelled recording is not stopped again";
@@ -131,7 +131,7 @@ TEST_F(QueueRecording, SoundRecordingIsAWavAtTheClipsRateWithExactSamples) {
   EXPECT_TRUE(source().bypassEffects());
   EXPECT_FLOAT_EQ(source().pitch(), 1.05f);
   EXPECT_FLOAT_EQ(source().volume(), 0.3f);
-  EXPECT_TRUE(screen->queueAudioIndicator->activeSelf());
+  EXPECT_TRUE(screen->queueAudioIndicator->ownActive());
   screen->seconds(1.0);
   queue().FinishRecording();
   screen->engine().removeTap(tap);
@@ -182,7 +182,7 @@ TEST_F(QueueRecording, SoundRecordingCancelTakesItsLiftBackSoTheNextOneLiftsOnce
   queue().OncancelClick();
   EXPECT_FLOAT_EQ(source().pitch(), 1.0f);
   EXPECT_FALSE(source().bypassEffects());
-  EXPECT_TRUE(screen->queueAudioIndicator->activeSelf()) << "cancel leaves the indicator";
+  EXPECT_TRUE(screen->queueAudioIndicator->ownActive()) << "cancel leaves the indicator";
   queue().FinishRecording();
   EXPECT_FALSE(queue().pause) << "a finish after a cancel has nothing to do";
 
@@ -209,7 +209,7 @@ TEST_F(QueueRecording, SoundRecordingWithoutAClipLogsAndChangesNothing) {
   EXPECT_FALSE(source().bypassEffects());
   EXPECT_FLOAT_EQ(source().pitch(), 1.0f);
   EXPECT_FALSE(queue().Audiorecorder);
-  EXPECT_FALSE(screen->queueAudioIndicator->activeSelf());
+  EXPECT_FALSE(screen->queueAudioIndicator->ownActive());
 }
 
 }  // namespace

@@ -25,15 +25,15 @@ RecordingScreen::RecordingScreen() {
   Runtime& rt = *runtime_;
   SceneObject* cameraObject = rt.createObject("MainCamera");
   cameraObject->setLocalPosition({0.0f, 0.0f, -10.0f});
-  camera_ = cameraObject->addComponent<Camera>();
+  camera_ = cameraObject->add<Camera>();
   camera_->setClearColor({0.1f, 0.2f, 0.6f, 1.0f});
-  listener_ = cameraObject->addComponent<AudioListener>();
-  source_ = rt.createObject("Source")->addComponent<AudioSource>();
+  listener_ = cameraObject->add<AudioListener>();
+  source_ = rt.createObject("Source")->add<AudioSource>();
 
   SceneObject* canvas = rt.createObject("Canvas");
   auto object = [&](const char* name) { return rt.createObject(name, canvas); };
-  auto button = [&](const char* name) { return object(name)->addComponent<Button>(); };
-  auto label = [&](const char* name) { return object(name)->addComponent<Label>(); };
+  auto button = [&](const char* name) { return object(name)->add<Button>(); };
+  auto label = [&](const char* name) { return object(name)->add<Label>(); };
   videoStop = button("VideoStop");
   videoStop->setInteractable(false);
   videoCancel = button("VideoCancel");
@@ -53,7 +53,7 @@ RecordingScreen::RecordingScreen() {
   audioShareSave = {button("AudioShare"), button("AudioSave")};
   audioTime = label("AudioTime");
 
-  player_ = rt.createObject("Player")->addComponent<Script>();
+  player_ = rt.createObject("Player")->add<Script>();
   Script& p = *player_;
   p.audioPlayer = source_;
   p.audioListener = listener_;
@@ -78,10 +78,10 @@ RecordingScreen::RecordingScreen() {
   queueAudioIndicator->setActive(false);
   queueAudioShareSave = {button("QueueAudioShare"), button("QueueAudioSave")};
   SceneObject* queueObject = rt.createObject("QueueSource");
-  queueSource_ = queueObject->addComponent<AudioSource>();
-  auto* wrapper = queueObject->addComponent<_AudioManager>();
+  queueSource_ = queueObject->add<AudioSource>();
+  auto* wrapper = queueObject->add<_AudioManager>();
   wrapper->audioSource = queueSource_;
-  queue_ = rt.createObject("Queue")->addComponent<MusicManager>();
+  queue_ = rt.createObject("Queue")->add<MusicManager>();
   MusicManager& q = *queue_;
   q.audioManager = wrapper;
   q.audioListener = listener_;

@@ -54,9 +54,9 @@ TEST_F(ScriptRecordingState, VideoStartRestartsTheSongOnTheSpectrumTabAndStopRes
   EXPECT_LT(source().time(), 0.05f);
   EXPECT_TRUE(source().isPlaying());
   EXPECT_TRUE(screen->videoStop->interactable());
-  EXPECT_TRUE(screen->videoCancel->object().activeSelf());
-  EXPECT_FALSE(screen->videoBack->activeSelf());
-  EXPECT_TRUE(screen->videoIndicator->activeSelf());
+  EXPECT_TRUE(screen->videoCancel->object().ownActive());
+  EXPECT_FALSE(screen->videoBack->ownActive());
+  EXPECT_TRUE(screen->videoIndicator->ownActive());
   for (Button* b : screen->videoShareSave) EXPECT_FALSE(b->interactable());
 
   screen->seconds(2.5);
@@ -64,9 +64,9 @@ TEST_F(ScriptRecordingState, VideoStartRestartsTheSongOnTheSpectrumTabAndStopRes
   EXPECT_EQ(screen->videoTime->text(), "0:02");
   player().StopVideoRecord();
   EXPECT_FALSE(screen->videoStop->interactable());
-  EXPECT_FALSE(screen->videoCancel->object().activeSelf());
-  EXPECT_TRUE(screen->videoBack->activeSelf());
-  EXPECT_FALSE(screen->videoIndicator->activeSelf());
+  EXPECT_FALSE(screen->videoCancel->object().ownActive());
+  EXPECT_TRUE(screen->videoBack->ownActive());
+  EXPECT_FALSE(screen->videoIndicator->ownActive());
   for (Button* b : screen->videoShareSave) EXPECT_TRUE(b->interactable());
   EXPECT_FALSE(player().audioInput || player().gameCamera);
   waitForVideo();
@@ -81,9 +81,9 @@ TEST_F(ScriptRecordingState, VideoCancelLeavesNoFileAndALaterStopFinishesNothing
   player().CancelRecord();
   EXPECT_FLOAT_EQ(source().pitch(), 1.1f);
   EXPECT_FLOAT_EQ(source().volume(), 0.5f);
-  EXPECT_FALSE(screen->videoIndicator->activeSelf());
+  EXPECT_FALSE(screen->videoIndicator->ownActive());
   EXPECT_TRUE(screen->videoStop->interactable());
-  EXPECT_TRUE(screen->videoCancel->object().activeSelf());
+  EXPECT_TRUE(screen->videoCancel->object().ownActive());
   for (Button* b : screen->videoShareSave) EXPECT_FALSE(b->interactable());
 
   // The stop button is still usable after a cancel.
@@ -112,7 +112,7 @@ TEST_F(ScriptRecordingState, StopsAndCancelsWithoutARecordingLeaveThePitchAlone)
   screen->seconds(0.5);
   EXPECT_TRUE(player().VideoPath.empty());
   EXPECT_TRUE(player().AudioPath.empty());
-  EXPECT_FALSE(screen->videoIndicator->activeSelf());
+  EXPECT_FALSE(screen->videoIndicator->ownActive());
 }
 
 TEST_F(ScriptRecordingState, AStartWhileRecordingReplacesItWithoutLiftingThePitchTwice) {
@@ -137,15 +137,15 @@ TEST_F(ScriptRecordingState, AudioCancelKeepsTheIndicatorAndTheFinishButton) {
   EXPECT_EQ(screen->tabsShown, std::vector<std::string>{"spectrum"});
   EXPECT_FLOAT_EQ(source().pitch(), 1.08f);
   EXPECT_FLOAT_EQ(source().volume(), 0.5f);
-  EXPECT_TRUE(screen->audioCancel->activeSelf());
-  EXPECT_FALSE(screen->audioBack->activeSelf());
+  EXPECT_TRUE(screen->audioCancel->ownActive());
+  EXPECT_FALSE(screen->audioBack->ownActive());
   screen->seconds(0.5);
   player().OncancelClick();
   EXPECT_FLOAT_EQ(source().pitch(), 1.0f);
   EXPECT_FLOAT_EQ(source().volume(), 0.5f);
-  EXPECT_TRUE(screen->audioIndicator->activeSelf());
+  EXPECT_TRUE(screen->audioIndicator->ownActive());
   EXPECT_TRUE(screen->audioStop->interactable());
-  EXPECT_TRUE(screen->audioCancel->activeSelf());
+  EXPECT_TRUE(screen->audioCancel->ownActive());
   for (Button* b : screen->audioShareSave) EXPECT_FALSE(b->interactable());
   EXPECT_FALSE(player().AudioRecorder || player().AudioCameraInput || player().Audiorecorder);
   BackgroundThreads::joinAll();
@@ -160,9 +160,9 @@ TEST_F(ScriptRecordingState, AudioStartFinishTakesThePitchBackAndRestoresTheWind
   EXPECT_FLOAT_EQ(source().pitch(), 1.25f);
   EXPECT_FLOAT_EQ(source().volume(), 0.8f);
   EXPECT_FALSE(screen->audioStop->interactable());
-  EXPECT_FALSE(screen->audioCancel->activeSelf());
-  EXPECT_TRUE(screen->audioBack->activeSelf());
-  EXPECT_FALSE(screen->audioIndicator->activeSelf());
+  EXPECT_FALSE(screen->audioCancel->ownActive());
+  EXPECT_TRUE(screen->audioBack->ownActive());
+  EXPECT_FALSE(screen->audioIndicator->ownActive());
   for (Button* b : screen->audioShareSave) EXPECT_TRUE(b->interactable());
   ASSERT_TRUE(screen->stepUntil([&] { return !player().AudioPath.empty(); }));
 }

@@ -10,7 +10,7 @@ class VideoPanelControllerTest : public ::testing::Test {
  protected:
   VideoPanelControllerTest() {
     SceneObject* panelObject = runtime.createObject("RecPanel");
-    panel = panelObject->addComponent<VideoPanelController>();
+    panel = panelObject->add<VideoPanelController>();
     panel->videoRecWindow = runtime.createObject("VideoWindow");
     panel->audioRecWindow = runtime.createObject("AudioWindow");
     panel->mainCanvas = runtime.createObject("MainCanvas");
@@ -18,7 +18,7 @@ class VideoPanelControllerTest : public ::testing::Test {
     panel->recCanva->setActive(false);
     runtime.step();
   }
-  bool shown(SceneObject* o) const { return o->activeSelf(); }
+  bool shown(SceneObject* o) const { return o->ownActive(); }
 
   Runtime runtime;
   VideoPanelController* panel = nullptr;
@@ -59,11 +59,11 @@ TEST_F(VideoPanelControllerTest, CancelGoesBackToTheMainScreenAndTogglesThePanel
 
 TEST(VideoPanelControllerUnwired, WindowsNotSetAreSkipped) {
   Runtime runtime;
-  auto* panel = runtime.createObject("RecPanel")->addComponent<VideoPanelController>();
+  auto* panel = runtime.createObject("RecPanel")->add<VideoPanelController>();
   panel->TakeMeToRecVid();
   panel->TakeMeToRecAudio();
   panel->CancleRecordWindows();
-  EXPECT_FALSE(panel->object().activeSelf());
+  EXPECT_FALSE(panel->object().ownActive());
 }
 
 }  // namespace

@@ -28,18 +28,18 @@ class ManualHandlerTest : public ::testing::Test {
     SceneObject* centre = runtime.createObject("Centre");
     source = runtime.createObject("Source");
     source->setPosition({0.0f, 0.0f, 30.0f});
-    orbit = source->addComponent<Sorround>();
+    orbit = source->add<Sorround>();
     orbit->Turret = centre;
 
     SceneObject* panel = runtime.createObject("Panel");
     SceneObject* handleObject = runtime.createObject("Handle", panel);
-    drag = handleObject->addComponent<DragHandle>();
+    drag = handleObject->add<DragHandle>();
     drag->rect = {{-10.0f, -10.0f}, {10.0f, 10.0f}};
     drag->parentRect = {{-100.0f, -50.0f}, {100.0f, 50.0f}};
 
     SceneObject* rig = runtime.createObject("Rig");
     rig->setPosition({5.0f, 0.0f, 0.0f});
-    handler = runtime.createObject("Modes")->addComponent<ManualHandler>();
+    handler = runtime.createObject("Modes")->add<ManualHandler>();
     handler->SoundControlled = source;
     handler->defaultListner = runtime.createObject("Listener", rig);
     handler->drag = drag;
@@ -104,11 +104,11 @@ class DemoPlayerControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneObject* body = runtime.createObject("Player");
-    mover = body->addComponent<CharacterMover>();
+    mover = body->add<CharacterMover>();
     SceneObject* eye = runtime.createObject("Eye", body);
     eye->setLocalEulerDegrees({-10.0f, 30.0f, 0.0f});  // slightly up, turned right
-    camera = eye->addComponent<Camera>();
-    controller = body->addComponent<DemoPlayerController>();
+    camera = eye->add<Camera>();
+    controller = body->add<DemoPlayerController>();
     controller->mainCamera = camera;
     runtime.step();
   }
@@ -193,9 +193,9 @@ class MicInputTest : public ::testing::Test {
     Microphone::setDeviceFactory([this] { return std::make_unique<FakeMicrophone>(mic); });
     SceneObject* object = runtime.createObject("Mic");
     object->setActive(false);
-    source = object->addComponent<AudioSource>();
-    micInput = object->addComponent<MicInput>();
-    micInput->text = runtime.createObject("Text")->addComponent<Label>("Tap to hear");
+    source = object->add<AudioSource>();
+    micInput = object->add<MicInput>();
+    micInput->text = runtime.createObject("Text")->add<Label>("Tap to hear");
   }
   void TearDown() override {
     Microphone::end();
@@ -243,9 +243,9 @@ TEST_F(MicInputTest, WithoutAMicrophoneTheLabelStaysAndFramesGoOn) {
 
 TEST(ControlledSourceTest, LogsEachFrameWhileTheSecondSourcePlays) {
   Runtime runtime;
-  auto* second = runtime.createObject("Second")->addComponent<AudioSource>();
+  auto* second = runtime.createObject("Second")->add<AudioSource>();
   second->setClip(std::make_shared<AudioClip>("a", 1, 48000, std::vector<float>(48000, 0.1f)));
-  auto* monitor = runtime.createObject("Monitor")->addComponent<ControlledSource>();
+  auto* monitor = runtime.createObject("Monitor")->add<ControlledSource>();
   monitor->controlledSource = second;
   auto countLines = [](std::size_t since) {
     int n = 0;

@@ -46,8 +46,8 @@ TEST(ReverbControllerTest, EachButtonChoosesItsPresetOnTheFilterBesideIt) {
 
   Runtime runtime;
   SceneObject* listener = runtime.createObject("Listener");
-  auto* controller = listener->addComponent<ReverbController>();
-  auto* filter = listener->addComponent<ReverbFilter>();
+  auto* controller = listener->add<ReverbController>();
+  auto* filter = listener->add<ReverbFilter>();
   runtime.step();
   ASSERT_EQ(controller->filter, filter);
 

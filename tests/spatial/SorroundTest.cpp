@@ -26,9 +26,9 @@ class SorroundTest : public ::testing::Test {
     turret->setPosition({1.0f, 0.0f, -2.0f});
     source = runtime.createObject("Source");
     source->setPosition(turret->position() + glm::vec3(0.0f, 0.0f, 30.0f));
-    orbit = source->addComponent<Sorround>();
+    orbit = source->add<Sorround>();
     orbit->Turret = turret;
-    orbit->SpeedText = runtime.createObject("Speed")->addComponent<Label>();
+    orbit->SpeedText = runtime.createObject("Speed")->add<Label>();
   }
   glm::vec3 offset() const { return source->position() - turret->position(); }
 
@@ -149,14 +149,14 @@ TEST_F(SorroundTest, SpeedStepsFollowSinglePrecisionDownToTheSixthLowerStep) {
 class EnableOrDTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script = runtime.createObject("Player")->addComponent<Script>();
-    script->audioPlayer = runtime.createObject("Source")->addComponent<AudioSource>();
+    script = runtime.createObject("Player")->add<Script>();
+    script->audioPlayer = runtime.createObject("Source")->add<AudioSource>();
     script->audioPlayer->setSpread(1.0f);
-    slider = runtime.createObject("Spread")->addComponent<Slider>(0.0f, 360.0f, 1.0f);
+    slider = runtime.createObject("Spread")->add<Slider>(0.0f, 360.0f, 1.0f);
     slider->addChangeHandler([this](float value) { script->SpreadCase(value); });
     slider->addChangeHandler([this](float) { ++sliderChanges; });
-    rotater = script->audioPlayer->object().addComponent<Sorround>();
-    toggle = runtime.createObject("Toggle")->addComponent<EnableOrD>();
+    rotater = script->audioPlayer->object().add<Sorround>();
+    toggle = runtime.createObject("Toggle")->add<EnableOrD>();
     toggle->enable3d = runtime.createObject("Enable3d");
     toggle->disable3d = runtime.createObject("Disable3d");
     toggle->manager = script;
@@ -177,24 +177,24 @@ class EnableOrDTest : public ::testing::Test {
 };
 
 TEST_F(EnableOrDTest, StartsOnThenOffThenOnAgainWhateverSpeedWasSet) {
-  EXPECT_FALSE(toggle->enable3d->activeSelf());  // 3D on at start
+  EXPECT_FALSE(toggle->enable3d->ownActive());  // 3D on at start
   rotater->SpeedCase(true);
   rotater->SpeedCase(true);
 
   toggle->Enable3d();
-  EXPECT_TRUE(toggle->enable3d->activeSelf());
-  EXPECT_FALSE(toggle->disable3d->activeSelf());
+  EXPECT_TRUE(toggle->enable3d->ownActive());
+  EXPECT_FALSE(toggle->disable3d->ownActive());
   EXPECT_FLOAT_EQ(script->audioPlayer->spread(), 360.0f);
   EXPECT_FLOAT_EQ(slider->value(), 360.0f);
   EXPECT_FLOAT_EQ(rotater->speed, 0.0f);
   EXPECT_EQ(sliderChanges, 1);  // the slider's handlers ran as for a user's move
 
   toggle->Disable3d();  // bound to a control, but it is not the toggle
-  EXPECT_TRUE(toggle->enable3d->activeSelf());
+  EXPECT_TRUE(toggle->enable3d->ownActive());
 
   toggle->Enable3d();
-  EXPECT_FALSE(toggle->enable3d->activeSelf());
-  EXPECT_TRUE(toggle->disable3d->activeSelf());
+  EXPECT_FALSE(toggle->enable3d->ownActive());
+  EXPECT_TRUE(toggle->disable3d->ownActive());
   EXPECT_FLOAT_EQ(script->audioPlayer->spread(), 1.0f);
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
   EXPECT_FLOAT_EQ(rotater->speed, 0.5f);

@@ -36,18 +36,18 @@ class SoundControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneObject* mainSource = runtime.createObject("MainSource");
-    mainPlayerSource = mainSource->addComponent<AudioSource>();
-    mainSettings = mainSource->addComponent<SpatialAudioSettings>();
-    script = runtime.createObject("Player")->addComponent<Script>();
+    mainPlayerSource = mainSource->add<AudioSource>();
+    mainSettings = mainSource->add<SpatialAudioSettings>();
+    script = runtime.createObject("Player")->add<Script>();
     script->audioPlayer = mainPlayerSource;
     script->Rsource = mainSettings;
 
     SceneObject* queueSource = runtime.createObject("QueueSource");
-    queuePlayerSource = queueSource->addComponent<AudioSource>();
-    queueSettings = queueSource->addComponent<SpatialAudioSettings>();
-    auto* wrapper = queueSource->addComponent<_AudioManager>();
+    queuePlayerSource = queueSource->add<AudioSource>();
+    queueSettings = queueSource->add<SpatialAudioSettings>();
+    auto* wrapper = queueSource->add<_AudioManager>();
     wrapper->audioSource = queuePlayerSource;
-    music = runtime.createObject("Queue")->addComponent<MusicManager>();
+    music = runtime.createObject("Queue")->add<MusicManager>();
     music->audioManager = wrapper;
     music->Rsource = queueSettings;
   }

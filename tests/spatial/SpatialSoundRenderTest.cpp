@@ -31,10 +31,10 @@ class SpatialSoundRenderTest : public ::testing::Test {
     engine = AudioEngine::create(AudioEngine::Options{kRate, 2, true});
     engine->attach(runtime);
     listener = runtime.createObject("Listener");
-    listener->addComponent<AudioListener>();
+    listener->add<AudioListener>();
     sourceObject = runtime.createObject("Source");
     sourceObject->setPosition({0.0f, 0.0f, 5.0f});
-    source = sourceObject->addComponent<AudioSource>();
+    source = sourceObject->add<AudioSource>();
     source->setSpatialBlend(1.0f);
     source->setSpread(1.0f);
   }
@@ -71,7 +71,7 @@ std::vector<double> balancePerFrame(const std::vector<float>& out) {
 }
 
 TEST_F(SpatialSoundRenderTest, AnOrbitingSourceSwingsBetweenTheEarsOncePerTurn) {
-  auto* orbit = sourceObject->addComponent<Sorround>();
+  auto* orbit = sourceObject->add<Sorround>();
   orbit->Turret = listener;
   orbit->radius = 5.0f;
   playTone();
@@ -113,8 +113,8 @@ TEST_F(SpatialSoundRenderTest, AnOrbitingSourceSwingsBetweenTheEarsOncePerTurn) 
 }
 
 TEST_F(SpatialSoundRenderTest, AClickThroughCaveKeepsFarMoreTailThanThroughOff) {
-  listener->addComponent<ReverbFilter>();
-  auto* reverb = listener->addComponent<ReverbController>();
+  listener->add<ReverbFilter>();
+  auto* reverb = listener->add<ReverbController>();
   sourceObject->setPosition({0.0f, 0.0f, 2.0f});
   runtime.step(kFrameTime);
   auto tailEnergy = [&] {
@@ -136,10 +136,10 @@ TEST_F(SpatialSoundRenderTest, AClickThroughCaveKeepsFarMoreTailThanThroughOff) 
 }
 
 TEST_F(SpatialSoundRenderTest, TurningThreeDOffSpreadsASourceAtTheSideOverBothEars) {
-  auto* script = runtime.createObject("Player")->addComponent<Script>();
+  auto* script = runtime.createObject("Player")->add<Script>();
   script->setEnabled(false);
   script->audioPlayer = source;
-  auto* toggle = runtime.createObject("Toggle")->addComponent<EnableOrD>();
+  auto* toggle = runtime.createObject("Toggle")->add<EnableOrD>();
   toggle->manager = script;
   toggle->enable3d = runtime.createObject("Enable3d");
   sourceObject->setPosition({4.0f, 0.0f, 0.0f});

@@ -12,7 +12,7 @@ namespace {
 
 class SteadySpectrum : public SpectrumSource {
  public:
-  void getSpectrumData(float* out, int count, int channel) override {
+  void readSpectrum(float* out, int count, int channel) override {
     for (int k = 0; k < count; ++k) out[k] = static_cast<float>((k * 7 + frame_ + channel) % 11);
     if (channel == 1) ++frame_;
   }
@@ -25,15 +25,15 @@ class SteadySpectrum : public SpectrumSource {
 TEST(FrameAllocation, AnalyserAndBezierKochLineFramesAllocateNothing) {
   Runtime runtime;
   SteadySpectrum source;
-  AudioPeer* peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+  AudioPeer* peer = runtime.createObject("Peer")->add<AudioPeer>();
   peer->_audioSource = &source;
 
   auto settings = test::kochSettings(KochGenerator::Hexagon, KochGenerator::XAxis, 3);
   settings._useBezierCurves = true;
   settings._bezierVertexCount = 10;
   SceneObject* holder = runtime.createObject("KochLine");
-  holder->addComponent<LineStroke>();
-  KochLine* line = holder->addComponent<KochLine>(settings);
+  holder->add<LineStroke>();
+  KochLine* line = holder->add<KochLine>(settings);
   line->_audioPeer = peer;
   line->_audioBand = {0, 1, 2, 3, 4, 5};
   line->_material = Material::create("Glow");

@@ -23,7 +23,7 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 class KochGeneratorTest : public ::testing::Test {
  protected:
   KochGenerator& make(G::Settings settings) {
-    return *runtime.createObject("Koch")->addComponent<KochGenerator>(std::move(settings));
+    return *runtime.createObject("Koch")->add<KochGenerator>(std::move(settings));
   }
   Runtime runtime;
 };

@@ -32,15 +32,15 @@ class KochLineRender : public ::testing::Test {
     target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
     SceneObject* eye = runtime.createObject("Camera");
     eye->setPosition({0, 0, -10});
-    camera = eye->addComponent<Camera>();
+    camera = eye->add<Camera>();
     camera->setClearColor({0, 0, 0, 1});
 
-    peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+    peer = runtime.createObject("Peer")->add<AudioPeer>();
     auto settings = test::kochSettings(KochGenerator::Triangle, KochGenerator::XAxis, 1);
     settings._initiatorSize = 3.5f;
     SceneObject* holder = runtime.createObject("KochLine");
-    holder->addComponent<LineStroke>()->setWidth(0.08f);
-    line = holder->addComponent<KochLine>(settings);
+    holder->add<LineStroke>()->setWidth(0.08f);
+    line = holder->add<KochLine>(settings);
     line->_audioPeer = peer;
     line->_audioBand = {0, 1, 2};
     line->_material = Material::create("Glow");

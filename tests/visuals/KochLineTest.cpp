@@ -15,7 +15,7 @@ using G = KochGenerator;
 class KochLineTest : public ::testing::Test {
  protected:
   KochLineTest() {
-    peer = runtime.createObject("Peer")->addComponent<AudioPeer>();
+    peer = runtime.createObject("Peer")->add<AudioPeer>();
     runtime.step();  // the analyser's set-up clears its arrays; values are written after it
     material = Material::create("Glow");
     material->enableKeyword(Material::kEmissionKeyword);
@@ -23,8 +23,8 @@ class KochLineTest : public ::testing::Test {
 
   KochLine& make(G::Settings settings, std::vector<int> bands = {0, 1, 2}) {
     SceneObject* object = runtime.createObject("KochLine");
-    stroke = object->addComponent<LineStroke>();
-    KochLine* line = object->addComponent<KochLine>(std::move(settings));
+    stroke = object->add<LineStroke>();
+    KochLine* line = object->add<KochLine>(std::move(settings));
     line->_audioPeer = peer;
     line->_audioBand = std::move(bands);
     line->_material = material;
@@ -33,7 +33,7 @@ class KochLineTest : public ::testing::Test {
     return *line;
   }
   std::vector<glm::vec3> strokePoints() const {
-    return {stroke->positions().begin(), stroke->positions().end()};
+    return {stroke->points().begin(), stroke->points().end()};
   }
 
   Runtime runtime;
@@ -48,7 +48,7 @@ TEST_F(KochLineTest, SetUpShowsTheFlatSetAsALocalClosedLoopWithItsOwnMaterial) {
   stroke->setEnabled(false);
   runtime.step();
   EXPECT_TRUE(stroke->enabled());
-  EXPECT_FALSE(stroke->useWorldSpace());
+  EXPECT_FALSE(stroke->pointsInWorld());
   EXPECT_TRUE(stroke->loop());
   // Silence: the first frame leaves the line flat.
   EXPECT_EQ(strokePoints(), line.flatPoints());
@@ -156,13 +156,13 @@ TEST_F(KochLineTest, BezierOptionDrawsTheSmoothedFrameAndReusesItsStorage) {
 
 TEST_F(KochLineTest, AddsAStrokeWhenItsObjectHasNone) {
   SceneObject* object = runtime.createObject("Bare");
-  KochLine* line = object->addComponent<KochLine>(test::kochSettings(G::Triangle, G::XAxis, 1));
+  KochLine* line = object->add<KochLine>(test::kochSettings(G::Triangle, G::XAxis, 1));
   line->_audioPeer = peer;
   line->_audioBand = {0, 1, 2};
   runtime.step();
-  LineStroke* added = object->getComponent<LineStroke>();
+  LineStroke* added = object->component<LineStroke>();
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(added->positionCount(), 13);
+  EXPECT_EQ(added->pointCount(), 13);
   EXPECT_NE(added->material(), nullptr);
 }
 

@@ -217,7 +217,7 @@ void AudioEngine::attach(Runtime& runtime) {
     if (!live || live->generation != generation) return;
     Microphone::pump();
     live->engine->syncFromObjects();
-    live->engine->pullForFrame(attached->clock().unscaledDeltaTime());
+    live->engine->pullForFrame(attached->clock().rawDeltaTime());
   });
 }
 

@@ -277,8 +277,8 @@ void AudioSource::syncToMixer(const AudioEngine& engine) {
   alSource3f(spatialVoice_, AL_POSITION, position.x, position.y, -position.z);
   const float distance = glm::length(position - engine.listenerPosition());
   alSourcef(spatialVoice_, AL_SOURCE_RADIUS, radiusForSpread(spread_, distance));
-  const auto* directivity = object().getComponent<SpatialAudioSettings>();
-  directivityGain_ = directivity && directivity->isActiveAndEnabled()
+  const auto* directivity = object().component<SpatialAudioSettings>();
+  directivityGain_ = directivity && directivity->isLive()
                          ? directivity->gain(position, object().forward(),
                                              engine.listenerPosition(), engine.listenerForward())
                          : 1.0f;
@@ -286,9 +286,9 @@ void AudioSource::syncToMixer(const AudioEngine& engine) {
   unsigned listenerSlot = 0, ownSlot = 0;
   if (!bypassEffects_) {
     if (AudioListener* listener = engine.listener())
-      if (const auto* reverb = listener->object().getComponent<ReverbFilter>())
+      if (const auto* reverb = listener->object().component<ReverbFilter>())
         listenerSlot = reverb->activeSlot();
-    if (const auto* reverb = object().getComponent<ReverbFilter>()) ownSlot = reverb->activeSlot();
+    if (const auto* reverb = object().component<ReverbFilter>()) ownSlot = reverb->activeSlot();
     // A listener and source on one object share one reverb: send to it once.
     if (ownSlot == listenerSlot) ownSlot = 0;
   }
@@ -345,7 +345,7 @@ void AudioSource::fillSpectrumInput(float* block, int channel) const {
   }
 }
 
-void AudioSource::getSpectrumData(float* out, int count, int channel) {
+void AudioSource::readSpectrum(float* out, int count, int channel) {
   if (!out || count <= 0) return;
   if (!clip_ || clip_->frames() == 0 || !isPlaying()) {
     std::fill(out, out + count, 0.0f);

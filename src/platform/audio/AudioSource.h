@@ -61,7 +61,7 @@ class AudioSource : public Component, public SpectrumSource {
 
   // The last 1024 samples of `channel` as played at the output rate, times the volume, as
   // `count` (512) magnitudes. Zeros while paused or stopped.
-  void getSpectrumData(float* out, int count, int channel) override;
+  void readSpectrum(float* out, int count, int channel) override;
 
   // Called by the engine once per frame: object pose, spread, gains and effect sends.
   void syncToMixer(const AudioEngine& engine);

@@ -110,7 +110,7 @@ void ReverbFilter::setPreset(ReverbPreset preset) {
 }
 
 unsigned ReverbFilter::activeSlot() const {
-  return preset_ != ReverbPreset::Off && isActiveAndEnabled() ? slot_ : 0;
+  return preset_ != ReverbPreset::Off && isLive() ? slot_ : 0;
 }
 
 std::unique_ptr<Component> ReverbFilter::cloneForCopy() const {

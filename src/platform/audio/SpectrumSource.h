@@ -7,7 +7,7 @@ class SpectrumSource {
  public:
   virtual ~SpectrumSource() = default;
   // Writes `count` magnitudes (512 in practice) from 0 Hz to half the output rate.
-  virtual void getSpectrumData(float* out, int count, int channel) = 0;
+  virtual void readSpectrum(float* out, int count, int channel) = 0;
   // Whether a clip is assigned (the analyser freezes its outputs when not).
   virtual bool hasClip() const = 0;
 };

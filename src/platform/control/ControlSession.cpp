@@ -152,7 +152,7 @@ Json ControlSession::press(const Json& request) {
   std::string path = requireString(request, "path");
   SceneObject* object = runtime_.find(path);
   if (!object) throw ControlError("no object at " + path);
-  auto* button = object->getComponent<Button>();
+  auto* button = object->component<Button>();
   if (!button) throw ControlError("no button at " + path);
   // A hidden or unusable button ignores the click, as it would a user's.
   return ok({{"result", button->click()}});
@@ -163,9 +163,9 @@ Json ControlSession::slide(const Json& request) {
   float value = static_cast<float>(requireNumber(request, "value"));
   SceneObject* object = runtime_.find(path);
   if (!object) throw ControlError("no object at " + path);
-  auto* slider = object->getComponent<Slider>();
+  auto* slider = object->component<Slider>();
   if (!slider) throw ControlError("no slider at " + path);
-  bool usable = slider->interactable() && slider->isActiveAndEnabled();
+  bool usable = slider->interactable() && slider->isLive();
   if (usable) slider->slideTo(value);
   return ok({{"result", usable}, {"value", slider->value()}});
 }

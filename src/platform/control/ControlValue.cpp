@@ -26,7 +26,7 @@ Json componentState(const Component* component) {
     state["enabled"] = component->enabled();
   }
   state["type"] = component->typeName();
-  state["active"] = component->isActiveAndEnabled();
+  state["active"] = component->isLive();
   return state;
 }
 
@@ -35,8 +35,8 @@ Json objectState(const SceneObject* object) {
   Json state;
   state["name"] = object->name();
   state["path"] = object->path();
-  state["active"] = object->activeInHierarchy();
-  state["activeSelf"] = object->activeSelf();
+  state["active"] = object->activeInTree();
+  state["ownActive"] = object->ownActive();
   Json components = Json::array();
   for (const auto& c : object->components()) components.push_back(componentState(c.get()));
   state["components"] = std::move(components);

@@ -7,17 +7,19 @@ namespace orbitone {
 
 Component::~Component() = default;
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+  return object_->runtime();
+}
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !removed_ && object_ && object_->activeInHierarchy();
+bool Component::isLive() const {
+  return enabled_ && !removed_ && object_ && object_->activeInTree();
 }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (removed_) return;
-  bool active = isActiveAndEnabled();
+  bool active = isLive();
   if (active && !enabledNotified_) {
     enabledNotified_ = true;
     onEnable();
@@ -27,13 +29,18 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
-void Component::startRoutine(Routine routine) { runtime().startRoutine(this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+  runtime().startRoutine(this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { runtime().destroyRoutinesOf(this); }
+void Component::stopAllRoutines() {
+  runtime().destroyRoutinesOf(this);
+}
 
 void Component::callLater(const std::string& name, double delaySeconds, std::function<void()> fn) {
   Runtime& rt = runtime();
-  rt.calls_.push_back({this, name, rt.clock().time() + delaySeconds, std::move(fn), rt.nextCallId_++});
+  rt.calls_.push_back(
+      {this, name, rt.clock().time() + delaySeconds, std::move(fn), rt.nextCallId_++});
 }
 
 void Component::cancelCalls(const std::string& name) {

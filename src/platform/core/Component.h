@@ -1,6 +1,6 @@
 #pragma once
 // Components: behaviour attached to a SceneObject. The runtime calls, in this order:
-//   onLoad()      at creation (before addComponent returns)
+//   onLoad()      at creation (before add returns)
 //   onEnable()    when it becomes active and enabled
 //   onSetUp()     once, before its first frame
 //   onFrame()     every frame while its object is active in the hierarchy and it is enabled
@@ -32,7 +32,7 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isLive() const;
 
   // Starts a routine owned by this component; its first steps run before this returns.
   void startRoutine(Routine routine);

@@ -20,7 +20,7 @@ class FrameClock {
   void beginFrame(double dtOverride = 0.0);
 
   double deltaTime() const { return deltaTime_ * timeScale_; }  // scaled
-  double unscaledDeltaTime() const { return deltaTime_; }
+  double rawDeltaTime() const { return deltaTime_; }
   double time() const { return scaledTime_; }
   double unscaledTime() const { return unscaledTime_; }
   std::uint64_t frameCount() const { return frameCount_; }

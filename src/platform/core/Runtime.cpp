@@ -66,7 +66,7 @@ SceneObject* Runtime::createObject(const std::string& name, SceneObject* parent)
 }
 
 void Runtime::cloneInto(const SceneObject& original, SceneObject& copy) {
-  copy.activeSelf_ = original.activeSelf_;
+  copy.ownActive_ = original.ownActive_;
   copy.localPosition_ = original.localPosition_;
   copy.localRotation_ = original.localRotation_;
   copy.localScale_ = original.localScale_;
@@ -87,10 +87,10 @@ void Runtime::cloneInto(const SceneObject& original, SceneObject& copy) {
 SceneObject* Runtime::clone(const SceneObject& original, SceneObject* parent) {
   SceneObject* copy = createObject(original.name_, parent);
   // Inactive while copying so that components only see onEnable once the whole copy exists.
-  bool active = original.activeSelf_;
-  copy->activeSelf_ = false;
+  bool active = original.ownActive_;
+  copy->ownActive_ = false;
   cloneInto(original, *copy);
-  copy->activeSelf_ = false;
+  copy->ownActive_ = false;
   copy->setActive(active);
   return copy;
 }
@@ -182,7 +182,7 @@ void Runtime::runDueRoutines() {
     Routine::Handle h = routines_[i].handle;
     if (!h) continue;
     Component* owner = routines_[i].owner;
-    if (!owner->object_->activeInHierarchy()) continue;  // paused while its object is inactive
+    if (!owner->object_->activeInTree()) continue;  // paused while its object is inactive
     const RoutineWait& wait = h.promise().wait;
     bool due = false;
     switch (wait.kind) {
@@ -260,18 +260,18 @@ void Runtime::step(double dt) {
   std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && !c->setUpDone_ && c->isActiveAndEnabled()) {
+    if (c && !c->setUpDone_ && c->isLive()) {
       c->setUpDone_ = true;
       c->onSetUp();
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->setUpDone_ && c->isActiveAndEnabled()) c->onFrame();
+    if (c && c->setUpDone_ && c->isLive()) c->onFrame();
   }
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->setUpDone_ && c->isActiveAndEnabled()) c->onLateFrame();
+    if (c && c->setUpDone_ && c->isLive()) c->onLateFrame();
   }
   runHooks(FramePhase::Late);
   flushDestroyed();

@@ -19,26 +19,26 @@ std::string SceneObject::path() const {
   return parentPath == "/" ? "/" + name_ : parentPath + "/" + name_;
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeInTree() const {
   for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
+    if (!o->ownActive_) return false;
   return true;
 }
 
 void SceneObject::setActive(bool active) {
-  if (activeSelf_ == active) return;
-  bool wasActive = activeInHierarchy();
-  activeSelf_ = active;
+  if (ownActive_ == active) return;
+  bool wasActive = activeInTree();
+  ownActive_ = active;
   activeChanged(wasActive);
 }
 
 // Notifies every component below this object whose effective state changed.
 void SceneObject::activeChanged(bool wasActive) {
-  bool isActive = activeInHierarchy();
+  bool isActive = activeInTree();
   if (wasActive == isActive) return;
   for (auto& c : components_) {
     if (c->removed_) continue;
-    bool on = c->isActiveAndEnabled();
+    bool on = c->isLive();
     if (on && !c->enabledNotified_) {
       c->enabledNotified_ = true;
       c->onEnable();
@@ -49,7 +49,7 @@ void SceneObject::activeChanged(bool wasActive) {
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     SceneObject* child = children_[i].get();
-    if (child->activeSelf_) child->activeChanged(wasActive);
+    if (child->ownActive_) child->activeChanged(wasActive);
   }
 }
 
@@ -71,8 +71,8 @@ SceneObject* SceneObject::findPath(const std::string& relativePath) const {
   std::size_t start = 0;
   while (current && start <= relativePath.size()) {
     std::size_t slash = relativePath.find('/', start);
-    std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos
-                                                                              : slash - start);
+    std::string part =
+        relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty()) current = current->findChild(part);
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -87,7 +87,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (p == this) return;  // refusing a cycle
   glm::vec3 worldPos = position();
   glm::quat worldRot = rotation();
-  bool wasActive = activeInHierarchy();
+  bool wasActive = activeInTree();
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const auto& p) { return p.get() == this; });
@@ -102,7 +102,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   activeChanged(wasActive);
 }
 
-int SceneObject::siblingIndex() const {
+int SceneObject::childIndex() const {
   if (!parent_) return 0;
   const auto& siblings = parent_->children_;
   for (std::size_t i = 0; i < siblings.size(); ++i)
@@ -110,10 +110,10 @@ int SceneObject::siblingIndex() const {
   return -1;
 }
 
-void SceneObject::setSiblingIndex(int index) {
+void SceneObject::setChildIndex(int index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  int current = siblingIndex();
+  int current = childIndex();
   int last = static_cast<int>(siblings.size()) - 1;
   index = std::clamp(index, 0, last);
   if (current == index) return;
@@ -125,7 +125,8 @@ void SceneObject::setSiblingIndex(int index) {
 void SceneObject::setLocalEulerDegrees(glm::vec3 euler) {
   // Applied as Z, then X, then Y, the usual order for a camera-style yaw/pitch/roll.
   glm::vec3 r = glm::radians(euler);
-  localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+  localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
@@ -145,20 +146,20 @@ glm::quat SceneObject::rotation() const {
 }
 
 void SceneObject::setPosition(glm::vec3 worldPosition) {
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(worldPosition, 1.0f))
-                           : worldPosition;
+  localPosition_ =
+      parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(worldPosition, 1.0f)) : worldPosition;
 }
 
 void SceneObject::setRotation(glm::quat worldRotation) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation
-                                          : worldRotation);
+  localRotation_ =
+      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
-glm::vec3 SceneObject::transformPoint(glm::vec3 local) const {
+glm::vec3 SceneObject::localToWorldPoint(glm::vec3 local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 SceneObject::inverseTransformPoint(glm::vec3 world) const {
+glm::vec3 SceneObject::worldToLocalPoint(glm::vec3 world) const {
   return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
@@ -193,7 +194,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   runtime_->registerComponent(raw);
   raw->onLoad();
-  if (raw->isActiveAndEnabled() && !raw->enabledNotified_) {
+  if (raw->isLive() && !raw->enabledNotified_) {
     raw->enabledNotified_ = true;
     raw->onEnable();
   }

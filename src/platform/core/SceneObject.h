@@ -28,8 +28,8 @@ class SceneObject {
   // "/Canvas/List/Entry" from the root (the root itself is "/").
   std::string path() const;
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool ownActive() const { return ownActive_; }
+  bool activeInTree() const;
   void setActive(bool active);
 
   // --- hierarchy
@@ -42,8 +42,8 @@ class SceneObject {
   SceneObject* findPath(const std::string& relativePath) const;
   // Moves this object under `newParent` (last child). keepWorld keeps its world transform.
   void setParent(SceneObject* newParent, bool keepWorld = false);
-  int siblingIndex() const;
-  void setSiblingIndex(int index);
+  int childIndex() const;
+  void setChildIndex(int index);
   bool isDestroyed() const { return destroyPending_; }
 
   // --- local transform
@@ -65,8 +65,8 @@ class SceneObject {
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-  glm::vec3 transformPoint(glm::vec3 local) const;
-  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+  glm::vec3 localToWorldPoint(glm::vec3 local) const;
+  glm::vec3 worldToLocalPoint(glm::vec3 world) const;
   // Turns the object about a world point and axis by `degrees` (position and rotation).
   void rotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
   // Rotates about the object's own origin; `worldSpace` chooses the axis frame.
@@ -76,7 +76,7 @@ class SceneObject {
 
   // --- components
   template <typename T, typename... Args>
-  T* addComponent(Args&&... args) {
+  T* add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
@@ -84,22 +84,22 @@ class SceneObject {
     return raw;
   }
   template <typename T>
-  T* getComponent() const {
+  T* component() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
     return nullptr;
   }
   // This object first, then its children depth-first.
   template <typename T>
-  T* findComponentInChildren(bool includeInactive = true) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* t = getComponent<T>()) return t;
+  T* componentInTree(bool includeInactive = true) const {
+    if (!includeInactive && !activeInTree()) return nullptr;
+    if (auto* t = component<T>()) return t;
     for (const auto& child : children_)
-      if (auto* t = child->findComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = child->componentInTree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <typename T>
-  std::vector<T*> findComponentsInChildren() const {
+  std::vector<T*> componentsInTree() const {
     std::vector<T*> out;
     collect<T>(out);
     return out;
@@ -122,7 +122,7 @@ class SceneObject {
 
   Runtime* runtime_;
   std::string name_;
-  bool activeSelf_ = true;
+  bool ownActive_ = true;
   bool destroyPending_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

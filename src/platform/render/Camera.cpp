@@ -16,7 +16,7 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   if (aspect <= 0.0f) aspect = 1.0f;
   if (orthographic_) {
-    float h = orthographicSize_;
+    float h = orthoHalfHeight_;
     float w = h * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, near_, far_);
   }
@@ -38,11 +38,11 @@ std::unique_ptr<Component> Camera::cloneForCopy() const {
   copy->near_ = near_;
   copy->far_ = far_;
   copy->orthographic_ = orthographic_;
-  copy->orthographicSize_ = orthographicSize_;
+  copy->orthoHalfHeight_ = orthoHalfHeight_;
   copy->clearColor_ = clearColor_;
   copy->clearMode_ = clearMode_;
   copy->depth_ = depth_;
-  copy->cullingMask_ = cullingMask_;
+  copy->layerMask_ = layerMask_;
   return copy;
 }
 

@@ -28,10 +28,10 @@ class Camera : public Component {
   }
   bool orthographic() const { return orthographic_; }
   // Half the view's height in world units when orthographic.
-  float orthographicSize() const { return orthographicSize_; }
+  float orthoHalfHeight() const { return orthoHalfHeight_; }
   void setOrthographic(bool orthographic, float halfHeight = 5.0f) {
     orthographic_ = orthographic;
-    orthographicSize_ = halfHeight;
+    orthoHalfHeight_ = halfHeight;
   }
 
   glm::vec4 clearColor() const { return clearColor_; }
@@ -42,11 +42,11 @@ class Camera : public Component {
   float depth() const { return depth_; }
   void setDepth(float depth) { depth_ = depth; }
 
-  std::uint32_t cullingMask() const { return cullingMask_; }
-  void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
-  void setCullingLayers(std::uint32_t mask) { setCullingMask(mask); }
+  std::uint32_t layerMask() const { return layerMask_; }
+  void setLayerMask(std::uint32_t mask) { layerMask_ = mask; }
+  void setDrawnLayers(std::uint32_t mask) { setLayerMask(mask); }
   bool drawsLayer(int layer) const {
-    return layer >= 0 && layer < 32 && (cullingMask_ >> static_cast<unsigned>(layer)) & 1u;
+    return layer >= 0 && layer < 32 && (layerMask_ >> static_cast<unsigned>(layer)) & 1u;
   }
 
   // World to view (left-handed: the camera looks down +Z in view space).
@@ -65,11 +65,11 @@ class Camera : public Component {
   float near_ = 0.1f;
   float far_ = 1000.0f;
   bool orthographic_ = false;
-  float orthographicSize_ = 5.0f;
+  float orthoHalfHeight_ = 5.0f;
   glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   ClearMode clearMode_ = ClearMode::Color;
   float depth_ = 0.0f;
-  std::uint32_t cullingMask_ = kEverything;
+  std::uint32_t layerMask_ = kEverything;
 };
 
 }  // namespace orbitone

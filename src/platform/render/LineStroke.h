@@ -19,20 +19,20 @@ class LineStroke : public Stroke {
  public:
   LineStroke() = default;
 
-  void setPositionCount(int count);
-  int positionCount() const { return static_cast<int>(points_.size()); }
+  void setPointCount(int count);
+  int pointCount() const { return static_cast<int>(points_.size()); }
   // Out-of-range indices are ignored (and read as the origin).
-  void setPosition(int index, glm::vec3 point);
-  glm::vec3 position(int index) const;
+  void setPoint(int index, glm::vec3 point);
+  glm::vec3 point(int index) const;
   // Replaces every point (the count becomes `count`).
-  void setPositions(const glm::vec3* points, int count);
-  void setPositions(std::span<const glm::vec3> points) {
-    setPositions(points.data(), static_cast<int>(points.size()));
+  void setPoints(const glm::vec3* points, int count);
+  void setPoints(std::span<const glm::vec3> points) {
+    setPoints(points.data(), static_cast<int>(points.size()));
   }
-  std::span<const glm::vec3> positions() const { return points_; }
+  std::span<const glm::vec3> points() const { return points_; }
 
-  bool useWorldSpace() const { return useWorldSpace_; }
-  void setUseWorldSpace(bool world) { useWorldSpace_ = world; }
+  bool pointsInWorld() const { return pointsInWorld_; }
+  void setPointsInWorld(bool world) { pointsInWorld_ = world; }
   bool loop() const { return loop_; }
   void setLoop(bool loop) { loop_ = loop; }
 
@@ -46,8 +46,8 @@ class LineStroke : public Stroke {
   void setWidthCurve(Curve curve) { widthCurve_ = std::move(curve); }
   void clearWidthCurve() { widthCurve_.reset(); }
   const std::optional<Curve>& widthCurve() const { return widthCurve_; }
-  void setWidthMultiplier(float multiplier) { widthMultiplier_ = multiplier; }
-  float widthMultiplier() const { return widthMultiplier_; }
+  void setWidthScale(float multiplier) { widthScale_ = multiplier; }
+  float widthScale() const { return widthScale_; }
   // Width at a fraction 0..1 of the line's length.
   float widthAt(float fraction) const;
 
@@ -70,11 +70,11 @@ class LineStroke : public Stroke {
 
  private:
   std::vector<glm::vec3> points_;
-  bool useWorldSpace_ = true;
+  bool pointsInWorld_ = true;
   bool loop_ = false;
   float startWidth_ = 0.1f;
   float endWidth_ = 0.1f;
-  float widthMultiplier_ = 1.0f;
+  float widthScale_ = 1.0f;
   std::optional<Curve> widthCurve_;
   std::optional<Gradient> gradient_;
   MaterialRef material_;

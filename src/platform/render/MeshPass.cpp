@@ -4,7 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Gl.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawable.h"
 
 namespace orbitone {
 
@@ -51,14 +51,14 @@ MeshPass::MeshPass() : program_(kVertexShader, kFragmentShader, "mesh") {
   renderers_.reserve(64);
 }
 
-int MeshPass::draw(const glm::mat4& view, const glm::mat4& projection, std::uint32_t cullingMask) {
+int MeshPass::draw(const glm::mat4& view, const glm::mat4& projection, std::uint32_t layerMask) {
   if (renderers_.empty() || !program_.valid()) return 0;
   program_.use();
   glUniformMatrix4fv(view_, 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
   int calls = 0;
-  for (MeshRenderer* renderer : renderers_) {
-    if (!(renderer->layerBit() & cullingMask) || !renderer->mesh()) continue;
+  for (MeshDrawable* renderer : renderers_) {
+    if (!(renderer->layerBit() & layerMask) || !renderer->mesh()) continue;
     const Material* material = renderer->material().get();
     glm::vec4 color = material ? material->baseColor() : glm::vec4(1.0f);
     glm::vec4 emission = material ? material->emission() : glm::vec4(0.0f);

@@ -9,20 +9,20 @@
 
 namespace orbitone {
 
-class MeshRenderer;
+class MeshDrawable;
 
 class MeshPass {
  public:
   MeshPass();
 
   void clear() { renderers_.clear(); }
-  void add(MeshRenderer& renderer) { renderers_.push_back(&renderer); }
+  void add(MeshDrawable& renderer) { renderers_.push_back(&renderer); }
   std::size_t count() const { return renderers_.size(); }
   // Returns the number of draw calls made.
-  int draw(const glm::mat4& view, const glm::mat4& projection, std::uint32_t cullingMask);
+  int draw(const glm::mat4& view, const glm::mat4& projection, std::uint32_t layerMask);
 
  private:
-  std::vector<MeshRenderer*> renderers_;  // reused every frame
+  std::vector<MeshDrawable*> renderers_;  // reused every frame
   ShaderProgram program_;
   int model_ = -1;
   int view_ = -1;

@@ -6,8 +6,8 @@
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/HdrBuffers.h"
+#include "platform/render/MeshDrawable.h"
 #include "platform/render/MeshPass.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Stroke.h"
@@ -28,14 +28,14 @@ Renderer::~Renderer() {
 }
 
 void Renderer::collect(SceneObject& object) {
-  if (!object.activeSelf()) return;
+  if (!object.ownActive()) return;
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (auto* camera = dynamic_cast<Camera*>(component.get())) {
       cameras_.push_back(camera);
     } else if (auto* stroke = dynamic_cast<Stroke*>(component.get())) {
       if (!object.isDestroyed()) strokes_->add(*stroke);
-    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(component.get())) {
+    } else if (auto* mesh = dynamic_cast<MeshDrawable*>(component.get())) {
       if (!object.isDestroyed()) meshes_->add(*mesh);
     }
   }
@@ -99,7 +99,7 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   for (Camera* camera : cameras) {
-    if (!camera || !camera->isActiveAndEnabled()) continue;
+    if (!camera || !camera->isLive()) continue;
     ++stats_.cameras;
     glDepthMask(GL_TRUE);
     if (camera->clearMode() == Camera::ClearMode::Color) {
@@ -117,13 +117,13 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Meshes first, opaque enough to write depth for the ribbons after them.
-    stats_.drawCalls += meshes_->draw(viewMatrix, projection, camera->cullingMask());
+    stats_.drawCalls += meshes_->draw(viewMatrix, projection, camera->layerMask());
     // Ribbons blend over each other and over what is behind them; they test depth but do not
     // write it, so their soft edges never hide one another.
     glDepthMask(GL_FALSE);
     StrokeBatch::View view{
-        viewMatrix,           projection, float(width), float(height), camera->orthographic(),
-        camera->cullingMask()};
+        viewMatrix,         projection, float(width), float(height), camera->orthographic(),
+        camera->layerMask()};
     stats_.drawCalls += strokes_->draw(view);
   }
   glDisable(GL_BLEND);

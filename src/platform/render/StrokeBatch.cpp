@@ -207,14 +207,13 @@ int StrokeBatch::draw(const View& view) {
   int calls = 0;
   std::size_t i = 0;
   while (i < runs_.size()) {
-    if (!(runs_[i].layerBit & view.cullingMask)) {
+    if (!(runs_[i].layerBit & view.layerMask)) {
       ++i;
       continue;
     }
     std::uint32_t first = runs_[i].firstIndex;
     std::uint32_t count = 0;
-    while (i < runs_.size() && (runs_[i].layerBit & view.cullingMask))
-      count += runs_[i++].indexCount;
+    while (i < runs_.size() && (runs_[i].layerBit & view.layerMask)) count += runs_[i++].indexCount;
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));

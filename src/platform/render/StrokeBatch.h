@@ -40,7 +40,7 @@ class StrokeBatch {
     float viewportWidth;
     float viewportHeight;
     bool orthographic;
-    std::uint32_t cullingMask;
+    std::uint32_t layerMask;
   };
   // Draws the strokes whose layer is in the mask, consecutive ones in one call. Returns the
   // number of draw calls made.

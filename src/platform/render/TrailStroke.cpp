@@ -13,13 +13,13 @@ void TrailStroke::clear() {
 }
 
 glm::vec3 TrailStroke::position(int index) const {
-  if (index < 0 || index >= positionCount()) return glm::vec3(0.0f);
+  if (index < 0 || index >= pointCount()) return glm::vec3(0.0f);
   return points_[static_cast<std::size_t>(index)];
 }
 
 float TrailStroke::ribbonWidthAt(float fraction) const {
   float width = widthCurve_ ? widthCurve_->evaluate(fraction) : 1.0f;
-  return width * widthMultiplier_;
+  return width * widthScale_;
 }
 
 void TrailStroke::onEnable() {
@@ -62,7 +62,7 @@ std::unique_ptr<Component> TrailStroke::cloneForCopy() const {
   copy->time_ = time_;
   copy->minVertexDistance_ = minVertexDistance_;
   copy->emitting_ = emitting_;
-  copy->widthMultiplier_ = widthMultiplier_;
+  copy->widthScale_ = widthScale_;
   copy->endCapVertices_ = endCapVertices_;
   copy->widthCurve_ = widthCurve_;
   copy->gradient_ = gradient_;

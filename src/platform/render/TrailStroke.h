@@ -29,8 +29,8 @@ class TrailStroke : public Stroke {
 
   void setWidthCurve(Curve curve) { widthCurve_ = std::move(curve); }
   const std::optional<Curve>& widthCurve() const { return widthCurve_; }
-  float widthMultiplier() const { return widthMultiplier_; }
-  void setWidthMultiplier(float multiplier) { widthMultiplier_ = multiplier; }
+  float widthScale() const { return widthScale_; }
+  void setWidthScale(float multiplier) { widthScale_ = multiplier; }
   int endCapVertices() const { return endCapVertices_; }
   void setEndCapVertices(int count) { endCapVertices_ = count < 0 ? 0 : count; }
 
@@ -41,7 +41,7 @@ class TrailStroke : public Stroke {
   // Forgets every point; the trail starts again from where the object is.
   void clear();
   // Points on the trail now, oldest first (the last one is the object's position).
-  int positionCount() const { return static_cast<int>(points_.size()); }
+  int pointCount() const { return static_cast<int>(points_.size()); }
   glm::vec3 position(int index) const;
 
   std::unique_ptr<Component> cloneForCopy() const override;
@@ -64,7 +64,7 @@ class TrailStroke : public Stroke {
   float time_ = 5.0f;
   float minVertexDistance_ = 0.1f;
   bool emitting_ = true;
-  float widthMultiplier_ = 1.0f;
+  float widthScale_ = 1.0f;
   int endCapVertices_ = 0;
   std::optional<Curve> widthCurve_;
   std::optional<Gradient> gradient_;

@@ -17,7 +17,7 @@ class Button : public Component {
   std::size_t clickHandlerCount() const { return handlers_.size(); }
   // A user's click: ignored when not interactable or hidden.
   bool click() {
-    if (!interactable_ || !isActiveAndEnabled()) return false;
+    if (!interactable_ || !isLive()) return false;
     auto copy = handlers_;  // a handler may add or clear handlers
     for (auto& h : copy) h();
     return true;

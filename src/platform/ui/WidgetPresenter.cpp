@@ -13,7 +13,7 @@ namespace orbitone {
 namespace {
 
 bool usable(const Button* button) {
-  return button && button->interactable() && button->isActiveAndEnabled();
+  return button && button->interactable() && button->isLive();
 }
 
 // ImGui ids come from the widget's address, so two buttons with the same caption stay apart
@@ -38,7 +38,7 @@ bool drawButton(const Button* button, std::string_view caption) {
 }  // namespace
 
 std::string_view buttonCaption(const Button& button) {
-  if (const Label* label = button.object().findComponentInChildren<Label>()) return label->text();
+  if (const Label* label = button.object().componentInTree<Label>()) return label->text();
   return button.object().name();
 }
 

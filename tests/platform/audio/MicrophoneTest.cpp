@@ -114,8 +114,8 @@ TEST_F(MicrophoneTest, ASourceHearsTheLiveClip) {
   auto engine = AudioEngine::create(AudioEngine::Options{48000, 2, false});
   Runtime runtime;
   engine->attach(runtime);
-  runtime.createObject("Listener")->addComponent<AudioListener>();
-  auto* source = runtime.createObject("Mic")->addComponent<AudioSource>();
+  runtime.createObject("Listener")->add<AudioListener>();
+  auto* source = runtime.createObject("Mic")->add<AudioSource>();
   source->setClip(Microphone::start(true, 10, 44100));
   source->setLoop(true);
   source->play();

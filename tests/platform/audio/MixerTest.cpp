@@ -34,9 +34,9 @@ class MixerTest : public ::testing::Test {
     engine = AudioEngine::create(AudioEngine::Options{});
     ASSERT_NE(engine, nullptr);
     engine->attach(runtime);
-    listener = runtime.createObject("Listener")->addComponent<AudioListener>();
+    listener = runtime.createObject("Listener")->add<AudioListener>();
     sourceObject = runtime.createObject("Source");
-    source = sourceObject->addComponent<AudioSource>();
+    source = sourceObject->add<AudioSource>();
     source->setClip(*tone_);
   }
 
@@ -155,10 +155,10 @@ TEST_F(MixerTest, ASourceToTheRightIsLouderOnTheRight) {
     engine = AudioEngine::create(AudioEngine::Options{48000, 2, hrtf});
     Runtime scene;
     engine->attach(scene);
-    scene.createObject("Listener")->addComponent<AudioListener>();
+    scene.createObject("Listener")->add<AudioListener>();
     SceneObject* object = scene.createObject("Source");
     object->setPosition({3.0f, 0.0f, 0.0f});  // +X is the listener's right
-    auto* positioned = object->addComponent<AudioSource>();
+    auto* positioned = object->add<AudioSource>();
     positioned->setClip(*tone_);
     positioned->setSpatialBlend(1.0f);
     positioned->play();

@@ -24,10 +24,10 @@ class SpatialEffectsTest : public ::testing::Test {
     engine = AudioEngine::create(AudioEngine::Options{kRate, 2, true});
     engine->attach(runtime);
     listenerObject = runtime.createObject("Listener");
-    listenerObject->addComponent<AudioListener>();
+    listenerObject->add<AudioListener>();
     sourceObject = runtime.createObject("Source");
     sourceObject->setPosition({0.0f, 0.0f, 2.0f});
-    source = sourceObject->addComponent<AudioSource>();
+    source = sourceObject->add<AudioSource>();
     source->setSpatialBlend(1.0f);
   }
 
@@ -75,7 +75,7 @@ TEST(ReverbPresetTest, NumbersFollowTheClassicOrder) {
 }
 
 TEST_F(SpatialEffectsTest, CaveOnTheListenerKeepsFarMoreTailThanOff) {
-  auto* reverb = listenerObject->addComponent<ReverbFilter>();
+  auto* reverb = listenerObject->add<ReverbFilter>();
   reverb->setPreset(ReverbPreset::Off);
   const double dry = tailEnergy();
   reverb->setPreset(ReverbPreset::Cave);
@@ -90,11 +90,11 @@ TEST_F(SpatialEffectsTest, CaveOnTheListenerKeepsFarMoreTailThanOff) {
 }
 
 TEST_F(SpatialEffectsTest, AReverbOnASourceActsOnThatSourceAlone) {
-  auto* reverb = sourceObject->addComponent<ReverbFilter>();
+  auto* reverb = sourceObject->add<ReverbFilter>();
   reverb->setPreset(ReverbPreset::Cave);
   const double withReverb = tailEnergy();
   SceneObject* other = runtime.createObject("Other");
-  auto* dryTwin = other->addComponent<AudioSource>();
+  auto* dryTwin = other->add<AudioSource>();
   std::swap(source, dryTwin);
   source->setSpatialBlend(1.0f);
   const double twin = tailEnergy();
@@ -132,7 +132,7 @@ TEST(DirectivityPatternTest, FollowsTheGainFormula) {
 TEST_F(SpatialEffectsTest, DirectivityShapesTheSourceAndTheListener) {
   playTone();
   const double plain = level();
-  auto* settings = sourceObject->addComponent<SpatialAudioSettings>();
+  auto* settings = sourceObject->add<SpatialAudioSettings>();
   EXPECT_NEAR(level() / plain, 1.0, 1e-3);  // alpha 0, sharpness 1: unchanged
 
   // The source at +Z faces +Z, away from the listener: a cardioid points its null at it.

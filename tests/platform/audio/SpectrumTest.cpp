@@ -40,8 +40,8 @@ class SourceSpectrumTest : public ::testing::Test {
   void SetUp() override {
     engine = AudioEngine::create(AudioEngine::Options{kRate, 2, true});
     engine->attach(runtime);
-    runtime.createObject("Listener")->addComponent<AudioListener>();
-    source = runtime.createObject("Source")->addComponent<AudioSource>();
+    runtime.createObject("Listener")->add<AudioListener>();
+    source = runtime.createObject("Source")->add<AudioSource>();
     bins.assign(512, -1.0f);
   }
   void play(const std::vector<float>& interleaved, int channels, int rate) {
@@ -58,11 +58,11 @@ class SourceSpectrumTest : public ::testing::Test {
 
 TEST_F(SourceSpectrumTest, ReadsThePlayingClipAtItsVolume) {
   play(test::makeTone(32 * kBinHz, 2.0, kRate, 1, 1.0), 1, kRate);
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_EQ(strongestBin(bins), 32);
   EXPECT_NEAR(bins[32], 1.0f, 0.02f);
   source->setVolume(0.25f);
-  source->getSpectrumData(bins.data(), 512, 1);  // a mono clip reads the same on both channels
+  source->readSpectrum(bins.data(), 512, 1);  // a mono clip reads the same on both channels
   EXPECT_NEAR(bins[32], 0.25f, 0.01f);
 }
 
@@ -75,33 +75,33 @@ TEST_F(SourceSpectrumTest, SeparatesTheChannelsOfAStereoClip) {
     stereo[2 * i + 1] = right[i];
   }
   play(stereo, 2, kRate);
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_EQ(strongestBin(bins), 20);
-  source->getSpectrumData(bins.data(), 512, 1);
+  source->readSpectrum(bins.data(), 512, 1);
   EXPECT_EQ(strongestBin(bins), 80);
 }
 
 // Resampled to the output rate as the mixer plays it: clip rate and pitch both move the peak.
 TEST_F(SourceSpectrumTest, FollowsResamplingAndPitch) {
   play(test::makeTone(1000.0, 3.0, 22050, 2, 0.5), 2, 22050);
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_NEAR(strongestBin(bins) * kBinHz, 1000.0, kBinHz);
   source->setPitch(1.5f);
   runtime.stepFrames(2);
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_NEAR(strongestBin(bins) * kBinHz, 1500.0, kBinHz);
 }
 
 TEST_F(SourceSpectrumTest, IsSilentUnlessPlaying) {
   play(test::makeTone(1000.0, 0.5, kRate, 2, 0.5), 2, kRate);
   source->pause();
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);
   source->resume();
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_GT(*std::max_element(bins.begin(), bins.end()), 0.1f);
   runtime.stepFrames(60);  // past the end
-  source->getSpectrumData(bins.data(), 512, 0);
+  source->readSpectrum(bins.data(), 512, 0);
   EXPECT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);
 }
 

@@ -139,11 +139,11 @@ TEST_F(ControlRegistryTest, ListShowsOperationsWithArgumentTypesAndFields) {
 TEST(ControlValueTest, WidgetsObjectsVectorsAndRecordsReadAsTheirState) {
   Runtime runtime;
   SceneObject* panel = runtime.createObject("Panel");
-  auto* label = runtime.createObject("Time", panel)->addComponent<Label>("1:05");
-  auto* slider = runtime.createObject("Progress", panel)->addComponent<Slider>(0.0f, 90.0f, 30.0f);
-  auto* button = runtime.createObject("Share", panel)->addComponent<Button>();
+  auto* label = runtime.createObject("Time", panel)->add<Label>("1:05");
+  auto* slider = runtime.createObject("Progress", panel)->add<Slider>(0.0f, 90.0f, 30.0f);
+  auto* button = runtime.createObject("Share", panel)->add<Button>();
   button->setInteractable(false);
-  auto* image = runtime.createObject("Cover", panel)->addComponent<Image>(Sprite{"pause"});
+  auto* image = runtime.createObject("Cover", panel)->add<Image>(Sprite{"pause"});
   panel->setActive(false);
 
   Json l = controlValue(label);
@@ -179,9 +179,9 @@ TEST(ControlBindingTest, BoundWidgetsRunTheRegisteredOperations) {
   registry.addTarget("Script")
       .addOperation("Next", [&] { ++presses; })
       .addOperation("ChangeVolume", [&](float v) { volume = v; });
-  auto* next = runtime.createObject("Next")->addComponent<Button>();
-  auto* broken = runtime.createObject("Broken")->addComponent<Button>();
-  auto* slider = runtime.createObject("Volume")->addComponent<Slider>(0.0f, 1.0f, 1.0f);
+  auto* next = runtime.createObject("Next")->add<Button>();
+  auto* broken = runtime.createObject("Broken")->add<Button>();
+  auto* slider = runtime.createObject("Volume")->add<Slider>(0.0f, 1.0f, 1.0f);
   registry.bindButton(next, "Script", "Next");
   registry.bindButton(broken, "Script", "Missing");
   registry.bindSliderValue(slider, "Script", "ChangeVolume");

@@ -28,11 +28,11 @@ class ControlSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppLifecycle::resetQuit();
-    quitter = runtime.createObject("Shell")->addComponent<QuitOnBack>();
+    quitter = runtime.createObject("Shell")->add<QuitOnBack>();
     SceneObject* canvas = runtime.createObject("Canvas");
-    button = runtime.createObject("Play", canvas)->addComponent<Button>();
+    button = runtime.createObject("Play", canvas)->add<Button>();
     button->addClickHandler([this] { ++clicks; });
-    slider = runtime.createObject("Volume", canvas)->addComponent<Slider>(0.0f, 1.0f, 1.0f);
+    slider = runtime.createObject("Volume", canvas)->add<Slider>(0.0f, 1.0f, 1.0f);
     slider->addPressHandler([this] { events += "press "; });
     slider->addChangeHandler(
         [this](float v) { events += "set " + std::to_string(v).substr(0, 4) + " "; });

@@ -13,15 +13,15 @@ class Walker : public Component {
   glm::vec3 velocity{0.0f};
 
  protected:
-  void onFrame() override { object().getComponent<CharacterMover>()->move(velocity); }
+  void onFrame() override { object().component<CharacterMover>()->move(velocity); }
 };
 
 TEST(CharacterMoverTest, FallsUnderGravityToTheGroundThenWalksAtItsVelocity) {
   Runtime runtime;
   SceneObject* body = runtime.createObject("Body");
   body->setPosition({0.0f, 2.0f, 0.0f});
-  auto* mover = body->addComponent<CharacterMover>();
-  auto* walker = body->addComponent<Walker>();
+  auto* mover = body->add<CharacterMover>();
+  auto* walker = body->add<Walker>();
   walker->velocity = {3.0f, 50.0f, -1.0f};  // the vertical part is gravity's alone
 
   runtime.stepFrames(10, 0.05);  // half a second: falls about g t^2 / 2, 1.2 units

@@ -11,7 +11,8 @@ namespace {
 // Records every lifecycle call into a shared journal.
 class Recorder : public Component {
  public:
-  Recorder(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+  Recorder(std::vector<std::string>* journal, std::string tag)
+      : journal_(journal), tag_(std::move(tag)) {}
   int frames = 0;
 
  protected:
@@ -52,18 +53,18 @@ class Derived : public Base {
 TEST(Lifecycle, LoadAtCreationThenSetUpBeforeFirstFrameThenFrameAndLate) {
   std::vector<std::string> j;  // outlives the runtime, which reports removals into it
   Runtime rt;
-  rt.createObject("a")->addComponent<Recorder>(&j, "a");
+  rt.createObject("a")->add<Recorder>(&j, "a");
   EXPECT_EQ(j, (std::vector<std::string>{"a:load", "a:enable"}));
   rt.step();
   rt.step();
-  EXPECT_EQ(j, (std::vector<std::string>{"a:load", "a:enable", "a:setup", "a:frame", "a:late", "a:frame",
-                                         "a:late"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"a:load", "a:enable", "a:setup", "a:frame", "a:late",
+                                         "a:frame", "a:late"}));
 }
 
 TEST(Lifecycle, BaseLoadRunsBeforeSubclassSetUp) {
   std::vector<std::string> j;  // outlives the runtime, which reports removals into it
   Runtime rt;
-  rt.createObject("k")->addComponent<Derived>(&j);
+  rt.createObject("k")->add<Derived>(&j);
   rt.step();
   EXPECT_EQ(j, (std::vector<std::string>{"base:load", "derived:setup"}));
 }
@@ -95,16 +96,16 @@ TEST(Lifecycle, CloneMadeMidFrameLoadsAtOnceAndSetsUpBeforeItsFirstFrame) {
   Runtime rt;
   SceneObject* templ = rt.createObject("template");
   templ->setLocalPosition({1, 2, 3});
-  rt.createObject("child", templ)->addComponent<Counter>();
+  rt.createObject("child", templ)->add<Counter>();
   templ->setActive(false);
-  auto* spawner = rt.createObject("spawner")->addComponent<Spawner>();
+  auto* spawner = rt.createObject("spawner")->add<Spawner>();
   spawner->templ = templ;
   templ->setActive(true);
   templ->setActive(false);
 
   rt.step();
   ASSERT_NE(spawner->spawned, nullptr);
-  auto* copy = spawner->spawned->findComponentInChildren<Counter>();
+  auto* copy = spawner->spawned->componentInTree<Counter>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->loads, 1);
   EXPECT_EQ(copy->setups, 0);
@@ -121,10 +122,10 @@ TEST(Lifecycle, InactiveObjectsAndDisabledComponentsRunNothing) {
   Runtime rt;
   SceneObject* parent = rt.createObject("parent");
   SceneObject* child = rt.createObject("child", parent);
-  auto* rec = child->addComponent<Recorder>(&j, "c");
+  auto* rec = child->add<Recorder>(&j, "c");
   parent->setActive(false);
-  EXPECT_FALSE(child->activeInHierarchy());
-  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInTree());
+  EXPECT_TRUE(child->ownActive());
   rt.stepFrames(3);
   EXPECT_EQ(rec->frames, 0);
   EXPECT_EQ(j.back(), "c:disable");
@@ -156,11 +157,11 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   std::vector<std::string> j;  // outlives the runtime, which reports removals into it
   Runtime rt;
   SceneObject* victim = rt.createObject("victim");
-  victim->addComponent<Recorder>(&j, "v");
+  victim->add<Recorder>(&j, "v");
   bool stillFoundAfterDestroy = false;
-  victim->addComponent<SelfDestroyer>(&stillFoundAfterDestroy);
+  victim->add<SelfDestroyer>(&stillFoundAfterDestroy);
   SceneObject* later = rt.createObject("later");
-  later->addComponent<Recorder>(&j, "later");
+  later->add<Recorder>(&j, "later");
   rt.step();
   // The object was still there for the rest of the frame, and later components still ran.
   EXPECT_TRUE(stillFoundAfterDestroy);
@@ -198,10 +199,10 @@ TEST(Hierarchy, FindComponentDepthFirstAndSiblingOrder) {
   SceneObject* a = rt.createObject("a", root);
   SceneObject* b = rt.createObject("b", root);
   SceneObject* a1 = rt.createObject("a1", a);
-  auto* deep = a1->addComponent<Counter>();
-  b->addComponent<Counter>();
-  EXPECT_EQ(root->findComponentInChildren<Counter>(), deep);  // a's subtree before b
-  b->setSiblingIndex(0);
+  auto* deep = a1->add<Counter>();
+  b->add<Counter>();
+  EXPECT_EQ(root->componentInTree<Counter>(), deep);  // a's subtree before b
+  b->setChildIndex(0);
   EXPECT_EQ(root->child(0), b);
   EXPECT_EQ(rt.find("/list/a/a1"), a1);
   EXPECT_EQ(a1->path(), "/list/a/a1");

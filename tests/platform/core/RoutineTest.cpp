@@ -38,7 +38,7 @@ class Waiter : public Component {
 
 TEST(Routines, FirstStepsRunInTheCallThenResumeByKind) {
   Runtime rt(FrameClock::Mode::Stepped, 0.1);
-  auto* w = rt.createObject("w")->addComponent<Waiter>();
+  auto* w = rt.createObject("w")->add<Waiter>();
   w->startRoutine(w->waitsEveryKind());
   EXPECT_EQ(w->log, std::vector<std::string>{"start"});
   rt.step();  // t = 0.1
@@ -59,7 +59,7 @@ TEST(Routines, FirstStepsRunInTheCallThenResumeByKind) {
 TEST(Routines, DestroyingTheObjectDestroysTheRoutineAndReleasesItsLocals) {
   Runtime rt;
   SceneObject* o = rt.createObject("w");
-  auto* w = o->addComponent<Waiter>();
+  auto* w = o->add<Waiter>();
   w->startRoutine(w->forever());
   rt.stepFrames(3);
   EXPECT_EQ(w->alive, 1);
@@ -80,7 +80,7 @@ class Caller : public Component {
 
 TEST(DelayedCalls, RunWhenDueAndCancelByName) {
   Runtime rt(FrameClock::Mode::Stepped, 0.25);
-  auto* c = rt.createObject("c")->addComponent<Caller>();
+  auto* c = rt.createObject("c")->add<Caller>();
   c->callLater("PlayNext", 1.0, [c] { ++c->played; });
   c->callLater("HideVolumeControl", 0.5, [c] { ++c->hidden; });
   EXPECT_TRUE(c->hasPendingCall("PlayNext"));

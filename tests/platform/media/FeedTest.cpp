@@ -33,10 +33,10 @@ TEST(ListenerFeed, RecordsExactlyTheBlocksMixedWhileItLives) {
   auto engine = AudioEngine::create(AudioEngine::Options{48000, 2, false});
   ASSERT_NE(engine, nullptr);
   Runtime runtime;
-  auto* listener = runtime.createObject("Listener")->addComponent<AudioListener>();
+  auto* listener = runtime.createObject("Listener")->add<AudioListener>();
   std::vector<float> tone;
   test::fillTone(tone, 48000, 2, 48000, 0, {440.0}, 0.6f);
-  auto* source = runtime.createObject("Source")->addComponent<AudioSource>();
+  auto* source = runtime.createObject("Source")->add<AudioSource>();
   source->setClip(std::make_shared<AudioClip>("tone", 2, 48000, tone));
   source->setLoop(true);
   source->play();
@@ -96,11 +96,11 @@ class CameraFeedTest : public ::testing::Test {
     renderer = std::make_unique<Renderer>(*context_);
     SceneObject* eye = runtime.createObject("Camera");
     eye->setPosition({0, 0, -10});
-    camera = eye->addComponent<Camera>();
+    camera = eye->add<Camera>();
     camera->setClearColor({0.8f, 0.05f, 0.05f, 1});
     // A thick white band across the top half: shows the picture arrives the right way up.
-    auto* band = runtime.createObject("Band")->addComponent<LineStroke>();
-    band->setPositions(std::vector<glm::vec3>{{-20, 2.5f, 0}, {20, 2.5f, 0}});
+    auto* band = runtime.createObject("Band")->add<LineStroke>();
+    band->setPoints(std::vector<glm::vec3>{{-20, 2.5f, 0}, {20, 2.5f, 0}});
     band->setWidth(2.0f);
     auto material = Material::create("Band");
     material->setColor(Material::kColor, {1, 1, 1, 1});

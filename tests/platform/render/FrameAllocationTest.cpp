@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawable.h"
 #include "platform/render/PixelReadback.h"
 #include "platform/render/TrailStroke.h"
 #include "support/counting/AllocationCounter.h"
@@ -23,10 +23,10 @@ TEST_F(RenderTest, WarmFramesAllocateNothing) {
     strokes.push_back(stroke);
   }
   SceneObject* mover = runtime.createObject("Trail");
-  auto* trail = mover->addComponent<TrailStroke>();
+  auto* trail = mover->add<TrailStroke>();
   trail->setTime(0.2f);
   trail->setMaterial(colored({1, 1, 1, 1}));
-  auto* ball = runtime.createObject("Sphere")->addComponent<MeshRenderer>();
+  auto* ball = runtime.createObject("Sphere")->add<MeshDrawable>();
   ball->setMesh(Mesh::sphere());
   ball->setMaterial(colored({1, 0, 0, 1}));
   PixelReadback readback(3);
@@ -39,7 +39,7 @@ TEST_F(RenderTest, WarmFramesAllocateNothing) {
         float r = 2.0f + 0.3f * float(s) + 0.1f * std::sin(float(n + 24 * i));
         shape[static_cast<std::size_t>(i)] = {r * std::cos(a), r * std::sin(a), 0};
       }
-      strokes[static_cast<std::size_t>(s)]->setPositions(shape);
+      strokes[static_cast<std::size_t>(s)]->setPoints(shape);
       strokes[static_cast<std::size_t>(s)]->material()->setColor(Material::kEmissionColor,
                                                                  {0.1f * float(n % 30), 1, 2, 1});
     }

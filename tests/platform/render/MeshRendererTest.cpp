@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawable.h"
 
 namespace orbitone::test {
 namespace {
 
 class Meshes : public RenderTest {
  protected:
-  MeshRenderer* addSphere(glm::vec3 at, float diameter, MaterialRef material) {
+  MeshDrawable* addSphere(glm::vec3 at, float diameter, MaterialRef material) {
     SceneObject* ball = runtime.createObject("Sphere");
     ball->setPosition(at);
     ball->setLocalScale(glm::vec3(diameter));
-    auto* renderer = ball->addComponent<MeshRenderer>();
+    auto* renderer = ball->add<MeshDrawable>();
     renderer->setMesh(Mesh::sphere());
     renderer->setMaterial(std::move(material));
     return renderer;
@@ -40,10 +40,10 @@ TEST_F(Meshes, EmissiveSphereGlowsAndCopiesKeepMeshAndMaterial) {
   auto glow = colored({0.1f, 0.1f, 0.1f, 1});
   glow->enableKeyword(Material::kEmissionKeyword);
   glow->setColor(Material::kEmissionColor, {0, 3, 0, 1});
-  MeshRenderer* original = addSphere({-2, 0, 0}, 1.0f, glow);
+  MeshDrawable* original = addSphere({-2, 0, 0}, 1.0f, glow);
   SceneObject* copy = runtime.clone(original->object(), nullptr);
   copy->setPosition({2, 0, 0});
-  auto* copied = copy->getComponent<MeshRenderer>();
+  auto* copied = copy->component<MeshDrawable>();
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->mesh(), original->mesh());
   EXPECT_EQ(copied->material(), original->material());

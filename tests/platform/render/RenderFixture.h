@@ -62,7 +62,7 @@ class RenderTest : public ::testing::Test {
     target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
     SceneObject* eye = runtime.createObject("Camera");
     eye->setPosition({0, 0, -10});
-    camera = eye->addComponent<Camera>();
+    camera = eye->add<Camera>();
     camera->setClearColor(kClear);
     camera->setFieldOfView(60);
   }
@@ -80,8 +80,8 @@ class RenderTest : public ::testing::Test {
   LineStroke* addStroke(std::vector<glm::vec3> points, glm::vec4 color, float width = 0.2f,
                         SceneObject* holder = nullptr) {
     if (!holder) holder = runtime.createObject("Stroke");
-    auto* stroke = holder->addComponent<LineStroke>();
-    stroke->setPositions(points);
+    auto* stroke = holder->add<LineStroke>();
+    stroke->setPoints(points);
     stroke->setWidth(width);
     stroke->setMaterial(colored(color));
     return stroke;

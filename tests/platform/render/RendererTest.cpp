@@ -70,7 +70,7 @@ TEST_P(StrokeSpace, PointsLandWhereTheirSpaceSays) {
   holder->setPosition(c.objectPosition);
   holder->setLocalEulerDegrees({0, 0, c.objectTurnDegrees});
   LineStroke* stroke = addStroke({{0, 0, 0}, {1.5f, 0, 0}}, {0.7f, 0.7f, 0.7f, 1}, 0.2f, holder);
-  stroke->setUseWorldSpace(c.worldSpace);
+  stroke->setPointsInWorld(c.worldSpace);
   Picture picture = render();
   EXPECT_GT(picture.at(pixelOf(c.expectLit)).r, 150) << c.name;
   expectClear(picture.at(pixelOf(c.expectDark)));
@@ -150,12 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenCase{"layer_not_in_mask",
                    [](LineStroke& s, Camera& c) {
                      s.setLayer(5);
-                     c.setCullingMask(Camera::kEverything & ~(1u << 5));
+                     c.setLayerMask(Camera::kEverything & ~(1u << 5));
                    }},
-        HiddenCase{"too_few_points", [](LineStroke& s, Camera&) { s.setPositionCount(1); }},
+        HiddenCase{"too_few_points", [](LineStroke& s, Camera&) { s.setPointCount(1); }},
         HiddenCase{"behind_the_camera",
                    [](LineStroke& s, Camera&) {
-                     s.setUseWorldSpace(false);
+                     s.setPointsInWorld(false);
                      s.object().setPosition({0, 0, -20});
                    }},
         HiddenCase{"camera_disabled", [](LineStroke&, Camera& c) { c.setEnabled(false); }}),
@@ -172,12 +172,12 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderAndLayersSplitThem) {
   addStroke({{-3, 0, 0}, {3, 0, 0}}, {0.7f, 0, 0, 1});
   LineStroke* overlay = addStroke({{0, -3, 0}, {0, 3, 0}}, {0, 0.7f, 0, 1});
   overlay->setLayer(1);
-  camera->setCullingMask(1u << 0);
+  camera->setLayerMask(1u << 0);
   SceneObject* second = runtime.createObject("Overlay camera");
   second->setPosition({0, 0, -10});
-  auto* top = second->addComponent<Camera>();
+  auto* top = second->add<Camera>();
   top->setClearMode(Camera::ClearMode::DepthOnly);
-  top->setCullingMask(1u << 1);
+  top->setLayerMask(1u << 1);
   top->setDepth(1);
   camera->setDepth(0);
 
@@ -223,9 +223,9 @@ TEST(WindowContext, OpensWhenADisplayExists) {
   Runtime runtime;
   SceneObject* eye = runtime.createObject("Camera");
   eye->setPosition({0, 0, -10});
-  eye->addComponent<Camera>()->setClearColor({0.1f, 0.2f, 0.3f, 1});
-  auto* stroke = runtime.createObject("Line")->addComponent<LineStroke>();
-  stroke->setPositions(std::vector<glm::vec3>{{-3, 0, 0}, {3, 0, 0}});
+  eye->add<Camera>()->setClearColor({0.1f, 0.2f, 0.3f, 1});
+  auto* stroke = runtime.createObject("Line")->add<LineStroke>();
+  stroke->setPoints(std::vector<glm::vec3>{{-3, 0, 0}, {3, 0, 0}});
   {
     Renderer renderer(*context);
     WindowTarget window(*context);

@@ -12,10 +12,10 @@ class Trail : public RenderTest {
     RenderTest::SetUp();
     mover = runtime.createObject("Mover");
     mover->setPosition({-3, 0, 0});
-    trail = mover->addComponent<TrailStroke>();
+    trail = mover->add<TrailStroke>();
     trail->setTime(0.5f);
     trail->setMinVertexDistance(0.05f);
-    trail->setWidthMultiplier(0.3f);
+    trail->setWidthScale(0.3f);
     trail->setMaterial(colored({0.7f, 0.7f, 0.7f, 1}));
   }
   // Moves the object 0.1 to the right per 1/60 s frame.
@@ -32,18 +32,18 @@ class Trail : public RenderTest {
 
 TEST_F(Trail, FollowsItsObjectAndForgetsPointsOlderThanItsTime) {
   move(20);  // 1/3 s: everything is still on the trail
-  ASSERT_GE(trail->positionCount(), 20);
+  ASSERT_GE(trail->pointCount(), 20);
   EXPECT_NEAR(trail->position(0).x, -2.9f, 1e-4f);
-  EXPECT_NEAR(trail->position(trail->positionCount() - 1).x, -1.0f, 1e-4f);
+  EXPECT_NEAR(trail->position(trail->pointCount() - 1).x, -1.0f, 1e-4f);
 
   move(40);  // 1 s in: only the last half second (30 frames, 3 units) is left
   float tail = trail->position(0).x;
-  float head = trail->position(trail->positionCount() - 1).x;
+  float head = trail->position(trail->pointCount() - 1).x;
   EXPECT_NEAR(head, 3.0f, 1e-4f);
   EXPECT_NEAR(head - tail, 3.0f, 0.15f);
 
   runtime.stepFrames(40, 1.0 / 60);  // standing still: it shrinks to the object
-  EXPECT_LE(trail->positionCount(), 2);
+  EXPECT_LE(trail->pointCount(), 2);
 }
 
 TEST_F(Trail, DrawsBehindTheObjectNarrowingByItsCurve) {
@@ -63,8 +63,7 @@ TEST_F(Trail, TurningTheObjectOffAndOnStartsAFreshTrail) {
   mover->setPosition({2, 2, 0});
   mover->setActive(true);
   runtime.step(1.0 / 60);
-  for (int i = 0; i < trail->positionCount(); ++i)
-    EXPECT_EQ(trail->position(i), glm::vec3(2, 2, 0));
+  for (int i = 0; i < trail->pointCount(); ++i) EXPECT_EQ(trail->position(i), glm::vec3(2, 2, 0));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class DragHandleTest : public ::testing::Test {
   void SetUp() override {
     SceneObject* panel = runtime.createObject("Panel");
     panel->setPosition({300.0f, 200.0f, 0.0f});
-    handle = runtime.createObject("Handle", panel)->addComponent<DragHandle>();
+    handle = runtime.createObject("Handle", panel)->add<DragHandle>();
     handle->object().setLocalPosition({10.0f, 5.0f, 2.0f});
     handle->rect = {{-5.0f, -5.0f}, {15.0f, 5.0f}};
     handle->parentRect = {{-100.0f, -50.0f}, {100.0f, 50.0f}};

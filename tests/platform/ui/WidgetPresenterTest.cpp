@@ -71,7 +71,7 @@ const ImVec2 kAway(390.0f, 290.0f);
 
 TEST(WidgetPresenterTest, ASliderDragIsPressThenValuesThenReleaseAndNeverWritesBackOnItsOwn) {
   Runtime runtime;
-  Slider* slider = runtime.createObject("Progress")->addComponent<Slider>(0.0f, 200.0f, 0.0f);
+  Slider* slider = runtime.createObject("Progress")->add<Slider>(0.0f, 200.0f, 0.0f);
   std::vector<std::string> events;
   slider->addPressHandler([&] { events.push_back("press"); });
   slider->addChangeHandler([&](float v) {
@@ -105,7 +105,7 @@ TEST(WidgetPresenterTest, ASliderDragIsPressThenValuesThenReleaseAndNeverWritesB
 
 TEST(WidgetPresenterTest, AHoldTheUserNoLongerMakesIsLetGo) {
   Runtime runtime;
-  Slider* slider = runtime.createObject("Progress")->addComponent<Slider>(0.0f, 1.0f, 0.0f);
+  Slider* slider = runtime.createObject("Progress")->add<Slider>(0.0f, 1.0f, 0.0f);
   int releases = 0;
   slider->addReleaseHandler([&] { ++releases; });
   ImGuiFrames imgui;
@@ -127,8 +127,8 @@ TEST(WidgetPresenterTest, ButtonsTakeClicksOnlyWhenUsable) {
     SCOPED_TRACE(c.name);
     Runtime runtime;
     SceneObject* object = runtime.createObject("Next");
-    runtime.createObject("Text", object)->addComponent<Label>("Next");
-    Button* button = object->addComponent<Button>();
+    runtime.createObject("Text", object)->add<Label>("Next");
+    Button* button = object->add<Button>();
     button->setInteractable(c.interactable);
     object->setActive(c.objectActive);
     int clicks = 0;
@@ -151,11 +151,11 @@ TEST(WidgetPresenterTest, ListEntriesAndImageButtonsForwardTheirClicks) {
   Runtime runtime;
   SceneObject* entry = runtime.createObject("Song");
   // A name ImGui would otherwise cut at "##" and take the rest as an id.
-  runtime.createObject("Text", entry)->addComponent<Label>("Intro ## Live.mp3");
-  Button* entryButton = entry->addComponent<Button>();
+  runtime.createObject("Text", entry)->add<Label>("Intro ## Live.mp3");
+  Button* entryButton = entry->add<Button>();
   SceneObject* play = runtime.createObject("Play");
-  Image* image = play->addComponent<Image>(Sprite{"pause"});
-  Button* playButton = play->addComponent<Button>();
+  Image* image = play->add<Image>(Sprite{"pause"});
+  Button* playButton = play->add<Button>();
   int entryClicks = 0;
   int playClicks = 0;
   entryButton->addClickHandler([&] { ++entryClicks; });

@@ -8,9 +8,9 @@
 
 namespace orbitone {
 
-class MeshRenderer : public Drawable {
+class MeshDrawable : public Drawable {
  public:
-  MeshRenderer() = default;
+  MeshDrawable() = default;
 
   void setMesh(MeshRef mesh) { mesh_ = std::move(mesh); }
   const MeshRef& mesh() const { return mesh_; }
@@ -18,7 +18,7 @@ class MeshRenderer : public Drawable {
   const MaterialRef& material() const { return material_; }
 
   std::unique_ptr<Component> cloneForCopy() const override;
-  const char* typeName() const override { return "MeshRenderer"; }
+  const char* typeName() const override { return "MeshDrawable"; }
 
  private:
   MeshRef mesh_;
