@@ -12,6 +12,7 @@
 #include "MediaFiles.h"
 #include "RecordingScreen.h"
 #include "SongMatch.h"
+#include "platform/media/Recorder.h"
 #include "platform/storage/DataFolders.h"
 #include "support/AudioFixtures.h"
 #include "support/KilledChild.h"
@@ -44,7 +45,14 @@ TEST(KilledScreenRecording, DISABLED_ChildRecordsUntilKilled) {
   screen.play(songIn(dir));
   screen.player().StartVideoRecord();
   screen.seconds(kRecordedSeconds);
-  // Let the encoder catch up with what was stepped.
+  // Let the encoder catch up with what was stepped: until it has taken every frame, however
+  // loaded the machine is, then a moment more for the fragment they close.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto settled = [&] {
+    const auto& recorder = screen.player().camrecorder;
+    return !recorder || recorder->queuedFrames() == 0 || std::chrono::steady_clock::now() > giveUp;
+  };
+  while (!settled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < settle) {
     screen.frames(1);

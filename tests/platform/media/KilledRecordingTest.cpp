@@ -38,6 +38,11 @@ TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
     recorder.addFrame(rgba.data(), 160 * 4, i / 24.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  // The encoder runs on its own thread: wait until it has taken every frame, however loaded the
+  // machine is, then give it a moment to write the fragment those frames close.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (recorder.queuedFrames() > 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::ofstream(std::string(dir) + "/fed").put('1');
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
