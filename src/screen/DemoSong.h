@@ -14,11 +14,6 @@ struct DemoSongOptions {
 // Interleaved stereo float samples of the demo piece.
 std::vector<float> synthesizeDemoSong(const DemoSongOptions& options = {});
 
-// Writes interleaved float PCM as an MP3 file (libmp3lame through libavcodec). Returns an empty
-// string on success, else the reason.
-std::string writeMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
-                     int sampleRate, int bitRate = 192000);
-
 // Writes the demo song to `path` unless a file is already there. Returns the error text or "".
 std::string ensureDemoSong(const std::string& path, const DemoSongOptions& options = {});
 

@@ -1,4 +1,5 @@
 #include "screen/Screen.h"
+#include "screen/ScreenWidgets.h"
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
@@ -26,16 +27,6 @@ namespace {
 // Layers: the visualizer camera draws the visuals; the main camera draws the stage.
 constexpr int kVisualsLayer = 1;
 constexpr int kStageLayer = 2;
-
-Label* addLabel(Runtime& rt, SceneObject* parent, const char* name, const char* text = "") {
-  return rt.createObject(name, parent)->add<Label>(text);
-}
-
-Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
-  SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->add<Label>(caption);
-  return o->add<Button>();
-}
 
 // The player's widgets under /Canvas/Player, wired into the controller's fields.
 void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const ScreenConfig& config,

@@ -98,17 +98,8 @@ void registerScript(ControlRegistry& registry, Script& s) {
       .watchField("isrecording", s.isrecording)
       .watchField("finalPath", s.finalPath)
       .watchField("timeElaspsedRecord", s.timeElaspsedRecord)
-      .addField("SaveAndShareButtons",
-                [&s] {
-                  Json states = Json::array();
-                  for (Button* b : s.SaveAndShareButtons) states.push_back(controlValue(b));
-                  return states;
-                })
-      .addField("AudioShareSaveButtons", [&s] {
-        Json states = Json::array();
-        for (Button* b : s.AudioShareSaveButtons) states.push_back(controlValue(b));
-        return states;
-      });
+      .watchField("SaveAndShareButtons", s.SaveAndShareButtons)
+      .watchField("AudioShareSaveButtons", s.AudioShareSaveButtons);
 
   registry.addReferenceKind("song", [&s](int index) -> std::any {
     SongRef song = s._currentPlayList.GetSong(index);

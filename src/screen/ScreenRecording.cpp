@@ -7,54 +7,39 @@
 #include "queue/MusicManager.h"
 #include "recording/VideoPanelController.h"
 #include "screen/Screen.h"
+#include "screen/ScreenWidgets.h"
 
 namespace orbitone {
-
-namespace {
-
-Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
-  SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->add<Label>(caption);
-  return o->add<Button>();
-}
-
-SceneObject* hidden(Runtime& rt, SceneObject* parent, const char* name) {
-  SceneObject* o = rt.createObject(name, parent);
-  o->setActive(false);
-  return o;
-}
-
-}  // namespace
 
 void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts) {
   Script& s = *parts.script;
   SceneObject* windows = rt.createObject("RecordWindows", canvas);
 
-  SceneObject* video = hidden(rt, windows, "Video");
+  SceneObject* video = addHidden(rt, windows, "Video");
   addButton(rt, video, "Start", "Record video");
   s.videoStopButton = addButton(rt, video, "Stop", "Stop");
   s.videocancelButton = addButton(rt, video, "Cancel", "Cancel");
-  s.recording_Progress_Indicator = hidden(rt, video, "Recording");
+  s.recording_Progress_Indicator = addHidden(rt, video, "Recording");
   s.backButtonVideo = rt.createObject("Back", video);
   s.backButtonVideo->add<Button>();
   s.SaveAndShareButtons = {addButton(rt, video, "Share", "Share"),
                            addButton(rt, video, "Save", "Save")};
   for (Button* b : s.SaveAndShareButtons) b->setInteractable(false);
-  s.VideoNotification = hidden(rt, video, "Notification");
+  s.VideoNotification = addHidden(rt, video, "Notification");
   for (const char* res : {"Res1", "Res2", "Res3", "Res4"}) addButton(rt, video, res, res + 3);
 
-  SceneObject* audio = hidden(rt, windows, "Audio");
+  SceneObject* audio = addHidden(rt, windows, "Audio");
   addButton(rt, audio, "Start", "Record sound");
   s.stopButton = addButton(rt, audio, "Stop", "Stop");
   s.cancelAudioRecord = rt.createObject("Cancel", audio);
   s.cancelAudioRecord->add<Button>();
-  s.AudioProgressIndicator = hidden(rt, audio, "Recording");
+  s.AudioProgressIndicator = addHidden(rt, audio, "Recording");
   s.AudiobackButton = rt.createObject("Back", audio);
   s.AudiobackButton->add<Button>();
   s.AudioShareSaveButtons = {addButton(rt, audio, "Share", "Share"),
                              addButton(rt, audio, "Save", "Save")};
   for (Button* b : s.AudioShareSaveButtons) b->setInteractable(false);
-  s.audioNotification = hidden(rt, audio, "Notification");
+  s.audioNotification = addHidden(rt, audio, "Notification");
 
   auto* panels = windows->add<VideoPanelController>();
   panels->videoRecWindow = video;
@@ -65,17 +50,17 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
 
   // The queue player's own recording controls.
   if (MusicManager* q = parts.queue) {
-    SceneObject* queueRec = hidden(rt, windows, "Queue");
-    q->recording_Progress_Indicator = hidden(rt, queueRec, "Recording");
+    SceneObject* queueRec = addHidden(rt, windows, "Queue");
+    q->recording_Progress_Indicator = addHidden(rt, queueRec, "Recording");
     q->SaveAndShareButtons = {addButton(rt, queueRec, "Share", "Share"),
                               addButton(rt, queueRec, "Save", "Save")};
     q->AudioShareSaveButtons = {addButton(rt, queueRec, "AudioShare", "Share"),
                                 addButton(rt, queueRec, "AudioSave", "Save")};
     for (Button* b : q->SaveAndShareButtons) b->setInteractable(false);
     for (Button* b : q->AudioShareSaveButtons) b->setInteractable(false);
-    q->AudioProgressIndicator = hidden(rt, queueRec, "AudioRecording");
-    q->VideoNotification = hidden(rt, queueRec, "Notification");
-    q->audioNotification = hidden(rt, queueRec, "AudioNotification");
+    q->AudioProgressIndicator = addHidden(rt, queueRec, "AudioRecording");
+    q->VideoNotification = addHidden(rt, queueRec, "Notification");
+    q->audioNotification = addHidden(rt, queueRec, "AudioNotification");
   }
 }
 

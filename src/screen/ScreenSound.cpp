@@ -14,6 +14,7 @@
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "screen/Screen.h"
+#include "screen/ScreenWidgets.h"
 #include "spatial/DemoPlayerController.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
@@ -77,20 +78,6 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
   mic->add<AudioSource>()->setSpatialBlend(0.0f);
   parts.microphone = mic->add<MicInput>();
 }
-
-namespace {
-
-Slider* addSlider(Runtime& rt, SceneObject* parent, const char* name, float lo, float hi, float v) {
-  return rt.createObject(name, parent)->add<Slider>(lo, hi, v);
-}
-
-Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
-  SceneObject* o = rt.createObject(name, parent);
-  rt.createObject("Text", o)->add<Label>(caption);
-  return o->add<Button>();
-}
-
-}  // namespace
 
 void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& config,
                        ScreenParts& parts) {

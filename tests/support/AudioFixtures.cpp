@@ -1,10 +1,6 @@
 #include "support/AudioFixtures.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-}
+#include "platform/audio/Mp3Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +14,6 @@ extern "C" {
 namespace orbitone::test {
 
 namespace {
-
-struct EncoderSession {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  ~EncoderSession() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-    if (format) {
-      if (format->pb) avio_closep(&format->pb);
-      avformat_free_context(format);
-    }
-  }
-};
-
-bool writePackets(EncoderSession& s, AVStream* stream) {
-  for (;;) {
-    int rc = avcodec_receive_packet(s.codec, s.packet);
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-    if (rc < 0) return false;
-    av_packet_rescale_ts(s.packet, s.codec->time_base, stream->time_base);
-    s.packet->stream_index = stream->index;
-    if (av_interleaved_write_frame(s.format, s.packet) < 0) return false;
-  }
-}
 
 // In-place iterative radix-2 FFT; size must be a power of two.
 void fft(std::vector<std::complex<double>>& a) {
@@ -105,68 +74,9 @@ std::vector<float> makeTone(double freqHz, double seconds, int sampleRate, int c
 
 bool writeMp3(const std::string& path, const std::vector<float>& interleaved, int channels,
               int sampleRate, int bitRate) {
-  EncoderSession s;
-  const AVCodec* encoder = avcodec_find_encoder_by_name("libmp3lame");
-  if (!encoder) {
-    ADD_FAILURE() << "libmp3lame encoder missing";
-    return false;
-  }
-  if (avformat_alloc_output_context2(&s.format, nullptr, "mp3", path.c_str()) < 0) {
-    ADD_FAILURE() << "no MP3 muxer for " << path;
-    return false;
-  }
-  AVStream* stream = avformat_new_stream(s.format, nullptr);
-  s.codec = avcodec_alloc_context3(encoder);
-  s.codec->sample_rate = sampleRate;
-  s.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
-  s.codec->bit_rate = bitRate;
-  av_channel_layout_default(&s.codec->ch_layout, channels);
-  s.codec->time_base = AVRational{1, sampleRate};
-  if (avcodec_open2(s.codec, encoder, nullptr) < 0) {
-    ADD_FAILURE() << "cannot open libmp3lame";
-    return false;
-  }
-  avcodec_parameters_from_context(stream->codecpar, s.codec);
-  stream->time_base = s.codec->time_base;
-  if (avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
-      avformat_write_header(s.format, nullptr) < 0) {
-    ADD_FAILURE() << "cannot write " << path;
-    return false;
-  }
-
-  const auto total = static_cast<std::int64_t>(interleaved.size() / channels);
-  const int frameSize = s.codec->frame_size > 0 ? s.codec->frame_size : 1152;
-  std::int64_t written = 0;
-  while (written < total) {
-    // The last frame may be short: the encoder records the true length for the decoder.
-    const int n = static_cast<int>(std::min<std::int64_t>(frameSize, total - written));
-    av_frame_unref(s.frame);
-    s.frame->nb_samples = n;
-    s.frame->format = AV_SAMPLE_FMT_FLTP;
-    s.frame->sample_rate = sampleRate;
-    av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
-    if (av_frame_get_buffer(s.frame, 0) < 0) {
-      ADD_FAILURE() << "no frame buffer";
-      return false;
-    }
-    const float* from = interleaved.data() + written * channels;
-    for (int c = 0; c < channels; ++c) {
-      auto* plane = reinterpret_cast<float*>(s.frame->extended_data[c]);
-      for (int i = 0; i < n; ++i) plane[i] = from[i * channels + c];
-    }
-    s.frame->pts = written;
-    if (avcodec_send_frame(s.codec, s.frame) < 0 || !writePackets(s, stream)) {
-      ADD_FAILURE() << "encoding " << path << " failed";
-      return false;
-    }
-    written += n;
-  }
-  if (avcodec_send_frame(s.codec, nullptr) < 0 || !writePackets(s, stream) ||
-      av_write_trailer(s.format) < 0) {
-    ADD_FAILURE() << "finishing " << path << " failed";
-    return false;
-  }
-  return true;
+  const std::string error = writeMp3File(path, interleaved, channels, sampleRate, bitRate);
+  if (!error.empty()) ADD_FAILURE() << error;
+  return error.empty();
 }
 
 bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sampleRate,
