@@ -27,12 +27,6 @@ Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name
   if (name.empty()) return parts.mainCamera;
   for (Camera* c : runtime.root().componentsInTree<Camera>())
     if (c->object().name() == name || c->object().path() == name) return c;
-  // Spaced spellings people type ("Main Camera").
-  std::string compact;
-  for (char ch : name)
-    if (ch != ' ') compact += ch;
-  for (Camera* c : runtime.root().componentsInTree<Camera>())
-    if (c->object().name() == compact) return c;
   return nullptr;
 }
 
