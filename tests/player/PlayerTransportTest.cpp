@@ -11,7 +11,9 @@ class PlayerTransport : public PlayerFixture {};
 
 TEST_F(PlayerTransport, PlayingAnEntryLoadsItsClipAndDrivesTheWidgets) {
   start();
-  player().AddSong(tone("a.mp3", 1000.0, 2.0));
+  // Long enough that decoding spans several frames, so the progress slider is seen moving
+  // however quickly this machine decodes.
+  player().AddSong(tone("a.mp3", 1000.0, 20.0));
   EXPECT_FALSE(source().clip());  // adding never plays
 
   screen->clickEntry(0);
@@ -27,8 +29,8 @@ TEST_F(PlayerTransport, PlayingAnEntryLoadsItsClipAndDrivesTheWidgets) {
   EXPECT_TRUE(player()._started);
   EXPECT_TRUE(source().isPlaying());
   EXPECT_EQ(screen->songText->text(), "a.mp3");
-  EXPECT_EQ(screen->totalTime->text(), "0:02");
-  EXPECT_NEAR(screen->progress->maxValue(), 2.0f, 0.05f);
+  EXPECT_EQ(screen->totalTime->text(), "0:20");
+  EXPECT_NEAR(screen->progress->maxValue(), 20.0f, 0.05f);
 
   screen->frames(66);  // a little over a second
   EXPECT_EQ(screen->playButton->sprite().name, "pause");
