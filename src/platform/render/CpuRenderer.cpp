@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CpuKernels.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Stroke.h"
@@ -218,7 +219,6 @@ CpuRenderer::CpuRenderer(int threads)
     : workers_(std::make_unique<BandWorkers>(threads)), kernels_(&cpuKernels()) {
   scratch_.resize(static_cast<std::size_t>(workers_->threads()));
   cameras_.reserve(8);
-  meshes_.reserve(64);
 }
 
 CpuRenderer::~CpuRenderer() = default;
@@ -240,7 +240,7 @@ void CpuRenderer::collect(SceneObject& object) {
     } else if (auto* stroke = dynamic_cast<Stroke*>(component.get())) {
       if (!object.isDestroyed()) ribbons_.add(*stroke);
     } else if (auto* mesh = dynamic_cast<MeshDrawable*>(component.get())) {
-      if (!object.isDestroyed()) meshes_.push_back(mesh);
+      if (!object.isDestroyed()) meshes_.add(*mesh);
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));
@@ -341,11 +341,12 @@ void CpuRenderer::renderCameras(std::span<Camera* const> cameras, int width, int
   const std::size_t keep = cameras_.size();
   if (root) collect(*root);
   cameras_.resize(keep);
+  meshes_.finish();
 
   stats_ = {};
   stats_.strokes = static_cast<int>(ribbons_.runs().size());
   stats_.vertices = static_cast<int>(ribbons_.vertices().size());
-  stats_.meshes = static_cast<int>(meshes_.size());
+  stats_.meshes = static_cast<int>(meshes_.drawableCount());
 
   if (passes_.size() < cameras.size()) passes_.resize(cameras.size());
   passCount_ = 0;
@@ -416,26 +417,28 @@ void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
   // Meshes: lit from the eye, both sides, emission added.
   pass.meshVertices.clear();
   pass.meshes.clear();
-  for (MeshDrawable* drawable : meshes_) {
-    if (!(drawable->layerBit() & pass.mask) || !drawable->mesh()) continue;
-    const Mesh& mesh = *drawable->mesh();
-    const Material* material = drawable->material().get();
-    MeshItem item;
-    item.firstVertex = static_cast<std::uint32_t>(pass.meshVertices.size());
-    item.indices = &mesh.indices();
-    item.color = material ? material->baseColor() : glm::vec4(1.0f);
-    item.emission = material ? material->emission() : glm::vec4(0.0f);
-    pass.meshes.push_back(item);
-    const glm::mat4 model = drawable->object().localToWorld();
-    const glm::mat4 modelView = view * model;
-    const glm::mat3 normalTurn = viewTurn * glm::transpose(glm::inverse(glm::mat3(model)));
-    for (const Mesh::Vertex& v : mesh.vertices()) {
-      MeshVertex m;
-      const glm::vec4 spot = modelView * glm::vec4(v.position, 1.0f);
-      m.ok = toScreen(projection * spot, m.x, m.y, m.z, m.invW);
-      m.normal = normalTurn * v.normal;
-      m.viewSpot = glm::vec3(spot);
-      pass.meshVertices.push_back(m);
+  const auto instances = meshes_.instances();
+  for (const MeshInstanceList::Run& run : meshes_.runs()) {
+    if (!(run.layerBit & pass.mask)) continue;
+    const Mesh& mesh = *run.mesh;
+    for (std::uint32_t k = run.firstInstance; k < run.firstInstance + run.instanceCount; ++k) {
+      const MeshInstance& instance = instances[k];
+      MeshItem item;
+      item.firstVertex = static_cast<std::uint32_t>(pass.meshVertices.size());
+      item.indices = &mesh.indices();
+      item.color = instance.color;
+      item.emission = instance.emission;
+      pass.meshes.push_back(item);
+      const glm::mat4 modelView = view * instance.model;
+      const glm::mat3 normalTurn = viewTurn * instance.normal;
+      for (const Mesh::Vertex& v : mesh.vertices()) {
+        MeshVertex m;
+        const glm::vec4 spot = modelView * glm::vec4(v.position, 1.0f);
+        m.ok = toScreen(projection * spot, m.x, m.y, m.z, m.invW);
+        m.normal = normalTurn * v.normal;
+        m.viewSpot = glm::vec3(spot);
+        pass.meshVertices.push_back(m);
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/BloomPass.h"
+#include "platform/render/MeshInstances.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RibbonGeometry.h"
 #include "platform/render/YuvPlanes.h"
@@ -92,7 +93,7 @@ class CpuRenderer {
   bool glowDrawn_ = false;
 
   RibbonGeometry ribbons_;
-  std::vector<MeshDrawable*> meshes_;
+  MeshInstanceList meshes_;
   std::vector<Camera*> cameras_;
   std::vector<CameraPass> passes_;
   int passCount_ = 0;
