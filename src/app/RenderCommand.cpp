@@ -21,6 +21,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/media/CameraFeed.h"
+#include "platform/media/MediaTagReader.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
 #include "platform/render/CpuRenderer.h"
@@ -296,6 +297,26 @@ bool stepUntil(Runtime& runtime, const std::function<bool()>& done, double secon
 // gone missing during the run.
 constexpr double kSongLoadSeconds = 60.0;
 
+// The file is named after its songs: the title given, else the songs' titles (their file names
+// when untagged) joined; the artists, each once.
+MediaTags renderTags(const std::vector<ReadableSong>& songs, const std::string& title) {
+  MediaTags tags;
+  std::vector<std::string> artists;
+  for (const ReadableSong& song : songs) {
+    MediaTags own = readMediaTags(song.path);
+    if (own.title.empty()) own.title = stdfs::path(song.name).stem().string();
+    if (!tags.title.empty()) tags.title += " / ";
+    tags.title += own.title;
+    if (!own.artist.empty() &&
+        std::find(artists.begin(), artists.end(), own.artist) == artists.end())
+      artists.push_back(own.artist);
+  }
+  if (!title.empty()) tags.title = title;
+  for (const std::string& artist : artists)
+    tags.artist += (tags.artist.empty() ? "" : ", ") + artist;
+  return tags;
+}
+
 // Waits for the encoder (frames go on, so the player's own finishing steps run), then moves the
 // file to OUT. Returns the exit code.
 int finishRender(Runtime& runtime, const std::shared_ptr<Recorder>& recorder,
@@ -426,6 +447,7 @@ int runRender(const RenderOptions& options) {
           options.audioOnly ? script.Audiorecorder : script.camrecorder;
       // The app lifts the pitch while it records; a render plays the songs as asked.
       source.setPitch(options.pitch);
+      if (recorder) recorder->setTags(renderTags(playlist, options.title));
 
       const int songCount = static_cast<int>(playlist.size());
       const std::string lastName = playlist.back().name;
