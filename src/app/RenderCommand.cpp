@@ -28,10 +28,10 @@
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
+#include "recording/VideoResolution.h"
 #include "screen/DemoSong.h"
 #include "screen/Screen.h"
 #include "spatial/ReverbController.h"
-#include "spatial/Sorround.h"
 
 namespace orbitone {
 
@@ -77,7 +77,15 @@ int renderVideoBitRate(const RenderOptions& o) {
 }
 
 const char* renderUsageText() {
+  // The sizes, presets and the orbit's pace come from the tables and the configuration they
+  // describe, so the help cannot drift from them.
   static const std::string text = [] {
+    char orbitSpeed[32];
+    std::snprintf(orbitSpeed, sizeof orbitSpeed, "%g", defaultScreenConfig().orbit.speed);
+    std::string sizes;
+    for (const ResolutionRow& row : kResolutions)
+      sizes += (sizes.empty() ? "" : ", ") + std::to_string(row.width) + "x" +
+               std::to_string(row.height);
     std::string presets;
     std::size_t line = 0;
     for (const auto& op : ReverbController::operations()) {
@@ -97,18 +105,22 @@ const char* renderUsageText() {
                "\n"
                "  Plays the songs through the orbiting source and records the visualizer with\n"
                "  everything the listener hears; with no song, the built-in demo song plays.\n"
-               "  --res 1..4         640x480, 1280x720, 1920x1080, 3840x2160 (default 1)\n"
-               "  --size WxH         any even size, e.g. 1920x1080, 1080x1920, 1080x1080\n"
-               "  --fps N            24, 30, 50 or 60 frames a second (default 24)\n"
-               "  --pitch P          play the songs at P times their pitch and speed (default 1)\n"
-               "  --quality Q        low, normal or high: the video bit rate chosen for the size\n"
-               "  --bitrate B        the video bit rate in bit/s, e.g. 8M or 2500k\n"
-               "  --title TEXT       the file's title tag (default: the songs' titles)\n"
-               "  --reverb PRESET    a reverb preset (case does not matter):\n"
-               "                       ") +
+               "  --res 1..4         ") +
+           sizes +
+           " (default 1)\n"
+           "  --size WxH         any even size, e.g. 1920x1080, 1080x1920, 1080x1080\n"
+           "  --fps N            24, 30, 50 or 60 frames a second (default 24)\n"
+           "  --pitch P          play the songs at P times their pitch and speed (default 1)\n"
+           "  --quality Q        low, normal or high: the video bit rate chosen for the size\n"
+           "  --bitrate B        the video bit rate in bit/s, e.g. 8M or 2500k\n"
+           "  --title TEXT       the file's title tag (default: the songs' titles)\n"
+           "  --reverb PRESET    a reverb preset (case does not matter):\n"
+           "                       " +
            presets +
            "\n"
-           "  --orbit-speed DEG  degrees the source turns each frame (default 0.5)\n"
+           "  --orbit-speed DEG  degrees the source turns each frame (default " +
+           orbitSpeed +
+           ")\n"
            "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
            "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
            "  --force, -y        replace OUT if it exists\n"
@@ -137,7 +149,7 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
       if (auto* v = value(i)) {
         char* end = nullptr;
         long r = std::strtol(v->c_str(), &end, 10);
-        if (*end || r < 1 || r > 4) {
+        if (*end || r < 1 || r > static_cast<long>(std::size(kResolutions))) {
           parsed.error = "--res takes 1, 2, 3 or 4";
         } else {
           o.width = kResolutions[r - 1].width;
@@ -411,7 +423,9 @@ int runRender(const RenderOptions& options) {
     engine->attach(runtime);
     Input input(runtime);
     ControlRegistry registry;
-    ScreenParts parts = buildScreen(runtime, registry);
+    ScreenConfig config = defaultScreenConfig();
+    if (options.orbitSpeedSet) config.orbit.speed = options.orbitSpeed;
+    ScreenParts parts = buildScreen(runtime, registry, config);
     Script& script = *parts.script;
     script.FrameRate = options.fps;
     runtime.clock().setSteppedDt(1.0 / std::max(1, script.FrameRate));
@@ -426,7 +440,6 @@ int runRender(const RenderOptions& options) {
         if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
           (parts.reverb->*op.call)();
     }
-    if (options.orbitSpeedSet && parts.orbit) parts.orbit->speed = options.orbitSpeed;
 
     // The scratch folder has no stored playlists, so the list is exactly the songs given.
     script.ClearAllSongs();
