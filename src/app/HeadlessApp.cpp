@@ -6,6 +6,7 @@
 
 #include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlLineReader.h"
 #include "platform/control/ControlSession.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
@@ -44,9 +45,15 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
   // is one frame of pictures and exactly dt seconds of sound.
   session.setFrameStepper([&runtime](double dt) { runtime.step(dt); });
 
+  ControlLineReader reader(requests, ControlSession::kMaxLineBytes);
   std::string line;
-  while (!session.quitRequested() && std::getline(requests, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!session.quitRequested()) {
+    const ControlLineReader::Result read = reader.next(line);
+    if (read == ControlLineReader::Result::End) break;
+    if (read == ControlLineReader::Result::TooLong) {
+      answers << ControlSession::lineTooLongAnswer() << '\n' << std::flush;
+      continue;
+    }
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     answers << session.handleLine(line) << '\n' << std::flush;
   }
