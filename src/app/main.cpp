@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     if (int code = useDataDir(options.dataDir)) return code;
 
   if (options.headless) {
-    if (options.control == "-") return orbitone::runHeadless(options, std::cin, std::cout);
+    if (options.control == "-" || options.control.empty())
+      return orbitone::runHeadless(options, std::cin, std::cout);
     std::ifstream requests(options.control);
     if (!requests) {
       std::fprintf(stderr, "orbitone: cannot read %s\n", options.control.c_str());
