@@ -48,7 +48,11 @@ class EncodingSink {
   virtual void writeFrame(const std::uint8_t* rgba, std::int64_t slot) = 0;
   // One picture already in the encoder's layout: packed Y, U, V planes of the encoded size
   // (RecordingFormat::yuvFrameBytes), in the matrix colorMatrixForSize picks for that size.
-  virtual void writeYuvFrame(const std::uint8_t* planes, std::int64_t slot) = 0;
+  // Sinks without a picture ignore it, as they ignore writeFrame.
+  virtual void writeYuvFrame(const std::uint8_t* planes, std::int64_t slot) {
+    (void)planes;
+    (void)slot;
+  }
   // Before close: the title and artist the finished file carries.
   virtual void setTags(const MediaTags& tags) { (void)tags; }
   // Flushes the encoders and completes the file at the path given to open.

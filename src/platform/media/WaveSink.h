@@ -23,7 +23,6 @@ class WaveSink final : public EncodingSink {
   void writeAudio(const float* interleaved, int frames, int sourceRate,
                   double startSeconds) override;
   void writeFrame(const std::uint8_t*, std::int64_t) override {}
-  void writeYuvFrame(const std::uint8_t*, std::int64_t) override {}
   void close() override;
   void abandon() noexcept override;
 
