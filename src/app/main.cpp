@@ -1,4 +1,5 @@
 // Orbitone's entry point: parses the command line, points the data folders, and starts a run.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,16 +22,24 @@ namespace {
 
 constexpr const char* kVersion = "orbitone 0.1.0";
 
-// Absolute and existing, so that nothing of the run lands beside the working directory.
-bool useDataDir(const std::string& dir) {
+// Absolute and existing, so that nothing of the run lands beside the working directory. Returns
+// the exit code to end with, or 0 to go on.
+int useDataDir(const std::string& dir) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) {
-    std::fprintf(stderr, "orbitone: cannot use %s as the data folder\n", dir.c_str());
-    return false;
+  const std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
+  if (ec || absolute.size() >= PATH_MAX) {
+    std::fprintf(stderr, "orbitone: --data-dir is longer than the system's path limit (%d bytes)\n",
+                 PATH_MAX);
+    return 2;
   }
-  orbitone::DataFolders::setDataDir(std::filesystem::absolute(dir).lexically_normal().string());
-  return true;
+  std::filesystem::create_directories(absolute, ec);
+  if (!std::filesystem::is_directory(absolute, ec)) {
+    std::fprintf(stderr, "orbitone: cannot use %s as the data folder%s%s\n", dir.c_str(),
+                 ec ? ": " : "", ec ? ec.message().c_str() : "");
+    return ec == std::errc::filename_too_long ? 2 : 1;
+  }
+  orbitone::DataFolders::setDataDir(absolute);
+  return 0;
 }
 
 }  // namespace
@@ -66,7 +75,8 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
-  if (!options.dataDir.empty() && !useDataDir(options.dataDir)) return 1;
+  if (!options.dataDir.empty())
+    if (int code = useDataDir(options.dataDir)) return code;
 
   if (options.headless) {
     if (options.control == "-" || options.control.empty())
