@@ -16,6 +16,7 @@ extern "C" {
 #include "app/HeadlessApp.h"
 #include "app/RenderCommand.h"
 #include "app/WindowApp.h"
+#include "app/WindowDesktop.h"
 #include "platform/storage/DataFolders.h"
 
 namespace {
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbitone: %s\n%s", parsed.error.c_str(), orbitone::usageText());
     return 2;
   }
-  const orbitone::AppOptions& options = parsed.options;
+  orbitone::AppOptions& options = parsed.options;
+  // A running player (or this one, later) resolves them against another working folder.
+  for (std::string& path : options.openPaths)
+    path = std::filesystem::absolute(path).lexically_normal().string();
   if (options.help) {
     std::fputs(orbitone::usageText(), stdout);
     return 0;
@@ -87,6 +91,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     return orbitone::runHeadless(options, requests, std::cout);
+  }
+  if (!options.openPaths.empty()) {
+    std::string why;
+    if (orbitone::handToRunningPlayer(options.openPaths, &why)) {
+      std::printf("orbitone: handed %zu file(s) to the running player\n", options.openPaths.size());
+      return 0;
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
+      return 1;
+    }
   }
   if (!orbitone::displayAvailable()) {
     // No screen to show the player on: render the built-in demo to a video instead.
