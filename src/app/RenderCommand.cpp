@@ -22,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/MediaTagReader.h"
+#include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
 #include "platform/render/CpuRenderer.h"
@@ -40,10 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct ResolutionRow {
-  int width, height;
-};
-constexpr ResolutionRow kResolutions[] = {{640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+// The app's own rows stop at 2048x1152; a render's fourth is true 4K.
+constexpr RenderSize kResolutions[] = {{640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}};
 
 // Bits a pixel of each frame gets by default: enough for the visualizer's thin glowing lines
 // to stay clean (measured by the encode's PSNR against its source); the faster preset used
@@ -83,7 +82,7 @@ const char* renderUsageText() {
     char orbitSpeed[32];
     std::snprintf(orbitSpeed, sizeof orbitSpeed, "%g", defaultScreenConfig().orbit.speed);
     std::string sizes;
-    for (const ResolutionRow& row : kResolutions)
+    for (const RenderSize& row : kResolutions)
       sizes += (sizes.empty() ? "" : ", ") + std::to_string(row.width) + "x" +
                std::to_string(row.height);
     std::string presets;
@@ -416,6 +415,7 @@ int runRender(const RenderOptions& options) {
     renderer = std::make_unique<CpuRenderer>();
     CameraFeed::useCpuRenderer(renderer.get());
   }
+  MovieSink::useFastAudioCoder(true);
 
   int exitCode = 1;
   {
@@ -547,6 +547,7 @@ int runRender(const RenderOptions& options) {
     engine->detach();
   }
   CameraFeed::useCpuRenderer(nullptr);
+  MovieSink::useFastAudioCoder(false);
   renderer.reset();
   DataFolders::setDataDir("");
   return exitCode;

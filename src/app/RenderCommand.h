@@ -38,6 +38,10 @@ struct ParsedRenderCommand {
 // `args` are the words after "render".
 ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args);
 const char* renderUsageText();
+// The size `--res row` (1..4) renders at.
+struct RenderSize {
+  int width, height;
+};
 // The video bit rate a render uses: --bitrate, else chosen by size, frame rate and quality.
 int renderVideoBitRate(const RenderOptions& options);
 // Returns the process exit code: 0 written, 1 nothing could be rendered.

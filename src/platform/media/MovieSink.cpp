@@ -1,6 +1,7 @@
 #include "platform/media/MovieSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,8 @@ extern "C" {
 namespace orbitone {
 
 namespace {
+
+std::atomic<bool> gFastAudioCoder{false};
 
 void check(int code, const char* what) {
   if (code < 0) throw MediaError(ffmpegErrorText(what, code));
@@ -151,10 +154,8 @@ struct MovieSink::Impl {
     audio->bit_rate = format.audioBitRate;
     audio->time_base = AVRational{1, format.sampleRate};
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // The fast coder: near the default's quality at a fraction of its time, which matters when
-    // sound is all a render encodes.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "aac_coder", "fast", 0);
+    if (gFastAudioCoder.load()) av_dict_set(&options, "aac_coder", "fast", 0);
     const int opened = avcodec_open2(audio, codec, &options);
     av_dict_free(&options);
     check(opened, "Cannot open the AAC encoder");
@@ -350,6 +351,10 @@ void MovieSink::close() {
     if (!std::filesystem::exists(m.path, ec)) throw MediaError(e.what());
     logWarning("Recording kept as fragmented MP4: ", e.what());
   }
+}
+
+void MovieSink::useFastAudioCoder(bool fast) {
+  gFastAudioCoder.store(fast);
 }
 
 void MovieSink::setTags(const MediaTags& tags) {

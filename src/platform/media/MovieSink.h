@@ -25,6 +25,10 @@ class MovieSink final : public EncodingSink {
   void close() override;
   void abandon() noexcept override;
 
+  // Offline renders: FFmpeg's fast AAC coder instead of its default (a fraction of the time, near
+  // its quality). Read when a sink opens; the app's real-time recordings keep the default.
+  static void useFastAudioCoder(bool fast);
+
   // The lowest video bit rate libx264 accepts (it counts in kbit/s); lower requests use this.
   static constexpr int kMinVideoBitRate = 1000;
   // Favoured for speed: what lets a render run many times real time on two cores. Above 720p
