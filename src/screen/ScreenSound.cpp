@@ -82,31 +82,34 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
 void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& config,
                        ScreenParts& parts) {
   SceneObject* sound = rt.createObject("Sound", canvas);
-  parts.volumeSlider = addSlider(rt, sound, "Volume", 0.0f, 1.0f, 1.0f);
-  parts.spatialSlider = addSlider(rt, sound, "SpatialBlend", 0.0f, 1.0f, 1.0f);
-  parts.spreadSlider = addSlider(rt, sound, "Spread", 0.0f, 360.0f, config.spreadWith3d);
-  for (const char* name : {"Directivity1", "Directivity2", "Directivity3"})
-    addButton(rt, sound, name, name + 11);
-  addButton(rt, sound, "PitchUp", "+");
-  addButton(rt, sound, "PitchDown", "-");
-  addButton(rt, sound, "Faster", ">>");
-  addButton(rt, sound, "Slower", "<<");
+  ScreenWidgets& w = parts.widgets;
+  w.volume = addSlider(rt, sound, "Volume", 0.0f, 1.0f, 1.0f);
+  w.spatial = addSlider(rt, sound, "SpatialBlend", 0.0f, 1.0f, 1.0f);
+  w.spread = addSlider(rt, sound, "Spread", 0.0f, 360.0f, config.spreadWith3d);
+  for (std::size_t i = 0; i < w.directivity.size(); ++i) {
+    const std::string row = std::to_string(i + 1);
+    w.directivity[i] = addButton(rt, sound, "Directivity" + row, row);
+  }
+  w.pitchUp = addButton(rt, sound, "PitchUp", "+");
+  w.pitchDown = addButton(rt, sound, "PitchDown", "-");
+  w.faster = addButton(rt, sound, "Faster", ">>");
+  w.slower = addButton(rt, sound, "Slower", "<<");
   parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->add<Label>("0.5");
 
   // The 3D toggle: one picture while 3D is on, the other while it is off.
-  SceneObject* toggle = rt.createObject("Toggle3D", sound);
-  toggle->add<Button>();
+  w.toggle3d = addPlainButton(rt, sound, "Toggle3D");
+  SceneObject* toggle = &w.toggle3d->object();
   parts.toggle3d = toggle->add<EnableOrD>();
   parts.toggle3d->enable3d = rt.createObject("Enable3D", toggle);
   parts.toggle3d->disable3d = rt.createObject("Disable3D", toggle);
   parts.toggle3d->manager = parts.script;
-  parts.toggle3d->slider = parts.spreadSlider;
+  parts.toggle3d->slider = w.spread;
   parts.toggle3d->rotater = parts.orbit;
 
   // Reverb presets: one button per operation.
   SceneObject* reverb = rt.createObject("Reverb", canvas);
   for (const auto& op : ReverbController::operations())
-    addButton(rt, reverb, std::string(op.name).c_str(), std::string(op.name).c_str());
+    w.reverb.push_back(addButton(rt, reverb, std::string(op.name), std::string(op.name)));
 
   // Manual placement: a handle dragged over a panel moves the song's source.
   SceneObject* manual = rt.createObject("Manual", canvas);
