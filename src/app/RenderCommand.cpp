@@ -30,10 +30,10 @@
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
+#include "recording/VideoResolution.h"
 #include "screen/DemoSong.h"
 #include "screen/Screen.h"
 #include "spatial/ReverbController.h"
-#include "spatial/Sorround.h"
 
 namespace orbitone {
 
@@ -41,17 +41,29 @@ namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const char* renderUsageText() {
-  return "usage: orbitone render [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]\n"
-         "                       [--orbit-speed DEG] [--audio-only] [--force] [--data-dir DIR]\n"
-         "\n"
-         "  Plays the songs through the orbiting source and records the visualizer with\n"
-         "  everything the listener hears; with no song, the built-in demo song plays.\n"
-         "  --res 1..4         640x480, 1280x720, 1920x1080, 3840x2160 (default 1)\n"
-         "  --reverb PRESET    a reverb preset, e.g. cave, concertHall, Off\n"
-         "  --orbit-speed DEG  degrees the source turns each frame (default 0.5)\n"
-         "  --audio-only       record the sound alone (an MP4 container, .m4a)\n"
-         "  --force, -y        replace OUT if it exists\n"
-         "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
+  // The sizes and the orbit's pace come from the table and the configuration they describe,
+  // so the help cannot drift from them.
+  char orbitSpeed[32];
+  std::snprintf(orbitSpeed, sizeof orbitSpeed, "%g", defaultScreenConfig().orbit.speed);
+  static const std::string text =
+      std::string(
+          "usage: orbitone render [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]\n"
+          "                       [--orbit-speed DEG] [--audio-only] [--force] "
+          "[--data-dir DIR]\n"
+          "\n"
+          "  Plays the songs through the orbiting source and records the visualizer with\n"
+          "  everything the listener hears; with no song, the built-in demo song plays.\n"
+          "  --res 1..4         ") +
+      videoResolutionList() +
+      " (default 1)\n"
+      "  --reverb PRESET    a reverb preset, e.g. cave, concertHall, Off\n"
+      "  --orbit-speed DEG  degrees the source turns each frame (default " +
+      orbitSpeed +
+      ")\n"
+      "  --audio-only       record the sound alone (an MP4 container, .m4a)\n"
+      "  --force, -y        replace OUT if it exists\n"
+      "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
+  return text.c_str();
 }
 
 ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
@@ -74,7 +86,7 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
       if (auto* v = value(i)) {
         char* end = nullptr;
         long r = std::strtol(v->c_str(), &end, 10);
-        if (*end || r < 1 || r > 4)
+        if (*end || r < 1 || r > kVideoResolutionCount)
           parsed.error = "--res takes 1, 2, 3 or 4";
         else
           o.resolution = static_cast<int>(r);
@@ -286,7 +298,9 @@ int runRender(const RenderOptions& options) {
     engine->attach(runtime);
     Input input(runtime);
     ControlRegistry registry;
-    ScreenParts parts = buildScreen(runtime, registry);
+    ScreenConfig config = defaultScreenConfig();
+    if (options.orbitSpeedSet) config.orbit.speed = options.orbitSpeed;
+    ScreenParts parts = buildScreen(runtime, registry, config);
     Script& script = *parts.script;
     runtime.clock().setSteppedDt(1.0 / std::max(1, script.FrameRate));
     runtime.step();  // the screen loads: start-up
@@ -297,7 +311,6 @@ int runRender(const RenderOptions& options) {
         if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
           (parts.reverb->*op.call)();
     }
-    if (options.orbitSpeedSet && parts.orbit) parts.orbit->speed = options.orbitSpeed;
 
     // The scratch folder has no stored playlists, so the list is exactly the songs given.
     script.ClearAllSongs();

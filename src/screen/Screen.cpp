@@ -102,14 +102,14 @@ void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const Scre
   }
 }
 
-Camera* addCamera(Runtime& rt, const char* name, glm::vec3 position, float fov, glm::vec4 clear,
-                  std::uint32_t mask, float depth) {
+Camera* addCamera(Runtime& rt, const char* name, const CameraLook& look, std::uint32_t mask,
+                  float depth) {
   SceneObject* o = rt.createObject(name);
-  o->setPosition(position);
+  o->setPosition(look.position);
   o->lookAt(glm::vec3(0.0f));
   auto* camera = o->add<Camera>();
-  camera->setFieldOfView(fov);
-  camera->setClearColor(clear);
+  camera->setFieldOfView(look.fieldOfView);
+  camera->setClearColor(look.clear);
   camera->setLayerMask(mask);
   camera->setDepth(depth);
   return camera;
@@ -136,13 +136,11 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
 
   // The main camera frames the visual sets (what recordings capture); the Koch box camera is
   // a second view that the visual sets of later stages turn on.
-  parts.mainCamera =
-      addCamera(rt, "MainCamera", config.visualizerCameraPosition, config.visualizerFieldOfView,
-                config.visualizerClear, (1u << kVisualsLayer) | (1u << kStageLayer), 0.0f);
-  parts.visualizerCamera =
-      addCamera(rt, "KotchBoxCamera", config.mainCameraPosition, config.mainFieldOfView,
-                config.mainClear, 1u << kVisualsLayer, 1.0f);
-  parts.visualizerCamera->setEnabled(false);
+  parts.mainCamera = addCamera(rt, "MainCamera", config.mainCamera,
+                               (1u << kVisualsLayer) | (1u << kStageLayer), 0.0f);
+  parts.kochBoxCamera =
+      addCamera(rt, "KotchBoxCamera", config.kochBoxCamera, 1u << kVisualsLayer, 1.0f);
+  parts.kochBoxCamera->setEnabled(false);
 
   // The controller and its widgets.
   parts.canvas = rt.createObject("Canvas");

@@ -75,7 +75,7 @@ struct ScreenParts {
   AudioPeerTan* audioPeerTan = nullptr;
   std::vector<KochLine*> kochLines;
   Camera* mainCamera = nullptr;
-  Camera* visualizerCamera = nullptr;
+  Camera* kochBoxCamera = nullptr;
   SceneObject* canvas = nullptr;
   SceneObject* visuals = nullptr;
   // Sound.
