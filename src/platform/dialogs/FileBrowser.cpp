@@ -119,7 +119,7 @@ void FileBrowser::relist() {
     if (!e.folder && (request_.target == BrowseFor::Folders || !filter.admits(e.name))) continue;
     entries_.push_back(e);
   }
-  selected_.assign(entries_.size(), false);
+  selected_.assign(entries_.size(), 0);
   cursor_ = 0;
   anchor_ = 0;
 }
@@ -134,15 +134,15 @@ void FileBrowser::click(std::size_t index, bool toggle, bool range) {
   if (index >= entries_.size()) return;
   if (!request_.multiple) toggle = range = false;
   if (range) {
-    std::fill(selected_.begin(), selected_.end(), false);
+    std::fill(selected_.begin(), selected_.end(), 0);
     const auto [from, to] = std::minmax(anchor_, index);
-    for (std::size_t i = from; i <= to; ++i) selected_[i] = true;
+    for (std::size_t i = from; i <= to; ++i) selected_[i] = ++selections_;
   } else if (toggle) {
-    selected_[index] = !selected_[index];
+    selected_[index] = selected_[index] ? 0 : ++selections_;
     anchor_ = index;
   } else {
-    std::fill(selected_.begin(), selected_.end(), false);
-    selected_[index] = true;
+    std::fill(selected_.begin(), selected_.end(), 0);
+    selected_[index] = ++selections_;
     anchor_ = index;
   }
   cursor_ = index;
@@ -161,15 +161,16 @@ void FileBrowser::activate(std::size_t index) {
 
 void FileBrowser::selectAll() {
   if (!request_.multiple) return;
-  std::fill(selected_.begin(), selected_.end(), true);
+  for (std::size_t& s : selected_) s = ++selections_;
 }
 
 bool FileBrowser::selected(std::size_t index) const {
-  return index < selected_.size() && selected_[index];
+  return index < selected_.size() && selected_[index] != 0;
 }
 
 std::size_t FileBrowser::selectionCount() const {
-  return static_cast<std::size_t>(std::count(selected_.begin(), selected_.end(), true));
+  return selected_.size() -
+         static_cast<std::size_t>(std::count(selected_.begin(), selected_.end(), 0));
 }
 
 void FileBrowser::moveCursor(int delta, bool extend) {
@@ -208,10 +209,14 @@ bool FileBrowser::allows(const BrowserEntry& entry) const {
 
 bool FileBrowser::confirm() {
   if (!isOpen()) return false;
+  std::vector<std::size_t> picked;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (selected_[i]) picked.push_back(i);
+  std::sort(picked.begin(), picked.end(),
+            [this](std::size_t a, std::size_t b) { return selected_[a] < selected_[b]; });
   std::vector<std::string> paths;
   bool folderRefused = false;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!selected_[i]) continue;
+  for (std::size_t i : picked) {
     if (allows(entries_[i]))
       paths.push_back(entries_[i].path);
     else

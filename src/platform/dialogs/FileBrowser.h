@@ -35,7 +35,7 @@ class FileBrowser {
             const BrowserSettingsSnapshot& settings = BrowserSettings::shared().snapshot());
   State state() const { return state_; }
   bool isOpen() const { return state_ == State::Open; }
-  // The chosen paths, in the order shown (Chosen only).
+  // The chosen paths, in the order they were selected (Chosen only).
   const std::vector<std::string>& chosen() const { return chosen_; }
   // Takes the answer: back to Closed, ready for the next open().
   void close() { state_ = State::Closed; }
@@ -100,7 +100,9 @@ class FileBrowser {
   std::string folder_;
   std::vector<BrowserEntry> all_;  // the folder's visible entries before the filter
   std::vector<BrowserEntry> entries_;
-  std::vector<bool> selected_;
+  // 0: not selected; otherwise when it was selected (later selections have larger numbers).
+  std::vector<std::size_t> selected_;
+  std::size_t selections_ = 0;
   std::size_t cursor_ = 0;
   std::size_t anchor_ = 0;
   std::vector<BrowserShortcut> shortcuts_;

@@ -1,11 +1,30 @@
 #include "platform/dialogs/SystemPicker.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/core/Log.h"
 #include "platform/dialogs/FileBrowser.h"
 
 namespace orbitone {
 
 namespace {
+
+// Looked up first, so a missing program is passed over instead of failing as a child.
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  std::size_t begin = 0;
+  while (begin <= folders.size()) {
+    std::size_t end = folders.find(':', begin);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > begin ? folders.substr(begin, end - begin) : ".";
+    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    begin = end + 1;
+  }
+  return false;
+}
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
   std::string text;
@@ -87,6 +106,10 @@ bool SystemPicker::open(const PickerRequest& request) {
 void SystemPicker::tryNext() {
   while (program_ < ways_.programs.size()) {
     const std::string program = ways_.programs[program_++];
+    if (!onPath(program)) {
+      passedOver_.push_back(program + " is not installed");
+      continue;
+    }
     chooser_ = std::make_unique<FileChooser>(programCommand(program, request_));
     if (chooser_->open()) {
       step_ = Step::Program;

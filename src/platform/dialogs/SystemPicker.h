@@ -32,6 +32,7 @@ class SystemPicker {
   // False while a pick is in progress.
   bool open(const PickerRequest& request);
   State poll();
+  State state() const { return state_; }
   bool busy() const { return state_ == State::Open; }
   const std::vector<std::string>& paths() const { return paths_; }
   // Failed: why; Chosen: a note about answers left out (addresses that are not local files).
