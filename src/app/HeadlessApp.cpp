@@ -1,5 +1,6 @@
 #include "app/HeadlessApp.h"
 
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlSession.h"
+#include "platform/control/ControlSocket.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -15,7 +17,7 @@
 
 namespace orbitone {
 
-int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers) {
+int runHeadless(const AppOptions& options, std::istream& requests, std::ostream& answers) {
   // Before the runtime: the screen's sources join it and must go before it does.
   AudioEngine::Options audio;
   audio.device = AudioEngine::Device::Headless;
@@ -43,6 +45,19 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
   // The mixer (and later the renderer) hang on the runtime's frame phases, so one runtime step
   // is one frame of pictures and exactly dt seconds of sound.
   session.setFrameStepper([&runtime](double dt) { runtime.step(dt); });
+
+  if (!options.controlSocket.empty()) {
+    ControlSocket socket;
+    if (std::string why = socket.open(options.controlSocket); !why.empty()) {
+      std::fprintf(stderr, "orbitone: %s\n", why.c_str());
+      return 1;
+    }
+    const ControlSocket::LineHandler serve = [&session](std::string_view line) {
+      return session.handleLine(line);
+    };
+    while (!session.quitRequested() && !AppLifecycle::quitRequested()) socket.pump(serve, 250);
+    return 0;
+  }
 
   std::string line;
   while (!session.quitRequested() && std::getline(requests, line)) {

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty() && !useDataDir(options.dataDir)) return 1;
 
   if (options.headless) {
-    if (options.control == "-") return orbitone::runHeadless(options, std::cin, std::cout);
+    if (options.control == "-" || options.control.empty())
+      return orbitone::runHeadless(options, std::cin, std::cout);
     std::ifstream requests(options.control);
     if (!requests) {
       std::fprintf(stderr, "orbitone: cannot read %s\n", options.control.c_str());
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
                  kVersion, out.c_str());
     orbitone::RenderOptions render;
     render.output = out;
+    render.replace = true;  // the demo's own file, made again
     if (const char* seconds = std::getenv("ORBITONE_DEMO_SECONDS")) {
       double s = std::atof(seconds);
       if (s > 0.5 && s < 600) render.demoSeconds = s;

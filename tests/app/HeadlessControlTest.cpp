@@ -218,6 +218,9 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
       {{"--quit-after-frames", "12x"}, 2, "needs a positive whole number", ""},
       {{"--add"}, 2, "--add needs a value", ""},
       {{"--headless", "--control", "-", "--add", "a.mp3"}, 2, "are for the window", ""},
+      {{"--headless", "--control-socket", dir.file("s"), "a.mp3"}, 2, "are for the window", ""},
+      {{"--headless", "--control-socket"}, 2, "--control-socket needs a value", ""},
+      {{"--headless", "--control", "-", "--control-socket", dir.file("s")}, 2, "choose one", ""},
   };
   for (const auto& c : cases) {
     std::string shown;
