@@ -10,6 +10,7 @@
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPlayerPanel.h"
+#include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
@@ -72,7 +73,9 @@ class WindowRun {
     // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
     if (engine_) engine_->attach(runtime_);
     renderer_.attach(runtime_, target_);
-    if (Button* add = panel_.addButton()) add->addClickHandler([this] { import_.openChooser(); });
+    // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
+    // browser; the desktop's chooser has buttons of its own.
+    panel_.importButtons = [this] { import_.drawEntryPoints(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   }
 
@@ -87,6 +90,8 @@ class WindowRun {
     frame();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
+    // The files named on the command line are in the list before anything plays.
+    while (ImportActivity::current() && !quit_) frame();
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
         if (Button* entry = first->component<Button>()) entry->click();
@@ -117,7 +122,6 @@ class WindowRun {
   void frame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
-    import_.poll();
     notice_.update(runtime_.clock().unscaledTime());
     const double now = runtime_.clock().unscaledTime();
 
@@ -125,6 +129,7 @@ class WindowRun {
     // clicks reaches the widgets before this frame's components run, and they see it at once.
     overlay_.beginFrame();
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
+    import_.drawDialogs();
     overlay_.endFrame();
 
     runtime_.step();
@@ -161,7 +166,8 @@ class WindowRun {
         default:
           break;
       }
-      if (isBackKey(e)) quit_ = true;
+      // Escape closes the file browser when it is open, not the app.
+      if (isBackKey(e) && !import_.browserOpen()) quit_ = true;
       if (!(isPointerEvent(e) && overlay_.wantsPointer()))
         feedSdlEvent(input_, e, glm::vec2(float(width), float(height)));
     }

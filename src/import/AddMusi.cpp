@@ -10,7 +10,8 @@
 
 namespace orbitone {
 
-AddMusi::AddMusi() : supportedFormats{"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m", "xm"} {}
+AddMusi::AddMusi()
+    : supportedFormats{"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m", "xm"} {}
 
 std::string AddMusi::clipName(const std::string& path) {
   const std::filesystem::path p(path);
@@ -68,7 +69,7 @@ Routine AddMusi::LoadClip(std::string path) {
   ClipRef clip = request->clip();
   clip->setName(clipName(path));
   clips.push_back(clip);
-  if (onClip) onClip(clip);
+  if (onClip) onClip(clip, path);
 }
 
 }  // namespace orbitone

@@ -30,7 +30,8 @@ class AddMusi : public Component {
   std::vector<std::string> supportedFormats;
   // Every clip loaded so far, in the order they finished.
   std::vector<ClipRef> clips;
-  std::function<void(const ClipRef&)> onClip;
+  // Called with each clip and the file it came from.
+  std::function<void(const ClipRef& clip, const std::string& path)> onClip;
 
   // "song" for "/a/song.flac"; "aa" for "aflacaflac.flac" (every occurrence goes).
   static std::string clipName(const std::string& path);

@@ -7,8 +7,8 @@
 namespace orbitone {
 
 const std::vector<std::string>& audioExtensions() {
-  static const std::vector<std::string> kExtensions = {
-      ".mp3", ".flac", ".ogg", ".oga", ".opus", ".m4a", ".aac", ".wav", ".aiff", ".aif"};
+  static const std::vector<std::string> kExtensions = {".mp3", ".flac", ".ogg", ".oga",  ".opus",
+                                                       ".m4a", ".aac",  ".wav", ".aiff", ".aif"};
   return kExtensions;
 }
 

@@ -84,7 +84,7 @@ void FilesOpener::PickFiles() {
   picker_.open(request);
   // The desktop grants reading whatever the user picks.
   logInfo("Permission result: ", "Granted");
-  _mainScript.startRoutine(answerPick(true));
+  _mainScript.startRoutine(answerPick(PickKind::Files));
 }
 
 void FilesOpener::OpenFilesNew() {
@@ -94,10 +94,22 @@ void FilesOpener::OpenFilesNew() {
   request.acceptLabel = "Add";
   if (!musicFileType.empty()) request.mediaTypes = {musicFileType};
   picker_.open(request);
-  _mainScript.startRoutine(answerPick(false));
+  _mainScript.startRoutine(answerPick(PickKind::OneFile));
 }
 
-Routine FilesOpener::answerPick(bool multiple) {
+void FilesOpener::PickFolder() {
+  if (picker_.busy()) return;
+  PickerRequest request;
+  request.multiple = true;
+  request.folders = true;
+  request.title = "Add music folders";
+  request.acceptLabel = "Add";
+  picker_.open(request);
+  _mainScript.startRoutine(answerPick(PickKind::Folders));
+}
+
+Routine FilesOpener::answerPick(PickKind kind) {
+  const bool multiple = kind != PickKind::OneFile;
   auto answered = [this] { return picker_.poll() != SystemPicker::State::Open; };
   co_await waitUntil(answered);
   switch (picker_.state()) {

@@ -31,6 +31,8 @@ class FilesOpener {
   void PickFiles();
   // The desktop's chooser for one file of any kind; nothing while a pick is in progress.
   void OpenFilesNew();
+  // The desktop's chooser for folders: their songs at every depth, then SavePlaylist.
+  void PickFolder();
 
   bool pickInProgress() const { return picker_.busy(); }
   SystemPicker& picker() { return picker_; }
@@ -42,7 +44,8 @@ class FilesOpener {
  private:
   Routine answerFolderExplorer();
   Routine answerFileSelect();
-  Routine answerPick(bool multiple);
+  enum class PickKind { Files, OneFile, Folders };
+  Routine answerPick(PickKind kind);
 
   SystemPicker picker_;
 };

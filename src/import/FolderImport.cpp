@@ -40,9 +40,13 @@ std::string FolderImport::progressText() const {
          (found == 1 ? " song" : " songs");
 }
 
-std::shared_ptr<FolderImport> ImportActivity::current() { return shown().lock(); }
+std::shared_ptr<FolderImport> ImportActivity::current() {
+  return shown().lock();
+}
 
-void ImportActivity::show(std::shared_ptr<FolderImport> import) { shown() = import; }
+void ImportActivity::show(std::shared_ptr<FolderImport> import) {
+  shown() = import;
+}
 
 void ImportActivity::hide(const std::shared_ptr<FolderImport>& import) {
   if (shown().lock() == import) shown().reset();

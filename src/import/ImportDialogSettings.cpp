@@ -9,7 +9,9 @@ namespace {
 
 const std::vector<std::string> kHidden = {".lnk", ".tmp", ".zip", ".rar", ".exe"};
 
-BrowserFilter audioFilesFilter() { return {"Audio files", audioExtensions()}; }
+BrowserFilter audioFilesFilter() {
+  return {"Audio files", audioExtensions()};
+}
 
 }  // namespace
 
@@ -33,9 +35,9 @@ void writeImportObjectSettings() {
 void writeFileSelectSettings() {
   BrowserSettings& settings = BrowserSettings::shared();
   settings.excludeExtensions(kHidden);
-  settings.useFilters(true, {{"Music", {"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m",
-                                        "xm", "aac"}},
-                             audioFilesFilter()});
+  settings.useFilters(
+      true, {{"Music", {"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m", "xm", "aac"}},
+             audioFilesFilter()});
 }
 
 }  // namespace orbitone

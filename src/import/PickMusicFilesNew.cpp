@@ -8,9 +8,13 @@ namespace orbitone {
 
 PickMusicFilesNew::PickMusicFilesNew() : supportedFormats{"mp3"} {}
 
-void PickMusicFilesNew::onSetUp() { writeFolderImportSettings(); }
+void PickMusicFilesNew::onSetUp() {
+  writeFolderImportSettings();
+}
 
-void PickMusicFilesNew::pickFile() { startRoutine(showFileDialog()); }
+void PickMusicFilesNew::pickFile() {
+  startRoutine(showFileDialog());
+}
 
 Routine PickMusicFilesNew::showFileDialog() {
   FileBrowser& browser = appFileBrowser();

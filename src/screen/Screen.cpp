@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenImport.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenSound.h"
 #include "visuals/KochLine.h"
@@ -153,6 +154,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildRecordingWidgets(rt, parts.canvas, parts);
 
   registerScreenControls(registry, parts);
+  buildImport(rt, registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }

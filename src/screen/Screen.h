@@ -10,6 +10,7 @@
 namespace orbitone {
 
 class _AudioManager;
+class AddMusi;
 class AudioListener;
 class AudioPeer;
 class AudioPeerTan;
@@ -20,6 +21,7 @@ class EnableOrD;
 class ManualHandler;
 class MicInput;
 class MusicManager;
+class PickMusicFilesNew;
 class ReverbController;
 class Slider;
 class Sorround;
@@ -88,6 +90,9 @@ struct ScreenParts {
   MusicManager* queue = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
+  // Imports.
+  PickMusicFilesNew* pickMusic = nullptr;
+  AddMusi* addMusi = nullptr;
   ScreenWidgets widgets;
 };
 

@@ -67,7 +67,7 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   EXPECT_EQ(app.exitCode(), 0) << log;
 
   EXPECT_NE(log.find("Now playing: tone.mp3"), std::string::npos) << log;
-  EXPECT_NE(log.find("Not music: " + notes), std::string::npos) << log;
+  EXPECT_NE(log.find("Not added: " + notes + " is not an audio file"), std::string::npos) << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");
   ASSERT_NE(closed, std::string::npos) << log;
   // The song moved on in real time: the closing position is past its first second.

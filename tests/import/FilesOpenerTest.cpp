@@ -132,16 +132,21 @@ TEST_F(FilesOpenerTest, TheSinglePickTakesAnyExistingFileOnce) {
 }
 
 TEST_F(FilesOpenerTest, ClipLoaderNamesDecodedClipsAndHandsThemOn) {
-  for (const auto& [path, name] : std::vector<std::pair<std::string, std::string>>{
-           {"/a/song.flac", "song"}, {"/a/b.mp3.mp3", "b"}, {"x.mp3.bak.mp3", "x.bak"},
-           {"/a/noext", "noext"}})
+  for (const auto& [path, name] :
+       std::vector<std::pair<std::string, std::string>>{{"/a/song.flac", "song"},
+                                                        {"/a/b.mp3.mp3", "b"},
+                                                        {"x.mp3.bak.mp3", "x.bak"},
+                                                        {"/a/noext", "noext"}})
     EXPECT_EQ(AddMusi::clipName(path), name) << path;
 
   file("album/sub/deep.mp3");
   ASSERT_TRUE(writeToneMp3(music.file("album/tone.mp3"), 440.0, 0.3));
   auto* loader = runtime->createObject("Loader")->add<AddMusi>();
   std::vector<std::string> handed;
-  loader->onClip = [&](const ClipRef& clip) { handed.push_back(clip->name()); };
+  loader->onClip = [&](const ClipRef& clip, const std::string& path) {
+    handed.push_back(clip->name());
+    EXPECT_EQ(path, music.file("album/tone.mp3"));
+  };
   loader->FileSelect();
   choose({music.file("album")});
   ASSERT_TRUE(stepUntil([&] { return !handed.empty(); }));

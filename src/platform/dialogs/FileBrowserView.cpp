@@ -15,7 +15,9 @@ namespace {
 const ImVec4 kAccent(0.22f, 0.82f, 1.0f, 1.0f);
 const ImVec4 kWarning(1.0f, 0.70f, 0.25f, 1.0f);
 
-bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
+bool pressed(ImGuiKey key) {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key));
+}
 
 void drawShortcuts(FileBrowser& browser) {
   ImGui::TextDisabled("Places");
@@ -171,8 +173,7 @@ void drawFileBrowser(FileBrowser& browser) {
   }
   const float buttons = 200.0f;
   ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - buttons));
-  if (ImGui::Button(browser.request().confirmText.c_str(), ImVec2(96.0f, 0.0f)))
-    browser.confirm();
+  if (ImGui::Button(browser.request().confirmText.c_str(), ImVec2(96.0f, 0.0f))) browser.confirm();
   ImGui::SameLine();
   if (ImGui::Button("Cancel", ImVec2(96.0f, 0.0f)) || !keepOpen) browser.cancel();
 

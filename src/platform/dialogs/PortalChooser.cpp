@@ -42,7 +42,7 @@ std::string nextToken() {
 }  // namespace
 
 std::vector<std::pair<std::string, BusValue>> PortalChooser::options(const PickerRequest& request,
-                                                                      const std::string& token) {
+                                                                     const std::string& token) {
   std::vector<std::pair<std::string, BusValue>> options = {
       {"handle_token", BusValue::text(token)},
       {"accept_label", BusValue::text(request.acceptLabel)},
@@ -115,10 +115,10 @@ void PortalChooser::converse(PickerRequest request) {
   auto watch = bus->watchSignal({kPortal, requestPath, kRequest, "Response"});
   if (!watch) return finish(State::Unavailable, {}, "cannot watch the portal's answer");
 
-  const BusReply reply = bus->call(
-      {kPortal, kPortalPath, kChooser, "OpenFile"},
-      {BusValue::text(""), BusValue::text(request.title), BusValue::vardict(options(request, token))},
-      kCallTimeout);
+  const BusReply reply = bus->call({kPortal, kPortalPath, kChooser, "OpenFile"},
+                                   {BusValue::text(""), BusValue::text(request.title),
+                                    BusValue::vardict(options(request, token))},
+                                   kCallTimeout);
   if (!reply.ok) return finish(State::Unavailable, {}, "no desktop portal: " + reply.error);
   // An older portal answers on a path of its own choosing.
   std::unique_ptr<BusSignalWatch> otherWatch;
@@ -137,9 +137,11 @@ void PortalChooser::converse(PickerRequest request) {
     bus->call({kPortal, requestPath, kRequest, "Close"}, {}, 1s);
     return finish(State::Cancelled, {}, "");
   }
-  const std::uint32_t code = response->empty() ? 2u : static_cast<std::uint32_t>(response->at(0).asInt());
+  const std::uint32_t code =
+      response->empty() ? 2u : static_cast<std::uint32_t>(response->at(0).asInt());
   if (code == 1) return finish(State::Cancelled, {}, "");
-  if (code != 0) return finish(State::Failed, {}, "the desktop's file chooser ended without an answer");
+  if (code != 0)
+    return finish(State::Failed, {}, "the desktop's file chooser ended without an answer");
 
   std::vector<std::string> paths;
   std::string refused;

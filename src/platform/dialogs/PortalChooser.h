@@ -35,7 +35,7 @@ class PortalChooser {
 
   // The options of an OpenFile call for `request` (exposed for tests).
   static std::vector<std::pair<std::string, BusValue>> options(const PickerRequest& request,
-                                                              const std::string& token);
+                                                               const std::string& token);
 
  private:
   void converse(PickerRequest request);

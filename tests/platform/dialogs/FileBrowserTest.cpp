@@ -90,9 +90,8 @@ TEST_F(FileBrowserTest, ClicksAndKeysSelect) {
   browser.selectAll();
   EXPECT_EQ(browser.selectionCount(), 4u);
   ASSERT_TRUE(browser.confirm());
-  EXPECT_EQ(browser.chosen(),
-            (std::vector<std::string>{dir.file("albums"), dir.file("Zed"), dir.file("A.MP3"),
-                                      dir.file("b.mp3")}));
+  EXPECT_EQ(browser.chosen(), (std::vector<std::string>{dir.file("albums"), dir.file("Zed"),
+                                                        dir.file("A.MP3"), dir.file("b.mp3")}));
 
   // One at a time when the request says so: Ctrl and Shift clicks select just one.
   browser.close();

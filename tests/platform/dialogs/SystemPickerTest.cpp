@@ -100,9 +100,9 @@ TEST(SystemPickerTest, ThePortalAnswersWhenItIsThere) {
   test::PrivateBus bus;
   if (bus.address().empty()) GTEST_SKIP() << "dbus-run-session is not installed";
   test::SessionAddressScope session(bus.address());
-  PortalStandin portal(bus.address(), 0,
-                       {"file:///music/My%20Song.flac", "file:///music/b.mp3",
-                        "https://example.org/x.mp3"});
+  PortalStandin portal(
+      bus.address(), 0,
+      {"file:///music/My%20Song.flac", "file:///music/b.mp3", "https://example.org/x.mp3"});
   SystemPicker picker(nullptr, SystemPicker::Ways{true, {}});
   ASSERT_TRUE(picker.open(audioRequest()));
   EXPECT_FALSE(picker.open(audioRequest())) << "one pick at a time";
@@ -134,8 +134,7 @@ TEST(SystemPickerTest, WithoutAPortalTheProgramsThenTheBrowser) {
     ASSERT_TRUE(picker.open(audioRequest()));
     ASSERT_EQ(answer(picker), SystemPicker::State::Chosen) << picker.failure();
     EXPECT_EQ(picker.via(), "zenity");
-    EXPECT_EQ(picker.paths(),
-              (std::vector<std::string>{"/music/a.mp3", "/music/with | bar.flac"}));
+    EXPECT_EQ(picker.paths(), (std::vector<std::string>{"/music/a.mp3", "/music/with | bar.flac"}));
   }
   test::SessionAddressScope noBus("");
   {
@@ -182,9 +181,9 @@ TEST(SystemPickerTest, ProgramCommandsCarryTheRequest) {
                         "--multiple", "--file-filter=All files | *",
                         "--file-filter=Audio files (.mp3, .flac) | *.mp3 *.MP3 *.flac *.FLAC"}));
   request.folders = true;
-  EXPECT_EQ(SystemPicker::programCommand("kdialog", request),
-            (std::vector<std::string>{"kdialog", "--title", "Add music",
-                                      "--getexistingdirectory", "."}));
+  EXPECT_EQ(
+      SystemPicker::programCommand("kdialog", request),
+      (std::vector<std::string>{"kdialog", "--title", "Add music", "--getexistingdirectory", "."}));
 }
 
 TEST(SystemPickerTest, FileAddressesBecomePaths) {
