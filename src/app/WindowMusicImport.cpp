@@ -69,11 +69,16 @@ void WindowMusicImport::addDropped(const std::string& path) {
 
 void WindowMusicImport::endDrop() {
   if (dropped_.empty()) return;
-  ImportSteps steps;
-  // A drop may hold anything; what is not music is said so.
-  steps.reportSkipped = true;
-  script_.startRoutine(searchAndAdd(script_, std::move(dropped_), steps));
+  open(std::move(dropped_), {});
   dropped_.clear();
+}
+
+void WindowMusicImport::open(std::vector<std::string> paths, std::function<void()> then) {
+  ImportSteps steps;
+  // What is handed over may hold anything; what is not music is said so.
+  steps.reportSkipped = true;
+  steps.then = std::move(then);
+  script_.startRoutine(searchAndAdd(script_, std::move(paths), steps));
 }
 
 }  // namespace orbitone

@@ -4,6 +4,7 @@
 // files and folders dropped on the window (or named on the command line). Every import
 // searches off the frame loop, hands the songs to AddSong and saves the playlist once. This
 // also draws the in-app file browser and the search's progress with its cancel button.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class WindowMusicImport {
   // the playlist is saved once for however many paths a drop holds.
   void addDropped(const std::string& path);
   void endDrop();
+  // Paths handed over together (the command line, a second start): searched as a drop is,
+  // then `then` runs with the songs in the list.
+  void open(std::vector<std::string> paths, std::function<void()> then);
 
  private:
   Script& script_;

@@ -21,6 +21,7 @@ Routine searchAndAdd(Script& script, std::vector<std::string> paths, ImportSteps
   }
   handSongsOver(script, search->result(), steps.reportSkipped);
   if (steps.save) savePlaylistReported(script);
+  if (steps.then) steps.then();
 }
 
 }  // namespace orbitone

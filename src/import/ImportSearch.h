@@ -2,6 +2,7 @@
 // The routine every import ends with: search the chosen paths off the frame loop (shown
 // app-wide with its progress and a cancel button), hand the songs to the player controller,
 // and save the playlist once at the end. A cancelled search adds and saves nothing.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct ImportSteps {
   ScanRules rules;
   bool save = true;
   bool reportSkipped = false;
+  // Runs once the songs are in the list (not after a cancelled search).
+  std::function<void()> then;
 };
 
 Routine searchAndAdd(Script& script, std::vector<std::string> paths, ImportSteps steps);
