@@ -17,6 +17,7 @@
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
 #include "screen/ScreenImport.h"
+#include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenSound.h"
 #include "visuals/KochLine.h"
@@ -152,8 +153,10 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts.widgets);
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
+  buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
 
   registerScreenControls(registry, parts);
+  registerQueueControls(registry, parts);
   buildImport(rt, registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
