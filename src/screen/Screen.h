@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen/ScreenConfig.h"
+#include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
 
@@ -52,6 +53,8 @@ struct ScreenParts {
   MusicManager* queue = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
+  // The visual sets, their switcher and presets.
+  VisualSetParts visualSets;
 };
 
 ScreenParts buildScreen(Runtime& runtime, ControlRegistry& registry,

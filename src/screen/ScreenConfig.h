@@ -35,8 +35,9 @@ struct ScreenConfig {
   float speakerMaxDistance = 500.0f;
 
   // Cameras: the main camera frames the Koch figures; the Koch box camera looks from above.
-  glm::vec3 visualizerCameraPosition{0.0f, 0.0f, -34.0f};
+  glm::vec3 visualizerCameraPosition{0.0f, 0.0f, -38.0f};
   float visualizerFieldOfView = 60.0f;
+  float visualizerMinHorizontalFieldOfView = 64.0f;
   glm::vec4 visualizerClear{0.01f, 0.01f, 0.03f, 1.0f};
   glm::vec3 mainCameraPosition{0.0f, 12.0f, -22.0f};
   float mainFieldOfView = 60.0f;

@@ -20,7 +20,8 @@ glm::vec4 CircleTangent::TangentCircle(glm::vec4 A, glm::vec4 B, float degree) {
   const float a = glm::distance(glm::vec3(A), C);
   const float b = glm::distance(glm::vec3(B), C);
   const float cosPhi = (d * d + a * a - b * b) / (2.0f * d * a);
-  const float r = (R * R - rB * rB + d * d - 2.0f * R * d * cosPhi) / (2.0f * (R + rB - d * cosPhi));
+  const float r =
+      (R * R - rB * rB + d * d - 2.0f * R * d * cosPhi) / (2.0f * (R + rB - d * cosPhi));
   const glm::vec3 centre = RotatedTangent(degree, R - r);
   return {centre, r};
 }

@@ -54,7 +54,8 @@ void PresetKochController::ChangePeset(int scaled) {
   const Preset& p = kPresets[scaled - 1];
   if (_rotateCam) _rotateCam->_rotateAxis = glm::vec3(0.0f, p.rigY, 0.0f);
   if (_spheresOnAmplitude)
-    _spheresOnAmplitude->state = p.spheres ? SpheresOnAmplitude::OnAmplitude : SpheresOnAmplitude::Off;
+    _spheresOnAmplitude->state =
+        p.spheres ? SpheresOnAmplitude::OnAmplitude : SpheresOnAmplitude::Off;
   show(_innerLines, true);
   show(_outterlines, p.outer);
   show(_trailbendedjump, p.bendedJump);

@@ -21,8 +21,8 @@ void SpheresOnAmplitude::onSetUp() {
   _colorOn.assign(n, glm::vec4(0.0f));
   _sphereList.clear();
   if (_sphereCount > kCoarseBands)
-    logWarning("SpheresOnAmplitude on ", object().path(), ": ", _sphereCount,
-               " spheres, but only ", kCoarseBands, " bands light them");
+    logWarning("SpheresOnAmplitude on ", object().path(), ": ", _sphereCount, " spheres, but only ",
+               kCoarseBands, " bands light them");
   for (std::size_t i = 0; i < n; ++i) {
     SceneObject* child = object().child(i);
     MaterialRef material = _material ? _material->copy() : Material::create("Sphere");

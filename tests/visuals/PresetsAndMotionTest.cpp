@@ -186,9 +186,9 @@ TEST_F(Motion, OrbitingRigCircles20DegreesASecondAboutItsTargetAndAimsTheCamera)
 TEST(SpectrumManagerTest, EachChoiceShowsOneSetWithItsPanelAndTheControlPanelComesBack) {
   Runtime runtime;
   auto* manager = runtime.createObject("SpectrumManager")->add<SpectrumManager>();
-  SceneObject** nine[] = {&manager->Rays,         &manager->rayPreset,   &manager->kotchBox,
-                          &manager->kotchLines,   &manager->circles,     &manager->trailPreset,
-                          &manager->BoxPreset,    &manager->AtomicPreset, &manager->circlePreset};
+  SceneObject** nine[] = {&manager->Rays,       &manager->rayPreset,    &manager->kotchBox,
+                          &manager->kotchLines, &manager->circles,      &manager->trailPreset,
+                          &manager->BoxPreset,  &manager->AtomicPreset, &manager->circlePreset};
   for (SceneObject** o : nine) {
     *o = runtime.createObject("Part");
     (*o)->setActive(o == &manager->AtomicPreset);  // the atomic panel starts on

@@ -120,9 +120,9 @@ TEST_F(TangentCirclesTest, FullInputPutsTheInnerCircleAgainstTheOuterOne) {
   runtime.step();
   input.setAxis(InputAxis::Horizontal, 1.0f);
   runtime.step();
-  EXPECT_FLOAT_EQ(t.innerCircle().x, 6.0f);                  // x = R - rB: touching
-  EXPECT_NEAR(t.tangentCircles()[1].w, 0.0f, 1e-3f);         // the circle at 90 degrees
-  EXPECT_GT(t.tangentCircles()[3].w, 5.0f);                  // the one opposite fills the gap
+  EXPECT_FLOAT_EQ(t.innerCircle().x, 6.0f);           // x = R - rB: touching
+  EXPECT_NEAR(t.tangentCircles()[1].w, 0.0f, 1e-3f);  // the circle at 90 degrees
+  EXPECT_GT(t.tangentCircles()[3].w, 5.0f);           // the one opposite fills the gap
 }
 
 TEST_F(TangentCirclesTest, EachCircleGlowsAndStretchesWithItsOwnBand) {
