@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/glm.hpp>
+#include <tuple>
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
@@ -454,82 +455,93 @@ void buildRaysSet(Builder& b, SceneObject* set, ScreenParts& parts) {
 
 // --- the switcher and its panels
 
-void buildPanels(Runtime& rt, ControlRegistry& registry, SceneObject* canvas, VisualSetParts& v) {
-  SceneObject* control = rt.createObject("Spectrum", canvas);
-  SpectrumManager* m = control->add<SpectrumManager>();
-  v.manager = m;
+struct SetOperations {
+  ControlOperationRef<> showBox, showLines, showCircles, showRays, showNothing;
+  ControlOperationRef<> hideSets, showSets, hideControl, showControl;
+  ControlOperationRef<int> kochPreset, circlePreset, boxPreset, rayPreset;
+};
+
+SetOperations registerTargets(ControlRegistry& registry, VisualSetParts& v) {
+  SetOperations ops;
+  SpectrumManager* m = v.manager;
+  ControlTarget& t = registry.addTarget("SpectrumManager");
+  ops.showBox = t.addOperation("ShowKotchBox", [m] { m->ShowKotchBox(); });
+  ops.showLines = t.addOperation("ShowLines", [m] { m->ShowLines(); });
+  ops.showCircles = t.addOperation("Circles", [m] { m->Circles(); });
+  ops.showRays = t.addOperation("ShowRay", [m] { m->ShowRay(); });
+  ops.showNothing = t.addOperation("IceL", [m] { m->IceL(); });
+  ops.hideSets = t.addOperation("HideSpectrums", [m] { m->HideSpectrums(); });
+  ops.showSets = t.addOperation("showSpecs", [m] { m->showSpecs(); });
+  ops.hideControl = t.addOperation("HideSpectrumControl", [m] { m->HideSpectrumControl(); });
+  ops.showControl = t.addOperation("ShowSPectrumControl", [m] { m->ShowSPectrumControl(); });
+  t.addField("shown", [&v] { return std::string(visualSetName(shownVisualSet(v))); });
+
+  PresetKochController* k = v.kochPresets;
+  ControlTarget& koch = registry.addTarget("PresetKochController");
+  ops.kochPreset = koch.addOperation("ChangePeset", [k](int preset) { k->ChangePeset(preset); });
+  RotateAround* rig = v.rig;
+  SpheresOnAmplitude* spheres = v.spheres;
+  koch.addField("rigAxis", [rig] { return rig->_rotateAxis; }).addField("spheresState", [spheres] {
+    return static_cast<int>(spheres->state);
+  });
+  PresetSelect* c = v.circlePresets;
+  ops.circlePreset =
+      registry.addTarget("PresetSelect").addOperation("ChangeTanCircles", [c](int preset) {
+        c->ChangeTanCircles(preset);
+      });
+  KochBoxPreset* b = v.boxPresets;
+  ControlTarget& box = registry.addTarget("KochBoxPreset");
+  ops.boxPreset =
+      box.addOperation("ChangeBoxPreset", [b](int preset) { b->ChangeBoxPreset(preset); });
+  box.addField("preset", [b] { return b->preset(); });
+  SpectrumRays* r = v.rayBurst;
+  ControlTarget& rays = registry.addTarget("SpectrumRays");
+  ops.rayPreset =
+      rays.addOperation("ChangeRayPreset", [r](int preset) { r->ChangeRayPreset(preset); });
+  rays.addField("preset", [r] { return static_cast<int>(r->layout()); });
+  return ops;
+}
+
+void buildPanels(Runtime& rt, ControlRegistry& registry, SceneObject* control, SceneObject* canvas,
+                 VisualSetParts& v, const SetOperations& ops) {
+  SpectrumManager* m = v.manager;
   m->kotchBox = v.kochBox;
   m->kotchLines = v.kochLines;
   m->circles = v.circles;
   m->Rays = v.rays;
 
   m->specChangeCanvas = rt.createObject("SetChoice", control);
-  const std::pair<const char*, const char*> sets[] = {{"KochBox", "ShowKotchBox"},
-                                                      {"KochLines", "ShowLines"},
-                                                      {"Circles", "Circles"},
-                                                      {"Rays", "ShowRay"},
-                                                      {"Nothing", "IceL"}};
-  const char* captions[] = {"Koch box", "Koch lines", "Tangent circles", "Rays", "Nothing"};
-  for (std::size_t i = 0; i < 5; ++i)
-    registry.bindButton(addButton(rt, m->specChangeCanvas, sets[i].first, captions[i]),
-                        "SpectrumManager", sets[i].second);
-  registry.bindButton(addButton(rt, m->specChangeCanvas, "Close", "Hide sets"), "SpectrumManager",
-                      "HideSpectrums");
-  registry.bindButton(addButton(rt, control, "ShowSets", "Sets"), "SpectrumManager", "showSpecs");
-  registry.bindButton(addButton(rt, control, "Hide", "Hide"), "SpectrumManager",
-                      "HideSpectrumControl");
+  const std::tuple<const char*, const char*, const ControlOperationRef<>*> sets[] = {
+      {"KochBox", "Koch box", &ops.showBox},
+      {"KochLines", "Koch lines", &ops.showLines},
+      {"Circles", "Tangent circles", &ops.showCircles},
+      {"Rays", "Rays", &ops.showRays},
+      {"Nothing", "Nothing", &ops.showNothing}};
+  for (const auto& [name, caption, op] : sets)
+    registry.bind(*addButton(rt, m->specChangeCanvas, name, caption), *op);
+  registry.bind(*addButton(rt, m->specChangeCanvas, "Close", "Hide sets"), ops.hideSets);
+  registry.bind(*addButton(rt, control, "ShowSets", "Sets"), ops.showSets);
+  registry.bind(*addButton(rt, control, "Hide", "Hide"), ops.hideControl);
 
-  auto panel = [&](const char* name, const char* target, const char* op, int count, bool on) {
+  auto panel = [&](const char* name, const ControlOperationRef<int>& op, int count, bool on) {
     SceneObject* p = rt.createObject(name, control);
     for (int i = 1; i <= count; ++i) {
       const std::string n = std::to_string(i);
-      registry.bindButton(addButton(rt, p, ("Preset" + n).c_str(), n.c_str()), target, op,
-                          Json::array({i}));
+      registry.bind(*addButton(rt, p, ("Preset" + n).c_str(), n.c_str()), op, i);
     }
     p->setActive(on);
     return p;
   };
-  m->trailPreset = panel("TrailPreset", "PresetKochController", "ChangePeset", 8, true);
-  m->circlePreset = panel("CirclePreset", "PresetSelect", "ChangeTanCircles", 4, false);
-  m->BoxPreset = panel("BoxPreset", "KochBoxPreset", "ChangeBoxPreset", 3, false);
-  m->rayPreset = panel("RayPreset", "SpectrumRays", "ChangeRayPreset", 3, false);
+  m->trailPreset = panel("TrailPreset", ops.kochPreset, 8, true);
+  m->circlePreset = panel("CirclePreset", ops.circlePreset, 4, false);
+  m->BoxPreset = panel("BoxPreset", ops.boxPreset, 3, false);
+  m->rayPreset = panel("RayPreset", ops.rayPreset, 3, false);
   m->AtomicPreset = addHidden(rt, control, "AtomicPreset");
 
   Button* back = addButton(rt, canvas, "SpectrumButton", "Visuals");
   back->object().setActive(false);
   m->specButton = &back->object();
-  registry.bindButton(back, "SpectrumManager", "ShowSPectrumControl");
-}
-
-void registerTargets(ControlRegistry& registry, VisualSetParts& v) {
-  SpectrumManager* m = v.manager;
-  registry.addTarget("SpectrumManager")
-      .addOperation("ShowKotchBox", [m] { m->ShowKotchBox(); })
-      .addOperation("ShowLines", [m] { m->ShowLines(); })
-      .addOperation("Circles", [m] { m->Circles(); })
-      .addOperation("ShowRay", [m] { m->ShowRay(); })
-      .addOperation("IceL", [m] { m->IceL(); })
-      .addOperation("HideSpectrums", [m] { m->HideSpectrums(); })
-      .addOperation("showSpecs", [m] { m->showSpecs(); })
-      .addOperation("HideSpectrumControl", [m] { m->HideSpectrumControl(); })
-      .addOperation("ShowSPectrumControl", [m] { m->ShowSPectrumControl(); })
-      .addField("shown", [&v] { return std::string(visualSetName(shownVisualSet(v))); });
-  PresetKochController* k = v.kochPresets;
-  registry.addTarget("PresetKochController").addOperation("ChangePeset", [k](int preset) {
-    k->ChangePeset(preset);
-  });
-  PresetSelect* c = v.circlePresets;
-  registry.addTarget("PresetSelect").addOperation("ChangeTanCircles", [c](int preset) {
-    c->ChangeTanCircles(preset);
-  });
-  KochBoxPreset* b = v.boxPresets;
-  registry.addTarget("KochBoxPreset")
-      .addOperation("ChangeBoxPreset", [b](int preset) { b->ChangeBoxPreset(preset); })
-      .addField("preset", [b] { return b->preset(); });
-  SpectrumRays* r = v.rayBurst;
-  registry.addTarget("SpectrumRays")
-      .addOperation("ChangeRayPreset", [r](int preset) { r->ChangeRayPreset(preset); })
-      .addField("preset", [r] { return static_cast<int>(r->layout()); });
+  registry.bind(*back, ops.showControl);
 }
 
 }  // namespace
@@ -648,8 +660,11 @@ void buildVisualSets(Runtime& rt, ControlRegistry& registry, const ScreenConfig&
   buildCirclesSet(b, v.circles, parts);
   buildRaysSet(b, v.rays, parts);
 
-  buildPanels(rt, registry, canvas, v);
-  registerTargets(registry, v);
+  // The switcher's own object is its control panel; the set-choice and preset panels sit in it.
+  SceneObject* control = rt.createObject("Spectrum", canvas);
+  v.manager = control->add<SpectrumManager>();
+  const SetOperations ops = registerTargets(registry, v);
+  buildPanels(rt, registry, control, canvas, v, ops);
 }
 
 }  // namespace orbitone
