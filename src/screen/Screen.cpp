@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenSound.h"
 
@@ -124,9 +125,11 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts.widgets);
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
+  buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
   buildVisualSets(rt, registry, config, parts.visuals, parts.canvas, kVisualsLayer, parts);
 
   registerScreenControls(registry, parts);
+  registerQueueControls(registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }
