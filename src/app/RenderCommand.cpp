@@ -29,8 +29,8 @@
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
 #include "recording/VideoResolution.h"
+#include "screen/AppCore.h"
 #include "screen/DemoSong.h"
-#include "screen/Screen.h"
 #include "spatial/ReverbController.h"
 
 namespace orbitone {
@@ -268,36 +268,28 @@ int runRender(const RenderOptions& options) {
   double totalSeconds = 0.0;
   for (const auto& s : playlist) totalSeconds += s.seconds;
 
-  AudioEngine::Options audio;
-  audio.device = AudioEngine::Device::Headless;
-  std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
-  if (!engine) {
-    std::fprintf(stderr, "orbitone: no audio mixer available\n");
-    DataFolders::setDataDir("");
-    return 1;
-  }
   std::unique_ptr<GraphicsContext> context = GraphicsContext::createHeadless();
   if (!context && !options.audioOnly) {
     std::fprintf(stderr, "orbitone: no OpenGL context for rendering video\n");
     DataFolders::setDataDir("");
     return 1;
   }
-  std::unique_ptr<Renderer> renderer;
-  if (context) {
-    context->makeCurrent();
-    renderer = std::make_unique<Renderer>(*context);
-    CameraFeed::useRenderer(renderer.get());
-  }
 
   int exitCode = 1;
   {
-    Runtime runtime(FrameClock::Mode::Stepped);
-    engine->attach(runtime);
-    Input input(runtime);
-    ControlRegistry registry;
-    ScreenConfig config = defaultScreenConfig();
-    if (options.orbitSpeedSet) config.orbit.speed = options.orbitSpeed;
-    ScreenParts parts = buildScreen(runtime, registry, config);
+    AppCore::Options coreOptions;
+    coreOptions.audio.device = AudioEngine::Device::Headless;
+    coreOptions.graphics = context.get();
+    if (options.orbitSpeedSet) coreOptions.screen.orbit.speed = options.orbitSpeed;
+    AppCore core(coreOptions);
+    if (!core.audio()) {
+      std::fprintf(stderr, "orbitone: no audio mixer available\n");
+      DataFolders::setDataDir("");
+      return 1;
+    }
+    Runtime& runtime = core.runtime();
+    ControlRegistry& registry = core.registry();
+    ScreenParts& parts = core.screen();
     Script& script = *parts.script;
     runtime.clock().setSteppedDt(1.0 / std::max(1, script.FrameRate));
     runtime.step();  // the screen loads: start-up
@@ -409,10 +401,7 @@ int runRender(const RenderOptions& options) {
         exitCode = finishRender(runtime, recorder, options, interactive && failedEarly);
       }
     }
-    engine->detach();
   }
-  CameraFeed::useRenderer(nullptr);
-  renderer.reset();
   context.reset();
   DataFolders::setDataDir("");
   return exitCode;

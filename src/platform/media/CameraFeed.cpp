@@ -12,26 +12,18 @@
 namespace orbitone {
 
 namespace {
-Renderer* gDefaultRenderer = nullptr;
 // Copies in flight: with three, the GPU has two frames to finish a copy before we need a slot.
 constexpr int kReadbackSlots = 3;
 }  // namespace
-
-void CameraFeed::useRenderer(Renderer* renderer) {
-  gDefaultRenderer = renderer;
-}
-
-Renderer* CameraFeed::defaultRenderer() {
-  return gDefaultRenderer;
-}
 
 CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
                        std::vector<Camera*> cameras, Renderer* renderer)
     : recorder_(std::move(recorder)),
       clock_(std::move(clock)),
       cameras_(std::move(cameras)),
-      renderer_(renderer ? renderer : gDefaultRenderer) {
+      renderer_(renderer) {
   std::erase(cameras_, nullptr);
+  if (!renderer_ && !cameras_.empty()) renderer_ = cameras_.front()->runtime().renderer();
   if (!recorder_ || !clock_ || recorder_->frameWidth() <= 0) {
     recorder_.reset();  // a sound-only recording takes no pictures
     return;

@@ -19,10 +19,7 @@ class Renderer;
 
 class CameraFeed {
  public:
-  // The renderer camera feeds draw with when none is given: the app's, set when it makes it.
-  static void useRenderer(Renderer* renderer);
-  static Renderer* defaultRenderer();
-
+  // Without a `renderer`, the cameras' runtime's renderer draws.
   CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
              std::vector<Camera*> cameras, Renderer* renderer = nullptr);
   ~CameraFeed();
