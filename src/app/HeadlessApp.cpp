@@ -7,6 +7,7 @@
 
 #include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlLineReader.h"
 #include "platform/control/ControlSession.h"
 #include "platform/control/ControlSocket.h"
 #include "platform/core/AppLifecycle.h"
@@ -56,9 +57,15 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
     return 0;
   }
 
+  ControlLineReader reader(requests, ControlSession::kMaxLineBytes);
   std::string line;
-  while (!session.quitRequested() && std::getline(requests, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!session.quitRequested()) {
+    const ControlLineReader::Result read = reader.next(line);
+    if (read == ControlLineReader::Result::End) break;
+    if (read == ControlLineReader::Result::TooLong) {
+      answers << ControlSession::lineTooLongAnswer() << '\n' << std::flush;
+      continue;
+    }
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     answers << session.handleLine(line) << '\n' << std::flush;
   }

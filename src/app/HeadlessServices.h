@@ -29,6 +29,8 @@ class HeadlessServices {
 
  private:
   void stopCapture(nlohmann::json& answer);
+  void endCaptureFeed();
+  void reportFailedCapture(nlohmann::json& answer);
 
   AppCore& core_;
   Runtime& runtime_;

@@ -32,6 +32,7 @@ class RecordingClock;
 class ListenerFeed;
 class CameraFeed;
 class Recorder;
+class DesktopSharing;
 
 class Script : public Component, public SongSink {
  public:
@@ -83,6 +84,16 @@ class Script : public Component, public SongSink {
   // start on the current tab while it is empty.
   std::function<void(const std::string& tab)> changeTab;
   // --- end of recording
+
+  // --- share and save of the finished recordings (src/recording)
+  void OnShareButtonClick();
+  void OnSaveToCameraRollButtonClick();
+  void OnAudioShareButtonClick();
+  void OnAudioSaveToCameraRollButtonClick();
+  void SaveAudioFile();
+  // The desktop's share sheet and file exporter; the screen hands it in.
+  DesktopSharing* sharing = nullptr;
+  // --- end of share and save
 
   const char* typeName() const override { return "Script"; }
 

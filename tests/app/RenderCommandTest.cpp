@@ -169,8 +169,9 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   ASSERT_TRUE(test::writeToneMp3(dir.file("b/tone.mp3"), 440.0, 1.5));
   const std::string out = dir.file("out.mp4");
   std::ofstream(out) << "an older render";
-  const std::vector<std::string> args{"render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"),
-                                      "-o", out, "--audio-only", "--data-dir", data};
+  const std::vector<std::string> args{
+      "render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"), "-o",
+      out,      "--audio-only",         "--data-dir",           data};
 
   auto refused = test::runApp(args, dir.path());
   EXPECT_EQ(refused.exitCode, 1);

@@ -17,6 +17,8 @@ ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
   // The feed's tap must go before the mixer does, whoever lets go of it first.
   engineOwner_ = engine_->shared_from_this();
   recorder_->setAudioSourceRate(engine_->sampleRate());
+  // Without a sound card the frame loop mixes each frame's sound at once; it may wait.
+  recorder_->waitForAudioRoom(!engine_->usesSoundCard());
   // Raw pointers: the engine keeps a removed tap's function until the slot is reused, and it
   // must not keep the recorder alive that long. Both outlive the tap, which dispose() removes
   // before letting them go.

@@ -63,6 +63,8 @@ class RecorderState {
   void run();
 
   std::atomic<bool> accepting{true};
+  std::atomic<bool> opened{false};
+  std::atomic<bool> waitForRoom{false};
   std::atomic<bool> finishRequested{false};
   std::atomic<bool> cancelRequested{false};
   std::atomic<int> sourceRate;
@@ -94,6 +96,7 @@ void RecorderState::run() {
   try {
     sink_->open(path_);
     open = true;
+    opened.store(true);
   } catch (const std::exception& e) {
     fail(e.what());
   }
@@ -227,7 +230,15 @@ void Recorder::addAudio(const float* interleaved, int frames, int channels,
     s.audioStarted.store(true);
   }
   const auto wanted = static_cast<std::size_t>(frames);
-  const std::size_t written = s.audio.write(interleaved, wanted, channels);
+  std::size_t written = s.audio.write(interleaved, wanted, channels);
+  // Sound mixed by the frame loop may wait for the encoder: a long frame then records all of
+  // its sound however slow the encoder is, so stepped runs stay deterministic.
+  while (written < wanted && s.waitForRoom.load(std::memory_order_relaxed) &&
+         s.accepting.load(std::memory_order_relaxed)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    written += s.audio.write(interleaved + written * static_cast<std::size_t>(channels),
+                             wanted - written, channels);
+  }
   if (written < wanted)
     s.lostAudioFrames.fetch_add(static_cast<std::int64_t>(wanted - written),
                                 std::memory_order_relaxed);
@@ -240,6 +251,21 @@ std::shared_ptr<const RecordingResult> Recorder::finish() {
     s.frames.wake();
   }
   return s.result;
+}
+
+void Recorder::waitForAudioRoom(bool wait) {
+  state_->waitForRoom.store(wait);
+}
+
+bool Recorder::waitUntilOpen() const {
+  // Opening a file takes milliseconds; the bound only keeps a hung file system from hanging
+  // the caller too.
+  for (int i = 0; i < 10000; ++i) {
+    if (state_->opened.load()) return true;
+    if (state_->result->done()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !state_->result->done();
 }
 
 std::shared_ptr<const RecordingResult> Recorder::result() const {

@@ -45,7 +45,11 @@ class Recorder {
   // `rowStride` is the byte step to the next row down (negative for bottom-up read-backs).
   void addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds);
 
-  // Audio thread: never locks, allocates or blocks. `channels` may differ from the recording's.
+  // Main thread, before audio flows: addAudio is called by the frame loop (no sound card), so
+  // it may wait for the encoder when the ring is full instead of dropping sound.
+  void waitForAudioRoom(bool wait);
+  // Audio thread: never locks or allocates, and never blocks unless waitForAudioRoom was set.
+  // `channels` may differ from the recording's.
   void addAudio(const float* interleaved, int frames, int channels, double seconds) noexcept;
 
   // Completes the file in the background. Calling it again, or after cancel, returns the same
@@ -54,6 +58,9 @@ class Recorder {
   // The outcome so far, finishing nothing: done before finish() only when the recording failed
   // (a write error), so a caller can stop feeding it at once.
   std::shared_ptr<const RecordingResult> result() const;
+  // Main thread: waits until the encoder has opened the file, so a file that cannot be made is
+  // known at once. False when the recording failed (result() says why).
+  bool waitUntilOpen() const;
   // Abandons the recording and deletes its file. Harmless when repeated or after finish (a file
   // being finished is kept). A recorder destroyed without finish cancels itself.
   void cancel();
