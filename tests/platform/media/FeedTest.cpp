@@ -115,6 +115,7 @@ TEST(ListenerFeed, ALongFrameWithoutASoundCardRecordsAllItsSound) {
   ASSERT_NE(engine, nullptr);
   ASSERT_FALSE(engine->usesSoundCard());
   Runtime runtime;
+  runtime.setAudioEngine(engine);  // mixed by hand below, not by frames
   auto* listener = runtime.createObject("Listener")->add<AudioListener>();
   auto received = std::make_shared<std::atomic<long>>(0);
   auto recorder = std::make_shared<SlowRecorder>(received);
