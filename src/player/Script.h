@@ -85,6 +85,12 @@ class Script : public Component, public SongSink {
   std::function<void(const std::string& tab)> changeTab;
   // --- end of recording
 
+  // --- the clip queue player takes songs from this list
+  // Hands the song's file to the queue player, which decodes it and adds it at the end. The
+  // screen sets `addToQueue`; without it nothing happens.
+  void AddToQueue(const SongRef& song);
+  std::function<void(const std::string& path)> addToQueue;
+
   // --- share and save of the finished recordings (src/recording)
   void OnShareButtonClick();
   void OnSaveToCameraRollButtonClick();

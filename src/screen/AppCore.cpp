@@ -1,6 +1,7 @@
 #include "screen/AppCore.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/CpuRenderer.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Renderer.h"
 
@@ -26,6 +27,7 @@ AppCore::AppCore(const Options& options)
     : graphics_(options.graphics),
       engine_(openMixer(options.audio)),
       renderer_(openRenderer(options.graphics)),
+      cpuRenderer_(options.cpuPictures ? std::make_unique<CpuRenderer>() : nullptr),
       runtime_(options.clock),
       input_(runtime_),
       screen_(attachAndBuild(options.screen)) {}
@@ -34,6 +36,7 @@ ScreenParts AppCore::attachAndBuild(const ScreenConfig& config) {
   // Before the screen: its sources and listener join the runtime's mixer as they are made.
   if (engine_) engine_->attach(runtime_);
   runtime_.setRenderer(renderer_.get());
+  runtime_.setCpuRenderer(cpuRenderer_.get());
   return buildScreen(runtime_, registry_, config);
 }
 

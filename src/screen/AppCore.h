@@ -12,6 +12,7 @@
 
 namespace orbitone {
 
+class CpuRenderer;
 class GraphicsContext;
 class Renderer;
 
@@ -23,6 +24,9 @@ class AppCore {
     // What the renderer draws through; it must outlive the core. Without one, snapshots and
     // recordings take no pictures.
     GraphicsContext* graphics = nullptr;
+    // Recordings draw their pictures on the CPU (offline renders: no GPU needed, and several
+    // times faster than a software GL rasteriser).
+    bool cpuPictures = false;
     ScreenConfig screen = defaultScreenConfig();
   };
 
@@ -50,6 +54,7 @@ class AppCore {
   GraphicsContext* graphics_;
   std::shared_ptr<AudioEngine> engine_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<CpuRenderer> cpuRenderer_;
   Runtime runtime_;
   Input input_;
   ControlRegistry registry_;

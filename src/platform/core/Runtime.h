@@ -16,6 +16,7 @@
 namespace orbitone {
 
 class AudioEngine;
+class CpuRenderer;
 class Renderer;
 
 enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
@@ -62,6 +63,9 @@ class Runtime {
   void setAudioEngine(std::shared_ptr<AudioEngine> engine) { audioEngine_ = std::move(engine); }
   Renderer* renderer() const { return renderer_; }
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  // Offline renders draw recordings' pictures on the CPU instead; it wins over `renderer`.
+  CpuRenderer* cpuRenderer() const { return cpuRenderer_; }
+  void setCpuRenderer(CpuRenderer* renderer) { cpuRenderer_ = renderer; }
 
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
@@ -104,6 +108,7 @@ class Runtime {
   FrameClock clock_;
   std::shared_ptr<AudioEngine> audioEngine_;
   Renderer* renderer_ = nullptr;
+  CpuRenderer* cpuRenderer_ = nullptr;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order
   std::uint64_t nextCreationOrder_ = 1;

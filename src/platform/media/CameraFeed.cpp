@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CpuRenderer.h"
 #include "platform/render/PixelReadback.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -21,25 +22,36 @@ CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<Recor
     : recorder_(std::move(recorder)),
       clock_(std::move(clock)),
       cameras_(std::move(cameras)),
-      renderer_(renderer) {
+      renderer_(renderer),
+      cpu_(nullptr) {
   std::erase(cameras_, nullptr);
-  if (!renderer_ && !cameras_.empty()) renderer_ = cameras_.front()->runtime().renderer();
+  if (!renderer_ && !cameras_.empty()) {
+    const Runtime& runtime = cameras_.front()->runtime();
+    cpu_ = runtime.cpuRenderer();
+    if (!cpu_) renderer_ = runtime.renderer();
+  }
   if (!recorder_ || !clock_ || recorder_->frameWidth() <= 0) {
     recorder_.reset();  // a sound-only recording takes no pictures
     return;
   }
-  if (!renderer_ || cameras_.empty()) {
+  if ((!renderer_ && !cpu_) || cameras_.empty()) {
     logWarning("Recording ", recorder_->path(),
-               " gets no picture: ", renderer_ ? "no camera given" : "no renderer");
+               " gets no picture: ", renderer_ || cpu_ ? "no camera given" : "no renderer");
     recorder_.reset();
     return;
   }
   runtime_ = &cameras_.front()->runtime();
+  alive_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> alive = alive_;
+  if (cpu_) {
+    hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
+      if (alive.lock()) onCpuRenderPhase();
+    });
+    return;
+  }
   target_ = std::make_unique<OffscreenTarget>(recorder_->frameWidth(), recorder_->frameHeight());
   readback_ = std::make_unique<PixelReadback>(kReadbackSlots);
-  alive_ = std::make_shared<bool>(true);
   // The runtime may still call a hook it copied this frame after removeHook; the token tells.
-  std::weak_ptr<bool> alive = alive_;
   hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
     if (alive.lock()) onRenderPhase();
   });
@@ -59,6 +71,17 @@ void CameraFeed::onRenderPhase() {
   if (readback_->request(*target_, std::bit_cast<std::uint64_t>(now))) {
     lastRequestedFrame_ = frame;
   }
+}
+
+void CameraFeed::onCpuRenderPhase() {
+  const double now = clock_->seconds();
+  if (!recorder_->wantsFrameAt(now)) return;
+  const RecordingFormat& format = recorder_->format();
+  auto paint = [this, &format](const YuvPlanes& planes) {
+    cpu_->renderCameras(cameras_, format.encodedWidth(), format.encodedHeight());
+    cpu_->writeYuv(planes);
+  };
+  if (recorder_->addYuvFrame(now, paint)) ++delivered_;
 }
 
 void CameraFeed::deliverReady(bool wait) {

@@ -1,7 +1,8 @@
 #pragma once
 // Renders the given cameras at the recorder's frame size once per frame of their runtime (only
 // the frames the recorder's frame rate keeps), copies the pictures back without stalling the GPU
-// and hands each one to the recorder, from creation until dispose().
+// and hands each one to the recorder, from creation until dispose(). With a CPU renderer set for
+// feeds, frames are drawn without GL straight into the encoder's YUV planes instead.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,13 +14,15 @@
 namespace orbitone {
 
 class Camera;
+class CpuRenderer;
 class OffscreenTarget;
 class PixelReadback;
 class Renderer;
 
 class CameraFeed {
  public:
-  // Without a `renderer`, the cameras' runtime's renderer draws.
+  // Without a `renderer`, the cameras' runtime's renderer draws: its CPU renderer when it has
+  // one (offline renders), else its GL renderer.
   CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
              std::vector<Camera*> cameras, Renderer* renderer = nullptr);
   ~CameraFeed();
@@ -36,12 +39,14 @@ class CameraFeed {
 
  private:
   void onRenderPhase();
+  void onCpuRenderPhase();
   void deliverReady(bool wait);
 
   std::shared_ptr<Recorder> recorder_;
   std::shared_ptr<RecordingClock> clock_;
   std::vector<Camera*> cameras_;
   Renderer* renderer_ = nullptr;
+  CpuRenderer* cpu_ = nullptr;
   Runtime* runtime_ = nullptr;
   Runtime::HookId hook_ = 0;
   std::shared_ptr<bool> alive_;
