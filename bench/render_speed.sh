@@ -34,12 +34,14 @@ ratio() { echo "scale=2; $1 / $2" | bc -l; }
 
 # The encode-only limit: the renderer's own frames of the screen and the song's sound through
 # the render's encoder settings (bench/app/EncodeLimitBench.cpp), with the encode's luma PSNR.
-limits=$(taskset -c 0,1 "$build/bench/bench_app" --benchmark_filter=EncodeLimit \
-  --benchmark_format=json 2>/dev/null | python3 -c '
-import json, sys
+parse_limits() {
+  python3 -c 'import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
     w, h = b["name"].split("/")[1:3]
-    print("{}x{} {:.2f} {:.1f} {:.0f}".format(w, h, b["x_real_time"], b["psnr_y_db"], b["bit_rate"]))'
+    print("%sx%s %.2f %.1f %.0f" % (w, h, b["x_real_time"], b["psnr_y_db"], b["bit_rate"]))'
+}
+limits=$(taskset -c 0,1 "$build/bench/bench_app" --benchmark_filter=EncodeLimit \
+  --benchmark_format=json 2>/dev/null | parse_limits)
 
 printf '%-10s %9s %13s %12s %13s %10s %9s\n' size render showspectrum encode-only \
   render/limit bit/s "PSNR(Y)"
