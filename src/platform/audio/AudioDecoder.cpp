@@ -122,17 +122,67 @@ DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std:
     declaredFrames = av_rescale(s.format->duration, rate, AV_TIME_BASE);
 
   std::vector<float> samples;
-  if (declaredFrames > 0 && declaredFrames < (std::int64_t{1} << 31))
-    samples.reserve(static_cast<std::size_t>(declaredFrames) * outChannels + 8192);
   const std::int64_t fileSize = s.format->pb ? avio_size(s.format->pb) : -1;
+  // The header's length is only a hint: a short file may claim hours. No codec here yields
+  // more than a few dozen frames per byte, so the reservation stays within what the file holds.
+  constexpr std::int64_t kMaxFramesPerByte = 64;
+  const std::int64_t plausibleFrames =
+      fileSize > 0 ? fileSize * kMaxFramesPerByte : std::int64_t{rate} * 600;
+  const std::int64_t reserveFrames = std::min(declaredFrames, plausibleFrames);
+  if (reserveFrames > 0 && reserveFrames < (std::int64_t{1} << 31))
+    samples.reserve(static_cast<std::size_t>(reserveFrames) * outChannels + 8192);
   int goodPackets = 0;
   int badPackets = 0;
+
+  // What the resampler was set up for. A damaged or odd stream can change channels, rate or
+  // sample format mid-way; the resampler then reads planes the frame does not have.
+  int inRate = rate;
+  AVSampleFormat inFormat = s.codec->sample_fmt;
+  int inChannelCount = s.codec->ch_layout.nb_channels;
+  auto flushResampler = [&] {
+    for (;;) {
+      const std::size_t start = samples.size();
+      samples.resize(start + 4096 * static_cast<std::size_t>(outChannels));
+      auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + start);
+      const int got = swr_convert(s.resampler, &out, 4096, nullptr, 0);
+      samples.resize(start + static_cast<std::size_t>(std::max(got, 0)) * outChannels);
+      if (got <= 0) return;
+    }
+  };
+  auto followFrameFormat = [&]() -> bool {
+    const AVFrame& f = *s.frame;
+    const auto format = static_cast<AVSampleFormat>(f.format);
+    if (f.sample_rate == inRate && format == inFormat && f.ch_layout.nb_channels == inChannelCount)
+      return true;
+    if (f.sample_rate <= 0 || f.ch_layout.nb_channels <= 0 || format == AV_SAMPLE_FMT_NONE)
+      return false;
+    flushResampler();
+    AVChannelLayout inLayout{};
+    if (f.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&inLayout, f.ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&inLayout, &f.ch_layout) < 0)
+      return false;
+    // The clip keeps the stream's first rate: later audio at another rate is converted to it.
+    const bool ok = swr_alloc_set_opts2(&s.resampler, &s.outLayout, AV_SAMPLE_FMT_FLT, rate,
+                                        &inLayout, format, f.sample_rate, 0, nullptr) >= 0 &&
+                    swr_init(s.resampler) >= 0;
+    av_channel_layout_uninit(&inLayout);
+    if (!ok) return false;
+    inRate = f.sample_rate;
+    inFormat = format;
+    inChannelCount = f.ch_layout.nb_channels;
+    return true;
+  };
 
   auto drainFrames = [&]() -> int {
     for (;;) {
       int rc = avcodec_receive_frame(s.codec, s.frame);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return 0;
       if (rc < 0) return rc;
+      if (!followFrameFormat()) {
+        av_frame_unref(s.frame);
+        return AVERROR_INVALIDDATA;
+      }
       const int maxOut = swr_get_out_samples(s.resampler, s.frame->nb_samples);
       const std::size_t start = samples.size();
       samples.resize(start + static_cast<std::size_t>(maxOut) * outChannels);
@@ -172,15 +222,7 @@ DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std:
   }
   avcodec_send_packet(s.codec, nullptr);
   drainFrames();
-  // Whatever the resampler still holds.
-  for (;;) {
-    const std::size_t start = samples.size();
-    samples.resize(start + 4096 * static_cast<std::size_t>(outChannels));
-    auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + start);
-    const int got = swr_convert(s.resampler, &out, 4096, nullptr, 0);
-    samples.resize(start + static_cast<std::size_t>(std::max(got, 0)) * outChannels);
-    if (got <= 0) break;
-  }
+  flushResampler();  // whatever the resampler still holds
 
   const auto decodedFrames = static_cast<std::int64_t>(samples.size()) / outChannels;
   if (decodedFrames == 0) return {nullptr, "no audio could be decoded from " + path};
