@@ -16,6 +16,8 @@ extern "C" {
 #include "app/HeadlessApp.h"
 #include "app/RenderCommand.h"
 #include "app/WindowApp.h"
+#include "app/WindowDesktop.h"
+#include "platform/audio/AudioDecoderLog.h"
 #include "platform/storage/DataFolders.h"
 
 namespace {
@@ -45,8 +47,10 @@ int useDataDir(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // FFmpeg's own chatter (encoder statistics) is not for users; errors still show.
+  // FFmpeg's own chatter is not for users: its errors go to the developer log at debug level,
+  // and each file that fails gets one line of our own.
   av_log_set_level(AV_LOG_ERROR);
+  orbitone::routeMediaLibraryMessagesToLog();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "render") {
     orbitone::ParsedRenderCommand render =
@@ -66,7 +70,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbitone: %s\n%s", parsed.error.c_str(), orbitone::usageText());
     return 2;
   }
-  const orbitone::AppOptions& options = parsed.options;
+  orbitone::AppOptions& options = parsed.options;
+  // A running player (or this one, later) resolves them against another working folder.
+  for (std::string& path : options.openPaths)
+    path = std::filesystem::absolute(path).lexically_normal().string();
   if (options.help) {
     std::fputs(orbitone::usageText(), stdout);
     return 0;
@@ -87,6 +94,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     return orbitone::runHeadless(options, requests, std::cout);
+  }
+  if (!options.openPaths.empty()) {
+    std::string why;
+    if (orbitone::handToRunningPlayer(options.openPaths, &why)) {
+      std::printf("orbitone: handed %zu file(s) to the running player\n", options.openPaths.size());
+      return 0;
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
+      return 1;
+    }
   }
   if (!orbitone::displayAvailable()) {
     // No screen to show the player on: render the built-in demo to a video instead.

@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenSound.h"
 #include "visuals/KochLine.h"
@@ -151,8 +152,10 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts.widgets);
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
+  buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
 
   registerScreenControls(registry, parts);
+  registerQueueControls(registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }

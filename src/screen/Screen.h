@@ -20,6 +20,9 @@ class EnableOrD;
 class ManualHandler;
 class MicInput;
 class MusicManager;
+class UIManager;
+class showVOLUME;
+class DesktopSharing;
 class ReverbController;
 class Slider;
 class Sorround;
@@ -67,6 +70,20 @@ struct ScreenWidgets {
   std::vector<Button*> queueShareAndSave;
 };
 
+// The clip queue player's own controls.
+struct QueueWidgets {
+  Button* play = nullptr;
+  Button* previous = nullptr;
+  Button* next = nullptr;
+  Button* volume = nullptr;
+  Button* mute = nullptr;
+  Button* volumeUp = nullptr;
+  Button* volumeDown = nullptr;
+  Button* showVolume = nullptr;
+  Slider* duration = nullptr;
+  Slider* volumeBar = nullptr;
+};
+
 struct ScreenParts {
   Script* script = nullptr;
   AudioSource* songSource = nullptr;
@@ -86,6 +103,11 @@ struct ScreenParts {
   MicInput* microphone = nullptr;
   _AudioManager* queueAudio = nullptr;
   MusicManager* queue = nullptr;
+  UIManager* queueScreen = nullptr;
+  showVOLUME* queueVolumeInfo = nullptr;
+  QueueWidgets queueWidgets;
+  // Share and save of both players' recordings.
+  DesktopSharing* sharing = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
   ScreenWidgets widgets;

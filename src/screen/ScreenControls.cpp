@@ -285,11 +285,7 @@ void bindWidgets(ControlRegistry& registry, const ScreenWidgets& w, const BoundO
   registry.bind(*w.audio.cancel, ops.oncancelClick);
   registry.bind(*w.audio.back, ops.backFromAudioConsole);
 
-  // Sharing and exporting a recording need the share sheet and the exporter, which the screen
-  // does not have yet; until then these buttons only turn usable when a recording is done.
-  for (const auto* console : {&w.video, &w.audio})
-    for (Button* b : console->shareAndSave) registry.leaveUnbound(*b, "share and save");
-  for (Button* b : w.queueShareAndSave) registry.leaveUnbound(*b, "share and save");
+  // The share and save buttons are bound with the queue player's screen (ScreenQueue.cpp).
 }
 
 bool isWithin(const SceneObject& object, const SceneObject* holder) {

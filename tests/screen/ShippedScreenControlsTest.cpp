@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "player/Script.h"
+#include "queue/MusicManager.h"
 #include "screen/Screen.h"
 #include "screen/ScreenControls.h"
 #include "support/AudioFixtures.h"
@@ -138,6 +139,28 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
                               {.path = "/Canvas/Playlist/Clear"},
                               {.path = "/Canvas/Playlist/Add"},
                           });
+  // The queue player's panel, with a clip in its queue.
+  request({{"cmd", "call"},
+           {"target", "MusicManager"},
+           {"op", "QueueFile"},
+           {"args", {data.path() + "/first.mp3"}}});
+  for (int i = 0; i < 3000 && parts.queue->pendingFiles() > 0; ++i) {
+    runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::string queuePanel = "/Canvas/QueuePanel/";
+  uses.insert(uses.end(), {
+                              {.path = queuePanel + "Play"},
+                              {.path = queuePanel + "Duration", .slide = 1.0f},
+                              {.path = queuePanel + "Next"},
+                              {.path = queuePanel + "Previous"},
+                              {.path = queuePanel + "Mute"},
+                              {.path = queuePanel + "VolumeUp"},
+                              {.path = queuePanel + "VolumeDown"},
+                              {.path = queuePanel + "VolumePanel/VolumeBar", .slide = 60.0f},
+                              {.path = queuePanel + "Volume"},
+                              {.path = queuePanel + "VolumeInfo/Show"},
+                          });
   // Bound to operations that have no effect a user could see from where the button is: the
   // back buttons show only while nothing records, and adding music opens the import, which this
   // screen does not carry.
@@ -160,15 +183,29 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
     used.insert(use.path);
   }
 
-  // Every bound widget was used, and every widget left unbound is a share or save button.
+  // Every bound widget was used, but the share and save buttons, which stay unusable until a
+  // recording is done (their operations are tested with the desktop's dialogs stood in).
+  const std::multiset<std::pair<std::string, std::string>> shareAndSave = {
+      {video + "Share", "Script.OnShareButtonClick"},
+      {video + "Save", "Script.OnSaveToCameraRollButtonClick"},
+      {audio + "Share", "Script.OnAudioShareButtonClick"},
+      {audio + "Save", "Script.OnAudioSaveToCameraRollButtonClick"},
+      {audio + "Save", "Script.SaveAudioFile"},
+      {"/Canvas/RecordWindows/Queue/Share", "MusicManager.OnShareButtonClick"},
+      {"/Canvas/RecordWindows/Queue/Save", "MusicManager.OnSaveToCameraRollButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioShare", "MusicManager.OnAudioShareButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.OnAudioSaveToCameraRollButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.SaveAudioFile"},
+  };
+  std::multiset<std::pair<std::string, std::string>> shareAndSaveBound;
   for (const WidgetBinding& b : registry.bindings()) {
-    if (b.operation.empty()) {
-      EXPECT_EQ(b.unboundReason, "share and save") << b.path;
-      EXPECT_NE(b.path.find("Share") + b.path.find("Save"), 2 * std::string::npos) << b.path;
-    } else {
+    EXPECT_FALSE(b.operation.empty()) << b.path << " is left unbound";
+    if (b.path.find("Share") != std::string::npos || b.path.find("Save") != std::string::npos)
+      shareAndSaveBound.insert({b.path, b.operation});
+    else
       EXPECT_TRUE(used.count(b.path)) << b.path << " is bound but not used by this test";
-    }
   }
+  EXPECT_EQ(shareAndSaveBound, shareAndSave);
 }
 
 TEST_F(ShippedScreenTest, AWidgetWithoutHandlerFailsTheAssemblyNamingIt) {

@@ -13,10 +13,12 @@
 
 #include "platform/media/EncodingSink.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/render/YuvPlanes.h"
 
 namespace orbitone {
 
 class RecorderState;
+struct QueuedFrame;
 
 class Recorder {
  public:
@@ -44,6 +46,17 @@ class Recorder {
   // Main thread. Copies the frame; `topRow` points at the first pixel of the top row and
   // `rowStride` is the byte step to the next row down (negative for bottom-up read-backs).
   void addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds);
+  // Main thread. Lets `paint` write the frame stamped `seconds` straight into the encoder's
+  // planes (encoded size, colour matrix by size), with no copy and no conversion. False when the
+  // frame is not wanted or was dropped; then `paint` is not called.
+  template <class Paint>
+  bool addYuvFrame(double seconds, Paint& paint) {
+    return addYuvFrameErased(
+        seconds, [](void* p, const YuvPlanes& planes) { (*static_cast<Paint*>(p))(planes); },
+        &paint);
+  }
+  // Main thread, before finish: the title and artist the finished file carries.
+  void setTags(MediaTags tags);
 
   // Main thread, before audio flows: addAudio is called by the frame loop (no sound card), so
   // it may wait for the encoder when the ring is full instead of dropping sound.
@@ -75,6 +88,10 @@ class Recorder {
   Recorder(RecordingFormat format, std::string path, std::unique_ptr<EncodingSink> sink);
 
  private:
+  bool addYuvFrameErased(double seconds, void (*paint)(void*, const YuvPlanes&), void* context);
+  QueuedFrame* claimFrame();
+  void queueFrame(QueuedFrame* frame, double seconds);
+
   RecordingFormat format_;
   std::string path_;
   std::shared_ptr<RecorderState> state_;
