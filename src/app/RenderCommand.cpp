@@ -15,6 +15,7 @@
 #include "app/RenderScratch.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioProbe.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
 #include "platform/audio/FileUrl.h"
@@ -251,22 +252,25 @@ struct ReadableSong {
   double seconds;
 };
 
-// Decodes each song once up front, so that a song that cannot be read is reported at once
-// and the others still render.
+// Checks each song up front (its container and its first sound, not the whole file), so that
+// a song that cannot be read is reported at once and the others still render; the player then
+// decodes each song once, as it plays it.
 std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
     std::string path = stdfs::absolute(song).lexically_normal().string();
-    auto request = ClipLoader::load(fileUrlFromPath(path), audioTypeForName(path));
-    request->wait();
-    if (!request->error().empty() || !request->clip()) {
-      std::fprintf(stderr, "orbitone: %s (skipped %s)\n",
-                   request->error().empty() ? "no audio" : request->error().c_str(), song.c_str());
+    std::error_code ec;
+    AudioProbe probe;
+    if (!stdfs::is_regular_file(path, ec))
+      probe.error = stdfs::exists(path, ec) ? "not a file" : "no such file";
+    else
+      probe = probeAudioFile(path, audioTypeForName(path));
+    if (!probe.readable) {
+      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped %s)\n",
+                   fs::fileName(path).c_str(), probe.error.c_str(), song.c_str());
       continue;
     }
-    if (!request->warning().empty())
-      std::fprintf(stderr, "orbitone: %s\n", request->warning().c_str());
-    out.push_back({path, fs::fileName(path), request->clip()->lengthSeconds()});
+    out.push_back({path, fs::fileName(path), probe.seconds});
   }
   return out;
 }
@@ -491,6 +495,9 @@ int runRender(const RenderOptions& options) {
       const bool interactive = ::isatty(STDERR_FILENO) != 0;
       int lastTenth = 0;
       while (recorder && !recorder->result()->done()) {
+        // The next song decodes in wall time; stepping meanwhile would record that time as a
+        // gap between the songs (the faster the frames, the longer), so wait for it instead.
+        if (const auto& load = script.pendingLoad(); load && !load->done()) load->wait();
         runtime.step();
         // Give the encoder room: a render runs faster than real time, a recording must not.
         for (int wait = 0; wait < 5000; ++wait) {

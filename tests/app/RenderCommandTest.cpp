@@ -227,7 +227,7 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   // Both songs (one second and one and a half) at their own pitch, with the player's short step
   // from one to the next, not the stored six.
   EXPECT_GT(audio->durationSeconds, 2.4);
-  EXPECT_LT(audio->durationSeconds, 3.0);
+  EXPECT_LT(audio->durationSeconds, 2.75) << "no gap while the next song decodes";
   // The printed length is the file's.
   auto at = result.out.find(" s)");
   ASSERT_NE(at, std::string::npos) << result.out;
