@@ -38,6 +38,7 @@
 #include "recording/VideoResolution.h"
 #include "screen/AppCore.h"
 #include "screen/DemoSong.h"
+#include "screen/ScreenVisualSets.h"
 #include "spatial/ReverbController.h"
 
 namespace orbitone {
@@ -106,7 +107,8 @@ const char* renderUsageText() {
                "usage: orbitone render [SONG...] -o OUT [--res 1..4 | --size WxH] [--fps N]\n"
                "                       [--pitch P] [--quality low|normal|high | --bitrate B]\n"
                "                       [--title TEXT] [--reverb PRESET] [--orbit-speed DEG]\n"
-               "                       [--audio-only] [--force] [--data-dir DIR]\n"
+               "                       [--visual SET [--preset N]] [--audio-only] [--force]\n"
+               "                       [--data-dir DIR]\n"
                "\n"
                "  Plays the songs through the orbiting source and records the visualizer with\n"
                "  everything the listener hears; with no song, the built-in demo song plays.\n"
@@ -126,6 +128,8 @@ const char* renderUsageText() {
            "  --orbit-speed DEG  degrees the source turns each frame (default " +
            orbitSpeed +
            ")\n"
+           "  --visual SET       the visual set shown: box, lines (default), circles, rays, none\n"
+           "  --preset N         the set's preset: box 1-3, lines 1-8, circles 1-4, rays 1-3\n"
            "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
            "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
            "  --force, -y        replace OUT if it exists\n"
@@ -220,6 +224,21 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
           o.orbitSpeedSet = true;
         }
       }
+    } else if (a == "--visual") {
+      if (auto* v = value(i)) {
+        o.visual = *v;
+        if (!visualSetFromName(o.visual))
+          parsed.error = "--visual takes box, lines, circles, rays or none";
+      }
+    } else if (a == "--preset") {
+      if (auto* v = value(i)) {
+        char* end = nullptr;
+        long n = std::strtol(v->c_str(), &end, 10);
+        if (*end || v->empty() || n < 1 || n > 99)
+          parsed.error = "--preset takes a preset number, e.g. 3";
+        else
+          o.preset = static_cast<int>(n);
+      }
     } else if (a == "--force" || a == "-y") {
       o.replace = true;
     } else if (a == "--audio-only") {
@@ -235,6 +254,16 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
   if (parsed.error.empty() && o.output.empty() && !o.help) parsed.error = "render needs -o OUT";
   if (parsed.error.empty() && o.audioOnly && !o.help && SoundFileSink::kindOf(o.output).empty())
     parsed.error = "--audio-only writes .m4a, .wav, .flac or .mp3, chosen by OUT's extension";
+  if (parsed.error.empty() && o.preset > 0) {
+    const VisualSet set = visualSetFromName(o.visual.empty() ? "lines" : o.visual).value();
+    const int count = presetCount(set);
+    if (count == 0)
+      parsed.error =
+          std::string("--preset: the visual set ") + visualSetName(set) + " has no presets";
+    else if (o.preset > count)
+      parsed.error = std::string("--preset: ") + visualSetName(set) + " has presets 1 to " +
+                     std::to_string(count);
+  }
   if (parsed.error.empty() && !o.reverb.empty()) {
     bool known = false;
     for (const auto& op : ReverbController::operations())
@@ -440,6 +469,14 @@ int runRender(const RenderOptions& options) {
     script.videoWidith = options.width;
     script.videoHeight = options.height;
     script.VideoBitRate = renderVideoBitRate(options);
+    if (!options.visual.empty() || options.preset > 0) {
+      const VisualSet set = visualSetFromName(options.visual.empty() ? "lines" : options.visual)
+                                .value_or(VisualSet::KochLines);
+      runtime.step();  // what the switcher turned on at start-up sets itself up first
+      showVisualSet(parts.visualSets, set);
+      runtime.step();  // and so does the chosen set, before its preset is applied
+      if (options.preset > 0) applyVisualPreset(parts.visualSets, set, options.preset);
+    }
     if (!options.reverb.empty()) {
       for (const auto& op : ReverbController::operations())
         if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
