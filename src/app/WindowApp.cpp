@@ -11,6 +11,8 @@
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPlayerPanel.h"
+#include "app/WindowQueuePanel.h"
+#include "app/WindowSharing.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
@@ -69,6 +71,8 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         panel_(runtime_, *parts_.script),
+        queuePanel_(runtime_, parts_),
+        sharing_(parts_.sharing),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -159,6 +163,8 @@ class WindowRun {
     // clicks reaches the widgets before this frame's components run, and they see it at once.
     overlay_.beginFrame();
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
+    queuePanel_.draw();
+    sharing_.draw();
     overlay_.endFrame();
 
     runtime_.step();
@@ -215,6 +221,8 @@ class WindowRun {
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowPlayerPanel panel_;
+  WindowQueuePanel queuePanel_;
+  WindowSharing sharing_;
   WindowMusicImport import_;
   WindowDesktop desktop_;
   WindowNotice notice_;
