@@ -13,9 +13,11 @@
 
 #include "app/RenderOutput.h"
 #include "app/RenderScratch.h"
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
+#include "platform/audio/FileUrl.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -250,14 +252,15 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
     std::string path = stdfs::absolute(song).lexically_normal().string();
-    auto request = ClipLoader::load("file:///" + path, AudioType::MPEG);
-    while (!request->done() && request->error().empty())
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    auto request = ClipLoader::load(fileUrlFromPath(path), audioTypeForName(path));
+    request->wait();
     if (!request->error().empty() || !request->clip()) {
-      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped)\n", song.c_str(),
-                   request->error().empty() ? "no audio" : request->error().c_str());
+      std::fprintf(stderr, "orbitone: %s (skipped %s)\n",
+                   request->error().empty() ? "no audio" : request->error().c_str(), song.c_str());
       continue;
     }
+    if (!request->warning().empty())
+      std::fprintf(stderr, "orbitone: %s\n", request->warning().c_str());
     out.push_back({path, fs::fileName(path), request->clip()->lengthSeconds()});
   }
   return out;

@@ -17,6 +17,7 @@ extern "C" {
 #include "app/RenderCommand.h"
 #include "app/WindowApp.h"
 #include "app/WindowDesktop.h"
+#include "platform/audio/AudioDecoderLog.h"
 #include "platform/storage/DataFolders.h"
 
 namespace {
@@ -46,8 +47,10 @@ int useDataDir(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // FFmpeg's own chatter (encoder statistics) is not for users; errors still show.
+  // FFmpeg's own chatter is not for users: its errors go to the developer log at debug level,
+  // and each file that fails gets one line of our own.
   av_log_set_level(AV_LOG_ERROR);
+  orbitone::routeMediaLibraryMessagesToLog();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "render") {
     orbitone::ParsedRenderCommand render =

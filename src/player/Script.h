@@ -23,6 +23,7 @@ namespace orbitone {
 
 class AudioSource;
 class AudioListener;
+class ClipLoadRequest;
 class SpatialAudioSettings;
 // Pieces of folders that build on this one; they are handed in when the screen is assembled.
 class FilesOpener;
@@ -189,6 +190,20 @@ class Script : public Component, public SongSink {
   void TimePlayed();
   void PlayAt(int index);
   bool SongHasEnded() const;
+
+  // Stops the load in flight when it is for `song` (any load when `song` is null) and hides
+  // the loading indicator.
+  void CancelLoadOf(const SongRef& song);
+  // Ends a PlaySong routine's load however the routine ends.
+  struct LoadEnd {
+    Script* script;
+    std::shared_ptr<ClipLoadRequest> request;
+    ~LoadEnd();
+  };
+  // The load started last and its song; a routine whose load is no longer this one has been
+  // superseded and leaves the screen alone.
+  std::shared_ptr<ClipLoadRequest> _pendingLoad;
+  SongRef _pendingSong;
 
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
