@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/WindowPlayerPanel.h"
 #include "app/WindowQueuePanel.h"
 #include "app/WindowSharing.h"
+#include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
@@ -81,7 +83,9 @@ class WindowRun {
     // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
     if (engine_) engine_->attach(runtime_);
     renderer_.attach(runtime_, target_);
-    if (Button* add = panel_.addButton()) add->addClickHandler([this] { import_.openChooser(); });
+    // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
+    // browser; the desktop's chooser has buttons of its own.
+    panel_.importButtons = [this] { import_.drawEntryPoints(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (!options_.controlSocket.empty()) {
       const std::string why =
@@ -101,6 +105,8 @@ class WindowRun {
     frame();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
+    // The files named on the command line are in the list before anything plays.
+    while (ImportActivity::current() && !quit_) frame();
     if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
@@ -129,11 +135,16 @@ class WindowRun {
     return engine;
   }
 
-  // Files from the command line or from a second start: added as a drop is, then the first of
-  // them plays. False when none of them is (or was already) in the list.
+  // Files from the command line or from a second start: searched and added as a drop is,
+  // then the first of them plays. False when none of them exists.
   bool openPaths(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) import_.addDropped(path);
-    import_.endDrop();
+    bool any = false;
+    for (const std::string& path : paths) any = any || std::filesystem::exists(path);
+    import_.open(paths, [this, paths] { playFirstOf(paths); });
+    return any;
+  }
+
+  void playFirstOf(const std::vector<std::string>& paths) {
     const Script& s = *parts_.script;
     for (int i = 0; i < s._currentPlayList.TotalSongs(); ++i) {
       const std::string& saved = s._currentPlayList.GetSong(i)->GetSavePath();
@@ -145,17 +156,15 @@ class WindowRun {
         if (i < static_cast<int>(s._songsList.size()))
           if (Button* entry = s._songsList[static_cast<std::size_t>(i)]->component<Button>())
             entry->click();
-        return true;
+        return;
       }
     }
-    return false;
   }
 
   void frame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
     desktop_.frame(runtime_.clock().rawDeltaTime());
-    import_.poll();
     notice_.update(runtime_.clock().unscaledTime());
     const double now = runtime_.clock().unscaledTime();
 
@@ -165,6 +174,7 @@ class WindowRun {
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
     queuePanel_.draw();
     sharing_.draw();
+    import_.drawDialogs();
     overlay_.endFrame();
 
     runtime_.step();
@@ -201,7 +211,8 @@ class WindowRun {
         default:
           break;
       }
-      if (isBackKey(e)) quit_ = true;
+      // Escape closes the file browser when it is open, not the app.
+      if (isBackKey(e) && !import_.browserOpen()) quit_ = true;
       if (!(isPointerEvent(e) && overlay_.wantsPointer()))
         feedSdlEvent(input_, e, glm::vec2(float(width), float(height)));
     }

@@ -66,15 +66,18 @@ void WindowPlayerPanel::draw(bool choosing, const std::string* notice, LogLevel 
     drawSongList();
 
     presentButton(add_);
-    if (choosing) {
+    if (importButtons) {
       ImGui::SameLine();
-      ImGui::TextDisabled("choosing files...");
+      importButtons();
     }
-    ImGui::SameLine();
     presentButton(delete_);
     ImGui::SameLine();
     presentButton(clear_);
-    ImGui::TextDisabled("Drop MP3 files or folders on the window to add them.");
+    if (choosing) {
+      ImGui::SameLine();
+      ImGui::TextDisabled("importing...");
+    }
+    ImGui::TextDisabled("Drop audio files or folders on the window to add them.");
   }
   ImGui::End();
   if (notice) drawNotice(*notice, noticeLevel);

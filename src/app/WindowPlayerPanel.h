@@ -2,6 +2,7 @@
 // The overlay's layout of the player: the song list, transport, progress and times, the song
 // playing, the load indicator and progress, "Add music", and the transient message line. A thin
 // view: every value comes from the player's widgets each frame and every action goes to them.
+#include <functional>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -18,6 +19,8 @@ class WindowPlayerPanel {
   WindowPlayerPanel(Runtime& runtime, Script& script);
 
   Button* addButton() const { return add_; }
+  // Drawn beside "Add music": the other ways to import.
+  std::function<void()> importButtons;
 
   // `choosing`: the file chooser is open. `notice`: the message to show, or nullptr.
   void draw(bool choosing, const std::string* notice, LogLevel noticeLevel);

@@ -10,6 +10,7 @@
 namespace orbitone {
 
 class _AudioManager;
+class AddMusi;
 class AudioListener;
 class AudioPeer;
 class AudioPeerTan;
@@ -20,6 +21,7 @@ class EnableOrD;
 class ManualHandler;
 class MicInput;
 class MusicManager;
+class PickMusicFilesNew;
 class UIManager;
 class showVOLUME;
 class DesktopSharing;
@@ -117,6 +119,9 @@ struct ScreenParts {
   DesktopSharing* sharing = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
+  // Imports.
+  PickMusicFilesNew* pickMusic = nullptr;
+  AddMusi* addMusi = nullptr;
   ScreenWidgets widgets;
 };
 
