@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/ScreenConfig.h"
+#include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
 
@@ -123,6 +124,8 @@ struct ScreenParts {
   PickMusicFilesNew* pickMusic = nullptr;
   AddMusi* addMusi = nullptr;
   ScreenWidgets widgets;
+  // The visual sets, their switcher and presets.
+  VisualSetParts visualSets;
 };
 
 // Throws ControlError naming the widget when a shipped button or slider has no binding, or a

@@ -169,6 +169,23 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
                               {.path = queuePanel + "Record/SoundStart"},
                               {.path = queuePanel + "Record/SoundCancel"},
                           });
+  // The visual sets, each with its presets in an order where every press changes something.
+  const std::string spectrum = "/Canvas/Spectrum/";
+  const std::pair<const char*, std::vector<int>> sets[] = {{"KochBox", {1, 3, 2}},
+                                                           {"Circles", {2, 3, 4, 1}},
+                                                           {"Rays", {2, 3, 1}},
+                                                           {"KochLines", {1, 4, 5, 6, 7, 8, 2, 3}}};
+  const char* panels[] = {"BoxPreset/", "CirclePreset/", "RayPreset/", "TrailPreset/"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    uses.push_back({.path = spectrum + "SetChoice/" + sets[i].first});
+    for (int preset : sets[i].second)
+      uses.push_back({.path = spectrum + panels[i] + "Preset" + std::to_string(preset)});
+  }
+  uses.insert(uses.end(), {{.path = spectrum + "SetChoice/Nothing"},
+                           {.path = spectrum + "SetChoice/Close"},
+                           {.path = spectrum + "ShowSets"},
+                           {.path = spectrum + "Hide"},
+                           {.path = "/Canvas/SpectrumButton"}});
   // Bound to operations that have no effect a user could see from where the button is: the
   // back buttons show only while nothing records, and adding music opens the import, which this
   // screen does not carry.
