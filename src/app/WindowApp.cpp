@@ -26,7 +26,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "player/Script.h"
-#include "screen/Screen.h"
+#include "screen/AppCore.h"
 
 namespace orbitone {
 
@@ -65,11 +65,12 @@ class WindowRun {
   WindowRun(const AppOptions& options, std::unique_ptr<GraphicsContext> context)
       : options_(options),
         context_(std::move(context)),
-        engine_(openSound()),
-        runtime_(FrameClock::Mode::Real),
-        input_(runtime_),
-        parts_(buildScreen(runtime_, registry_)),
-        renderer_(*context_),
+        core_(coreOptions(*context_)),
+        runtime_(core_.runtime()),
+        input_(core_.input()),
+        registry_(core_.registry()),
+        parts_(core_.screen()),
+        renderer_(*core_.renderer()),
         target_(*context_),
         overlay_(*context_, runtime_),
         panel_(runtime_, *parts_.script),
@@ -80,8 +81,8 @@ class WindowRun {
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
                   [this] { SDL_RaiseWindow(context_->window()); },
                   [] { AppLifecycle::requestQuit(); }}) {
-    // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
-    if (engine_) engine_->attach(runtime_);
+    // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
+    // objects'.
     renderer_.attach(runtime_, target_);
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
     // browser; the desktop's chooser has buttons of its own.
@@ -94,10 +95,7 @@ class WindowRun {
     }
   }
 
-  ~WindowRun() {
-    renderer_.detach();
-    if (engine_) engine_->detach();
-  }
+  ~WindowRun() { renderer_.detach(); }
 
   int run() {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
@@ -127,12 +125,12 @@ class WindowRun {
   }
 
  private:
-  static std::shared_ptr<AudioEngine> openSound() {
-    AudioEngine::Options audio;
-    audio.device = AudioEngine::Device::SoundCard;
-    std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
-    if (!engine) logWarning("No sound: the mixer could not be opened");
-    return engine;
+  static AppCore::Options coreOptions(GraphicsContext& context) {
+    AppCore::Options options;
+    options.clock = FrameClock::Mode::Real;
+    options.audio.device = AudioEngine::Device::SoundCard;
+    options.graphics = &context;
+    return options;
   }
 
   // Files from the command line or from a second start: searched and added as a drop is,
@@ -222,13 +220,12 @@ class WindowRun {
 
   const AppOptions& options_;
   std::unique_ptr<GraphicsContext> context_;
-  // Before the runtime: the screen's sources join the engine and must leave before it goes.
-  std::shared_ptr<AudioEngine> engine_;
-  Runtime runtime_;
-  Input input_;
-  ControlRegistry registry_;
-  ScreenParts parts_;
-  Renderer renderer_;
+  AppCore core_;
+  Runtime& runtime_;
+  Input& input_;
+  ControlRegistry& registry_;
+  ScreenParts& parts_;
+  Renderer& renderer_;
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowPlayerPanel panel_;
