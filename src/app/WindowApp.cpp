@@ -1,5 +1,7 @@
 #include "app/WindowApp.h"
 
+#include <imgui.h>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "app/WindowPlayerPanel.h"
 #include "app/WindowQueuePanel.h"
 #include "app/WindowSharing.h"
+#include "app/WindowVisualSets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
@@ -25,6 +28,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/KeyValueStore.h"
 #include "player/Script.h"
 #include "screen/AppCore.h"
 
@@ -76,6 +80,7 @@ class WindowRun {
         panel_(runtime_, *parts_.script),
         queuePanel_(runtime_, parts_),
         sharing_(parts_.sharing),
+        visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -101,6 +106,7 @@ class WindowRun {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
     // added, as it does in every run.
     frame();
+    visualSets_.restore();  // after the switcher's own start
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
     // The files named on the command line are in the list before anything plays.
@@ -172,6 +178,7 @@ class WindowRun {
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
     queuePanel_.draw();
     sharing_.draw();
+    drawVisualSets();
     import_.drawDialogs();
     overlay_.endFrame();
 
@@ -182,6 +189,18 @@ class WindowRun {
         (SDL_GetPerformanceCounter() - start) * 1'000'000 / SDL_GetPerformanceFrequency();
     if (elapsed < kMinFrameMicros)
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
+  }
+
+  void drawVisualSets() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
+                            ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.72f);
+    if (ImGui::Begin("Visuals", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
+      visualSets_.draw();
+    ImGui::End();
+    visualSets_.remember();
   }
 
   void pumpEvents() {
@@ -231,6 +250,7 @@ class WindowRun {
   WindowPlayerPanel panel_;
   WindowQueuePanel queuePanel_;
   WindowSharing sharing_;
+  WindowVisualSets visualSets_;
   WindowMusicImport import_;
   WindowDesktop desktop_;
   WindowNotice notice_;
