@@ -31,6 +31,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "player/Script.h"
 #include "screen/AppCore.h"
+#include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
@@ -122,6 +123,7 @@ class WindowRun {
       frame();
       ++frames;
     }
+    finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
     logInfo("Window closed after ", frames, " frames",
             s.CurrentSongText && !s.CurrentSongText->text().empty()
