@@ -491,12 +491,9 @@ int runRender(const RenderOptions& options) {
       const bool interactive = ::isatty(STDERR_FILENO) != 0;
       int lastTenth = 0;
       while (recorder && !recorder->result()->done()) {
+        // The recording waits for its encoder itself (a stepped run without a sound card), so
+        // the render runs as fast as the encoder takes frames and drops none.
         runtime.step();
-        // Give the encoder room: a render runs faster than real time, a recording must not.
-        for (int wait = 0; wait < 5000; ++wait) {
-          if (recorder->queuedFrames() * 2 < recorder->frameBacklogCapacity()) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         if (script._currentIndex != previousIndex) {
           if (previousIndex >= 0 && previousIndex < songCount)
             doneSeconds += playlist[static_cast<std::size_t>(previousIndex)].seconds;

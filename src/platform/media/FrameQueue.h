@@ -23,8 +23,9 @@ class FrameQueue {
 
   std::size_t capacity() const { return capacity_; }
 
-  // Frame loop: a free buffer, or nullptr when all of them are waiting for the encoder.
-  QueuedFrame* acquire();
+  // Frame loop: a free buffer, or nullptr when all of them are waiting for the encoder. With
+  // `wait`, sleeps until the encoder gives one back instead (nullptr only once closed).
+  QueuedFrame* acquire(bool wait = false);
   void push(QueuedFrame* frame);
   std::size_t queued() const;
 
@@ -34,18 +35,22 @@ class FrameQueue {
   // Sleeps until a frame is queued, `wake()` is called or `timeout` passes.
   void waitForWork(std::chrono::milliseconds timeout);
   void wake();
+  // The encoder takes no more frames: a waiting acquire returns.
+  void close();
 
  private:
   const std::size_t frameBytes_;
   const std::size_t capacity_;
   mutable std::mutex mutex_;
   std::condition_variable workReady_;
+  std::condition_variable roomReady_;
   std::vector<std::unique_ptr<QueuedFrame>> storage_;
   std::vector<QueuedFrame*> free_;
   std::vector<QueuedFrame*> ring_;  // fixed size capacity_, FIFO by head_/count_
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   bool woken_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace orbitone
