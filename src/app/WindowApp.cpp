@@ -1,5 +1,7 @@
 #include "app/WindowApp.h"
 
+#include <imgui.h>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPlayerPanel.h"
+#include "app/WindowVisualSets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
@@ -23,6 +26,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/KeyValueStore.h"
 #include "player/Script.h"
 #include "screen/AppCore.h"
 
@@ -72,6 +76,7 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         panel_(runtime_, *parts_.script),
+        visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -97,6 +102,7 @@ class WindowRun {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
     // added, as it does in every run.
     frame();
+    visualSets_.restore();  // after the switcher's own start
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
     // The files named on the command line are in the list before anything plays.
@@ -166,6 +172,7 @@ class WindowRun {
     // clicks reaches the widgets before this frame's components run, and they see it at once.
     overlay_.beginFrame();
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
+    drawVisualSets();
     import_.drawDialogs();
     overlay_.endFrame();
 
@@ -176,6 +183,18 @@ class WindowRun {
         (SDL_GetPerformanceCounter() - start) * 1'000'000 / SDL_GetPerformanceFrequency();
     if (elapsed < kMinFrameMicros)
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
+  }
+
+  void drawVisualSets() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
+                            ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.72f);
+    if (ImGui::Begin("Visuals", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
+      visualSets_.draw();
+    ImGui::End();
+    visualSets_.remember();
   }
 
   void pumpEvents() {
@@ -223,6 +242,7 @@ class WindowRun {
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowPlayerPanel panel_;
+  WindowVisualSets visualSets_;
   WindowMusicImport import_;
   WindowDesktop desktop_;
   WindowNotice notice_;

@@ -52,6 +52,7 @@ class Script : public Component, public SongSink {
   float GetCurrentProgress() const;
   void OpenFolderExplorer();
   void OpenAnotherExplorer() {}
+  // Clear and Delete save the playlist, so what they remove stays removed after a restart.
   void ClearAllSongs();
   void DeleteSong();
   void SavePlaylist();
@@ -186,12 +187,20 @@ class Script : public Component, public SongSink {
   std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
   std::function<void(PickMusicFilesNew&)> pickFile;
 
+  // The song load started last (done or not), or null: offline runs wait on it rather than step
+  // frames, which would record the decode's wall time as silence.
+  const std::shared_ptr<ClipLoadRequest>& pendingLoad() const { return _pendingLoad; }
+
  protected:
   void onSetUp() override;
   void onFrame() override;
 
  private:
   void LoadPlayList(const Playlist& playlist);
+  // Empties the list without saving (start-up, before a stored playlist is read).
+  void ClearSongList();
+  // Saves after Delete and Clear; a failure is logged, not passed to the control.
+  void SaveAfterEdit();
   void CreatePlayListsButtons();
   void TimePlayed();
   void PlayAt(int index);
