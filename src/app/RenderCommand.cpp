@@ -534,10 +534,10 @@ int runRender(const RenderOptions& options) {
       while (recorder && !recorder->result()->done()) {
         // The next song decodes in wall time; stepping meanwhile would record that time as a
         // gap between the songs (the faster the frames, the longer), so wait for it instead.
-        // The recording waits for its encoder itself (a stepped run without a sound card), so
-        // the render runs as fast as the encoder takes frames and drops none.
         if (const auto& load = script.pendingLoad(); load && !load->done()) load->wait();
         runtime.step();
+        // Give the encoder room: a render runs faster than real time, a recording must not.
+        recorder->waitForRoom();
         if (script._currentIndex != previousIndex) {
           if (previousIndex >= 0 && previousIndex < songCount)
             doneSeconds += playlist[static_cast<std::size_t>(previousIndex)].seconds;

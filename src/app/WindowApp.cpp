@@ -14,6 +14,8 @@
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPlayerPanel.h"
+#include "app/WindowQueuePanel.h"
+#include "app/WindowSharing.h"
 #include "app/WindowVisualSets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
@@ -29,6 +31,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "player/Script.h"
 #include "screen/AppCore.h"
+#include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
@@ -76,6 +79,8 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         panel_(runtime_, *parts_.script),
+        queuePanel_(runtime_, parts_),
+        sharing_(parts_.sharing),
         visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
@@ -118,6 +123,7 @@ class WindowRun {
       frame();
       ++frames;
     }
+    finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
     logInfo("Window closed after ", frames, " frames",
             s.CurrentSongText && !s.CurrentSongText->text().empty()
@@ -172,6 +178,8 @@ class WindowRun {
     // clicks reaches the widgets before this frame's components run, and they see it at once.
     overlay_.beginFrame();
     panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
+    queuePanel_.draw();
+    sharing_.draw();
     drawVisualSets();
     import_.drawDialogs();
     overlay_.endFrame();
@@ -242,6 +250,8 @@ class WindowRun {
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowPlayerPanel panel_;
+  WindowQueuePanel queuePanel_;
+  WindowSharing sharing_;
   WindowVisualSets visualSets_;
   WindowMusicImport import_;
   WindowDesktop desktop_;

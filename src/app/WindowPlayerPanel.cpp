@@ -72,7 +72,7 @@ void WindowPlayerPanel::draw(bool choosing, const std::string* notice, LogLevel 
     }
     presentButton(delete_);
     ImGui::SameLine();
-    presentButton(clear_);
+    drawClearWithConfirmation();
     if (choosing) {
       ImGui::SameLine();
       ImGui::TextDisabled("importing...");
@@ -81,6 +81,28 @@ void WindowPlayerPanel::draw(bool choosing, const std::string* notice, LogLevel 
   }
   ImGui::End();
   if (notice) drawNotice(*notice, noticeLevel);
+}
+
+void WindowPlayerPanel::drawClearWithConfirmation() {
+  if (!clear_) return;
+  // Clearing empties the list and saves it, so it asks first.
+  constexpr const char* kQuestion = "Clear the song list?";
+  ImGui::BeginDisabled(!clear_->interactable() || !clear_->isLive());
+  if (ImGui::Button("Clear")) ImGui::OpenPopup(kQuestion);
+  ImGui::EndDisabled();
+  if (ImGui::BeginPopupModal(
+          kQuestion, nullptr,
+          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::TextUnformatted("Every song leaves the list, also after a restart.");
+    ImGui::TextDisabled("The music files themselves stay where they are.");
+    if (ImGui::Button("Clear the list")) {
+      clear_->click();
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Keep it")) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
 }
 
 void WindowPlayerPanel::drawTransport() {

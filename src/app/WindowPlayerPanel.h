@@ -27,6 +27,7 @@ class WindowPlayerPanel {
 
  private:
   void drawTransport();
+  void drawClearWithConfirmation();
   void drawSongList();
   void drawNotice(const std::string& notice, LogLevel level);
 

@@ -46,6 +46,7 @@ QueuedFrame* FrameQueue::pop() {
   QueuedFrame* frame = ring_[head_];
   head_ = (head_ + 1) % capacity_;
   --count_;
+  roomReady_.notify_all();
   return frame;
 }
 
@@ -54,7 +55,7 @@ void FrameQueue::recycle(QueuedFrame* frame) {
     std::lock_guard lock(mutex_);
     free_.push_back(frame);
   }
-  roomReady_.notify_one();
+  roomReady_.notify_all();
 }
 
 void FrameQueue::close() {
@@ -77,6 +78,7 @@ void FrameQueue::wake() {
     woken_ = true;
   }
   workReady_.notify_one();
+  roomReady_.notify_all();
 }
 
 }  // namespace orbitone

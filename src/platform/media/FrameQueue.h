@@ -34,6 +34,13 @@ class FrameQueue {
   void recycle(QueuedFrame* frame);
   // Sleeps until a frame is queued, `wake()` is called or `timeout` passes.
   void waitForWork(std::chrono::milliseconds timeout);
+  // Frame loop: sleeps until fewer than `limit` frames are queued or `stop()` holds; woken by
+  // every frame the encoder takes and by wake().
+  template <class Stop>
+  void waitUntilQueuedBelow(std::size_t limit, Stop&& stop) {
+    std::unique_lock lock(mutex_);
+    while (count_ >= limit && !stop()) roomReady_.wait_for(lock, std::chrono::milliseconds(100));
+  }
   void wake();
   // The encoder takes no more frames: a waiting acquire returns.
   void close();
