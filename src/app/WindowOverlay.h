@@ -30,7 +30,7 @@ class WindowOverlay {
 
  private:
   Runtime& runtime_;
-  Runtime::HookId drawHook_ = 0;
+  FrameHook drawHook_;
   bool frameReady_ = false;
 };
 
