@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
+#include "app/RenderOutput.h"
+#include "app/RenderScratch.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
@@ -19,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/Recorder.h"
+#include "platform/media/RecordingResult.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/DataFolders.h"
@@ -36,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 const char* renderUsageText() {
   return "usage: orbitone render [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]\n"
-         "                       [--orbit-speed DEG] [--audio-only] [--data-dir DIR]\n"
+         "                       [--orbit-speed DEG] [--audio-only] [--force] [--data-dir DIR]\n"
          "\n"
          "  Plays the songs through the orbiting source and records the visualizer with\n"
          "  everything the listener hears; with no song, the built-in demo song plays.\n"
@@ -44,7 +48,8 @@ const char* renderUsageText() {
          "  --reverb PRESET    a reverb preset, e.g. cave, concertHall, Off\n"
          "  --orbit-speed DEG  degrees the source turns each frame (default 0.5)\n"
          "  --audio-only       record the sound alone (an MP4 container, .m4a)\n"
-         "  --data-dir DIR     keep the run's files in DIR instead of a temporary folder\n";
+         "  --force, -y        replace OUT if it exists\n"
+         "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
 }
 
 ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
@@ -85,6 +90,8 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
           o.orbitSpeedSet = true;
         }
       }
+    } else if (a == "--force" || a == "-y") {
+      o.replace = true;
     } else if (a == "--audio-only") {
       o.audioOnly = true;
     } else if (a == "--data-dir") {
@@ -108,7 +115,7 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
 namespace {
 
 struct ReadableSong {
-  std::string path;
+  std::string path;  // what the player is given: the file, or a link to it under a free name
   std::string name;
   double seconds;
 };
@@ -132,24 +139,37 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   return out;
 }
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (stdfs::temp_directory_path() / "orbitone-render-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+// The song list holds each file name once; a later song of the same name (from another folder,
+// or given twice) plays through a link in the scratch folder named "NAME (2).mp3", so every
+// song given is played. Returns false with `error` set when a link cannot be made.
+bool giveUniqueNames(std::vector<ReadableSong>& songs, const std::string& scratch,
+                     std::string& error) {
+  std::set<std::string> taken;
+  const stdfs::path links = stdfs::path(scratch) / "songs";
+  for (ReadableSong& song : songs) {
+    if (taken.insert(song.name).second) continue;
+    const stdfs::path original(song.name);
+    for (int n = 2;; ++n) {
+      std::string name =
+          original.stem().string() + " (" + std::to_string(n) + ")" + original.extension().string();
+      if (!taken.insert(name).second) continue;
+      std::error_code ec;
+      stdfs::create_directories(links, ec);
+      stdfs::create_symlink(song.path, links / name, ec);
+      if (ec) {
+        error = "cannot link " + song.path + " into " + links.string() + ": " + ec.message();
+        return false;
+      }
+      song.path = (links / name).string();
+      song.name = name;
+      break;
+    }
   }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) stdfs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
+  return true;
+}
 
- private:
-  std::string path_;
-};
-
-// Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading and
-// finishing happen on worker threads in wall time.
+// Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading
+// happens on worker threads in wall time.
 bool stepUntil(Runtime& runtime, const std::function<bool()>& done, double seconds) {
   auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
@@ -160,18 +180,54 @@ bool stepUntil(Runtime& runtime, const std::function<bool()>& done, double secon
   return true;
 }
 
+// A song that was read up front loads again within this much wall time; one that does not has
+// gone missing during the run.
+constexpr double kSongLoadSeconds = 60.0;
+
+// Waits for the encoder (frames go on, so the player's own finishing steps run), then moves the
+// file to OUT. Returns the exit code.
+int finishRender(Runtime& runtime, const std::shared_ptr<Recorder>& recorder,
+                 const RenderOptions& options, bool midLine) {
+  std::shared_ptr<const RecordingResult> result = recorder ? recorder->result() : nullptr;
+  while (result && !result->done()) {
+    runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!result || !result->succeeded()) {
+    std::fprintf(stderr, "%sorbitone: the recording failed: %s; nothing rendered\n",
+                 midLine ? "\n" : "",
+                 result && !result->error().empty() ? result->error().c_str() : "no recorder");
+    return 1;
+  }
+  const std::string out = stdfs::absolute(options.output).lexically_normal().string();
+  if (std::string why = placeOutput(result->path(), out, options.replace); !why.empty()) {
+    std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", result->path().c_str(),
+                 out.c_str(), why.c_str());
+    return 1;
+  }
+  std::printf("orbitone: wrote %s (%.1f s)\n", out.c_str(), mediaSeconds(out));
+  return 0;
+}
+
 }  // namespace
 
 int runRender(const RenderOptions& options) {
-  TemporaryFolder scratch;
-  std::string dataDir = options.dataDir.empty() ? scratch.path() : options.dataDir;
-  if (dataDir.empty()) {
-    std::fprintf(stderr, "orbitone: cannot make a temporary folder\n");
+  if (std::string refused = refusedOutput(options.output, options.replace); !refused.empty()) {
+    std::fprintf(stderr, "orbitone: %s; nothing rendered\n", refused.c_str());
     return 1;
   }
-  std::error_code ec;
-  stdfs::create_directories(dataDir, ec);
-  DataFolders::setDataDir(stdfs::absolute(dataDir).lexically_normal().string());
+  // The run keeps its files in a scratch folder of its own inside the data folder, so the
+  // player's stored playlists are neither played nor written.
+  const std::string root =
+      stdfs::absolute(options.dataDir.empty() ? DataFolders::persistent() : options.dataDir)
+          .lexically_normal()
+          .string();
+  RenderScratch scratch(root);
+  if (scratch.path().empty()) {
+    std::fprintf(stderr, "orbitone: %s\n", scratch.error().c_str());
+    return 1;
+  }
+  DataFolders::setDataDir(scratch.path());
 
   std::vector<std::string> songs = options.songs;
   if (songs.empty()) {
@@ -181,6 +237,7 @@ int runRender(const RenderOptions& options) {
     std::string error = ensureDemoSong(demo, demoOptions);
     if (!error.empty()) {
       std::fprintf(stderr, "orbitone: cannot make the demo song: %s\n", error.c_str());
+      DataFolders::setDataDir("");
       return 1;
     }
     songs.push_back(demo);
@@ -188,6 +245,12 @@ int runRender(const RenderOptions& options) {
   std::vector<ReadableSong> playlist = readableSongs(songs);
   if (playlist.empty()) {
     std::fprintf(stderr, "orbitone: no song could be read; nothing rendered\n");
+    DataFolders::setDataDir("");
+    return 1;
+  }
+  if (std::string error; !giveUniqueNames(playlist, scratch.path(), error)) {
+    std::fprintf(stderr, "orbitone: %s\n", error.c_str());
+    DataFolders::setDataDir("");
     return 1;
   }
   double totalSeconds = 0.0;
@@ -198,11 +261,13 @@ int runRender(const RenderOptions& options) {
   std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
   if (!engine) {
     std::fprintf(stderr, "orbitone: no audio mixer available\n");
+    DataFolders::setDataDir("");
     return 1;
   }
   std::unique_ptr<GraphicsContext> context = GraphicsContext::createHeadless();
   if (!context && !options.audioOnly) {
     std::fprintf(stderr, "orbitone: no OpenGL context for rendering video\n");
+    DataFolders::setDataDir("");
     return 1;
   }
   std::unique_ptr<Renderer> renderer;
@@ -231,41 +296,45 @@ int runRender(const RenderOptions& options) {
     }
     if (options.orbitSpeedSet && parts.orbit) parts.orbit->speed = options.orbitSpeed;
 
+    // The scratch folder has no stored playlists, so the list is exactly the songs given.
+    script.ClearAllSongs();
     for (const auto& s : playlist) script.AddSong(s.path);
-    // Songs the store already listed under the same file name stay where they are.
     script.startRoutine(script.PlaySong(script._currentPlayList.GetSong(0)));
     AudioSource& source = *parts.songSource;
-    const std::string firstName = script._currentPlayList.GetSong(0)->GetName();
+    const std::string firstName = playlist.front().name;
     if (!stepUntil(
-            runtime, [&] { return source.clip() && source.clip()->name() == firstName; }, 120.0)) {
+            runtime, [&] { return source.clip() && source.clip()->name() == firstName; },
+            kSongLoadSeconds)) {
       std::fprintf(stderr, "orbitone: the first song did not load\n");
     } else {
       if (options.audioOnly)
         script.StartAudioRecord();
       else
         script.StartVideoRecord();
-      const std::string& resultPath = options.audioOnly ? script.AudioPath : script.VideoPath;
-      const std::string before = resultPath;
+      std::shared_ptr<Recorder> recorder =
+          options.audioOnly ? script.Audiorecorder : script.camrecorder;
 
-      const int songCount = script._currentPlayList.TotalSongs();
-      const std::string lastName = script._currentPlayList.GetSong(songCount - 1)->GetName();
+      const int songCount = static_cast<int>(playlist.size());
+      const std::string lastName = playlist.back().name;
       auto wallStart = Clock::now();
       auto lastReport = wallStart;
+      auto lastProgress = wallStart;
+      float lastTime = -1.0f;
       double doneSeconds = 0.0;  // song time of songs finished so far
       int previousIndex = script._currentIndex;
       bool reachedLast = false;
+      bool stalled = false;
       const bool interactive = ::isatty(STDERR_FILENO) != 0;
       int lastTenth = 0;
-      for (;;) {
+      while (recorder && !recorder->result()->done()) {
         runtime.step();
         // Give the encoder room: a render runs faster than real time, a recording must not.
         for (int wait = 0; wait < 5000; ++wait) {
-          Recorder* r = options.audioOnly ? script.Audiorecorder.get() : script.camrecorder.get();
-          if (!r || r->queuedFrames() * 2 < r->frameBacklogCapacity()) break;
+          if (recorder->queuedFrames() * 2 < recorder->frameBacklogCapacity()) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (script._currentIndex != previousIndex) {
-          if (previousIndex >= 0 && previousIndex < static_cast<int>(playlist.size()))
+          if (previousIndex >= 0 && previousIndex < songCount)
             doneSeconds += playlist[static_cast<std::size_t>(previousIndex)].seconds;
           // Repeat-all wraps to the first song after the last: the run is over.
           if (reachedLast && script._currentIndex == 0) break;
@@ -277,6 +346,13 @@ int runRender(const RenderOptions& options) {
         if (onLast && source.time() >= static_cast<float>(source.clip()->lengthSeconds()) - 1e-3f)
           break;
         auto now = Clock::now();
+        if (source.isPlaying() && source.time() != lastTime) {
+          lastTime = source.time();
+          lastProgress = now;
+        } else if (now - lastProgress > std::chrono::duration<double>(kSongLoadSeconds)) {
+          stalled = true;
+          break;
+        }
         if (now - lastReport > std::chrono::milliseconds(500)) {
           lastReport = now;
           double played = std::min(totalSeconds, doneSeconds + source.time());
@@ -294,29 +370,30 @@ int runRender(const RenderOptions& options) {
           }
         }
       }
-      double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-      std::fprintf(stderr, "%sorbitone: rendering 100%% (%.1fx real time)\n",
-                   interactive ? "\r" : "", wall > 0 ? totalSeconds / wall : 0.0);
+      const bool failedEarly = !recorder || recorder->result()->done();
+      if (stalled) {
+        const int index = std::clamp(script._currentIndex, 0, songCount - 1);
+        std::fprintf(stderr, "%sorbitone: %s did not load (see the log above); stopped\n",
+                     interactive ? "\n" : "",
+                     playlist[static_cast<std::size_t>(index)].name.c_str());
+      } else if (!failedEarly) {
+        double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        std::fprintf(stderr, "%sorbitone: rendering 100%% (%.1fx real time)\n",
+                     interactive ? "\r" : "", wall > 0 ? totalSeconds / wall : 0.0);
+      }
 
-      if (options.audioOnly)
-        script.FinishRecording();
-      else
-        script.StopVideoRecord();
-      bool finished = stepUntil(
-          runtime, [&] { return !resultPath.empty() && resultPath != before; }, 600.0);
-      if (!finished) {
-        std::fprintf(stderr, "orbitone: the recording did not finish (see the log above)\n");
+      if (stalled) {
+        // What was recorded stops short of the songs given: no output rather than a cut one.
+        if (options.audioOnly)
+          script.OncancelClick();
+        else
+          script.CancelRecord();
       } else {
-        try {
-          stdfs::path out = stdfs::absolute(options.output);
-          if (out.has_parent_path()) stdfs::create_directories(out.parent_path());
-          fs::move(resultPath, out.string());
-          std::printf("orbitone: wrote %s (%.1f s)\n", out.string().c_str(), totalSeconds);
-          exitCode = 0;
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", resultPath.c_str(),
-                       options.output.c_str(), e.what());
-        }
+        if (options.audioOnly)
+          script.FinishRecording();
+        else
+          script.StopVideoRecord();
+        exitCode = finishRender(runtime, recorder, options, interactive && failedEarly);
       }
     }
     engine->detach();

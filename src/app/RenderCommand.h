@@ -1,9 +1,9 @@
 #pragma once
 // `orbitone render SONG [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]
-//                 [--orbit-speed DEG] [--audio-only] [--data-dir DIR]`
+//                 [--orbit-speed DEG] [--audio-only] [--force] [--data-dir DIR]`
 // drives the screen headless as a user would: adds the songs, plays, records, steps until the
 // last song ends, stops, waits for the file and moves it to OUT. With no song, the built-in
-// demo song plays.
+// demo song plays. The run's files live in a scratch folder of its own inside the data folder.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@ struct RenderOptions {
   bool orbitSpeedSet = false;
   float orbitSpeed = 0.0f;
   bool audioOnly = false;
+  bool replace = false;  // --force / -y: an existing OUT is replaced
   std::string dataDir;
   double demoSeconds = 24.0;
   bool help = false;

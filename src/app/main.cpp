@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
                  kVersion, out.c_str());
     orbitone::RenderOptions render;
     render.output = out;
+    render.replace = true;  // the demo's own file, made again
     if (const char* seconds = std::getenv("ORBITONE_DEMO_SECONDS")) {
       double s = std::atof(seconds);
       if (s > 0.5 && s < 600) render.demoSeconds = s;

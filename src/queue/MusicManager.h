@@ -4,6 +4,7 @@
 // and sound recording; those operations live with the folders that build them. Fields are in
 // the order the screen configuration knows them.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,44 @@ class MusicManager : public Component {
     float durationPressed = 0.0f;
     std::vector<std::string> musicPaths;
   };
+
+  // --- playback
+  void PlayQueued(const ClipRef& clip);
+  void PlayIndex(int index);
+  void PlayNext();
+  void SkipPrevious();
+  void PlayPrevious();
+  void Pause();
+  void PauseMusic();
+  void ResumeMusic();
+  void AddVolume(float volumeAdded);
+  void Mute();
+  // The repeat control changes nothing: `loop` keeps its configured value.
+  void ChangeRepeat() {}
+  void VolumeUp(float n);
+  void VolumeUp() { VolumeUp(volumePressed); }
+  void VolumeDown(float n);
+  void VolumeDown() { VolumeDown(volumePressed); }
+  void DurationUp(float n);
+  void DurationUp() { DurationUp(durationPressed); }
+  void DurationDown(float n);
+  void DurationDown() { DurationDown(durationPressed); }
+
+  // --- filling the queue
+  // Appends a decoded clip (and the file it came from) to the end of the queue, builds its
+  // list item and keeps the queue. The first clip of an empty queue is cued, paused, as at
+  // start-up. The same clip object twice is refused (one list item per clip).
+  bool AddClip(ClipRef clip, const std::string& path);
+  // Decodes the file in the background and then adds it as AddClip does. Files are added in
+  // the order they were asked for, whatever order their decodes finish in.
+  void QueueFile(const std::string& path);
+  // Files still waiting to be decoded into the queue.
+  std::size_t pendingFiles() const { return _pendingFiles.size(); }
+  // Called after the queue's clips or their order changed from outside (a list item's
+  // removal), so the kept queue follows.
+  void QueueChanged() { _queueDirty = true; }
+  // Where the queue is kept between runs; empty keeps nothing. Read once at set-up.
+  std::string queueStorePath;
 
   // --- sound controls of the queue source
   // Note the pairing: SpatialCase sets the spread and SpreadCase the spatial blend.
@@ -122,8 +161,20 @@ class MusicManager : public Component {
 
  protected:
   void onSetUp() override;
+  void onFrame() override;
+  void onRemove() override;
 
  private:
+  Routine LoadQueuedFiles();
+  void KeepQueue();
+
+  std::deque<std::string> _pendingFiles;
+  bool _loadingFiles = false;
+  bool _queueDirty = false;
+  // The index the kept queue had, cued once the kept files are back in the queue.
+  int _restoredIndex = -1;
+  std::int32_t _keptIndex = -1;
+
   // --- recording: state of the running recordings and the steps that wait for them
   AudioSource* queueSource() const;
   Routine KeepFinishedVideo(std::shared_ptr<Recorder> recorder);

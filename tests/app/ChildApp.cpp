@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 
 namespace orbitone::test {
 
-ChildApp::ChildApp(const std::vector<std::string>& args, const std::string& stderrFile) {
+ChildApp::ChildApp(const std::vector<std::string>& args, const std::string& stderrFile,
+                   long fileSizeLimit) {
   int toChild[2];
   int fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
@@ -33,6 +35,12 @@ ChildApp::ChildApp(const std::vector<std::string>& args, const std::string& stde
     close(toChild[1]);
     close(fromChild[0]);
     close(fromChild[1]);
+    if (fileSizeLimit > 0) {
+      // The write fails with EFBIG instead of the signal killing the app.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execv(cargv[0], cargv.data());
     _exit(127);
   }
@@ -101,9 +109,10 @@ int ChildApp::wait() {
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
-RunResult runApp(const std::vector<std::string>& args, const std::string& scratchDir) {
+RunResult runApp(const std::vector<std::string>& args, const std::string& scratchDir,
+                 long fileSizeLimit) {
   std::string errFile = scratchDir + "/stderr.txt";
-  ChildApp app(args, errFile);
+  ChildApp app(args, errFile, fileSizeLimit);
   app.closeInput();
   std::string out;
   while (auto line = app.readLine()) out += *line + "\n";

@@ -12,8 +12,10 @@ namespace orbitone::test {
 
 class ChildApp {
  public:
-  // Starts ORBITONE_APP_EXE with `args`; its stderr goes to `stderrFile`.
-  ChildApp(const std::vector<std::string>& args, const std::string& stderrFile);
+  // Starts ORBITONE_APP_EXE with `args`; its stderr goes to `stderrFile`. A `fileSizeLimit`
+  // (bytes, 0 for none) makes every write past it fail as on a full disk.
+  ChildApp(const std::vector<std::string>& args, const std::string& stderrFile,
+           long fileSizeLimit = 0);
   ~ChildApp();
   ChildApp(const ChildApp&) = delete;
   ChildApp& operator=(const ChildApp&) = delete;
@@ -43,6 +45,7 @@ struct RunResult {
   std::string out;
   std::string err;
 };
-RunResult runApp(const std::vector<std::string>& args, const std::string& scratchDir);
+RunResult runApp(const std::vector<std::string>& args, const std::string& scratchDir,
+                 long fileSizeLimit = 0);
 
 }  // namespace orbitone::test

@@ -8,10 +8,12 @@ extern "C" {
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/ChildApp.h"
 #include "support/AudioFixtures.h"
+#include "support/MediaProbe.h"
 #include "support/TempDir.h"
 
 namespace orbitone {
@@ -103,7 +105,9 @@ TEST(RenderCommand, ThreeSecondSongBecomesAMovieWithSoundAndMovingPictures) {
   std::string missing = dir.file("missing.mp3");
   std::string out = dir.file("out/three.mp4");
 
-  auto result = test::runApp({"render", missing, song, "-o", out, "--reverb", "cave"}, dir.path());
+  auto result = test::runApp(
+      {"render", missing, song, "-o", out, "--reverb", "cave", "--data-dir", dir.file("data")},
+      dir.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.err.find("cannot read " + missing), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("rendering 100%"), std::string::npos) << result.err;
@@ -131,6 +135,80 @@ TEST(RenderCommand, UsageErrorsAndUnreadableSongs) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("nothing rendered"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("never.mp4")));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> scratchFolders(const std::string& dataDir) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(dataDir))
+    if (e.path().filename().string().starts_with("orbitone-render-"))
+      found.push_back(e.path().string());
+  return found;
+}
+
+// A data folder with a stored playlist (a long song and an entry that is gone) and a killed
+// run's scratch folder; two songs of one file name from two folders; an OUT already there.
+TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe) {
+  test::TempDir dir{"render-songs"};
+  const std::string data = dir.file("data");
+  std::filesystem::create_directories(data + "/PlayLists");
+  std::filesystem::create_directories(data + "/orbitone-render-killed");
+  std::ofstream(data + "/orbitone-render-killed/recording.mp4") << "half a file";
+  std::string stored = dir.file("stored.mp3");
+  ASSERT_TRUE(test::writeToneMp3(stored, 330.0, 6.0));
+  const std::string playlistFile = data + "/PlayLists/Music_playlist.playlist";
+  std::ofstream(playlistFile) << stored << "\n" << dir.file("gone.mp3") << "\n";
+  const std::string playlistBefore = readFile(playlistFile);
+  std::filesystem::create_directories(dir.file("a"));
+  std::filesystem::create_directories(dir.file("b"));
+  ASSERT_TRUE(test::writeToneMp3(dir.file("a/tone.mp3"), 220.0, 1.0));
+  ASSERT_TRUE(test::writeToneMp3(dir.file("b/tone.mp3"), 440.0, 1.5));
+  const std::string out = dir.file("out.mp4");
+  std::ofstream(out) << "an older render";
+  const std::vector<std::string> args{"render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"),
+                                      "-o", out, "--audio-only", "--data-dir", data};
+
+  auto refused = test::runApp(args, dir.path());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+  EXPECT_EQ(readFile(out), "an older render");
+
+  std::vector<std::string> forced = args;
+  forced.push_back("-y");
+  auto result = test::runApp(forced, dir.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  test::ProbedFile probed = test::probeMedia(out);
+  const test::ProbedTrack* audio = probed.find("aac");
+  ASSERT_NE(audio, nullptr) << probed.error;
+  // Both one-second-and-a-half songs at the recording's raised pitch, not the stored six.
+  EXPECT_GT(audio->durationSeconds, 2.5 / 1.08 - 0.15);
+  EXPECT_LT(audio->durationSeconds, 3.8);
+  // The printed length is the file's.
+  auto at = result.out.find(" s)");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  double printed = std::stod(result.out.substr(result.out.rfind('(', at) + 1));
+  EXPECT_NEAR(printed, audio->durationSeconds, 0.1) << result.out;
+
+  EXPECT_EQ(readFile(playlistFile), playlistBefore);
+  EXPECT_EQ(scratchFolders(data), std::vector<std::string>{}) << "scratch folders are left";
+}
+
+TEST(RenderCommand, AFailingRecordingStopsAtOnceWithItsError) {
+  test::TempDir dir{"render-full"};
+  std::string song = dir.file("song.mp3");
+  ASSERT_TRUE(test::writeToneMp3(song, 220.0, 20.0));
+  const std::string out = dir.file("out.mp4");
+  // Every write past 64 KB fails, as on a full disk: the recording fails within a second.
+  auto result = test::runApp({"render", song, "-o", out, "--data-dir", dir.file("data")},
+                             dir.path(), 64 * 1024);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("the recording failed: "), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("rendering 100%"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

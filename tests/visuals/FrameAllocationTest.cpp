@@ -6,6 +6,7 @@
 #include "support/counting/AllocationCounter.h"
 #include "visuals/KochFixtures.h"
 #include "visuals/KochLine.h"
+#include "visuals/KochTrail.h"
 
 namespace orbitone {
 namespace {
@@ -44,6 +45,35 @@ TEST(FrameAllocation, AnalyserAndBezierKochLineFramesAllocateNothing) {
   runtime.stepFrames(2);  // set-up, and the first frame's colours and points
   EXPECT_EQ(test::allocationsDuring([&] { runtime.stepFrames(30); }), 0);
   EXPECT_GT(peer->_Amplitude, 0.0f);  // the frames did real work
+}
+
+TEST(FrameAllocation, KochTrailFramesAllocateNothingOnceTheTrailsHaveGrown) {
+  Runtime runtime;
+  SteadySpectrum source;
+  AudioPeer* peer = runtime.createObject("Peer")->add<AudioPeer>();
+  peer->_audioSource = &source;
+  SceneObject* templates = runtime.createObject("Templates");
+  templates->setActive(false);
+  SceneObject* prefab = runtime.createObject("Trail", templates);
+  prefab->add<TrailStroke>();
+
+  auto settings = test::kochSettings(KochGenerator::Hexagon, KochGenerator::XAxis, 2);
+  settings._useBezierCurves = true;
+  auto* trail = runtime.createObject("KochTrail")->add<KochTrail>(settings);
+  trail->_trailPrefab = prefab;
+  trail->_trailMaterial = Material::create("Glow");
+  trail->_trailWidthCurve = Curve::linear(0, 1, 1, 0);
+  trail->_audioPeer = peer;
+  trail->_audioBand = {0, 1, 2, 3, 4, 5};
+  trail->_speedMinMax = {1, 8};
+  trail->_widthMinMax = {0.1f, 0.4f};
+  trail->_trailTimeMinMax = {0.2f, 1.0f};
+  trail->_colorMultiplier = 3;
+
+  // The spectrum repeats every 11 frames: two seconds bring every trail to its longest.
+  runtime.stepFrames(120);
+  EXPECT_EQ(test::allocationsDuring([&] { runtime.stepFrames(30); }), 0);
+  EXPECT_GT(trail->_trail[0].Trail->pointCount(), 5);
 }
 
 }  // namespace

@@ -242,6 +242,10 @@ std::shared_ptr<const RecordingResult> Recorder::finish() {
   return s.result;
 }
 
+std::shared_ptr<const RecordingResult> Recorder::result() const {
+  return state_->result;
+}
+
 void Recorder::cancel() {
   RecorderState& s = *state_;
   if (s.finishRequested.load() || s.cancelRequested.exchange(true)) return;

@@ -51,6 +51,9 @@ class Recorder {
   // Completes the file in the background. Calling it again, or after cancel, returns the same
   // result without doing anything more.
   std::shared_ptr<const RecordingResult> finish();
+  // The outcome so far, finishing nothing: done before finish() only when the recording failed
+  // (a write error), so a caller can stop feeding it at once.
+  std::shared_ptr<const RecordingResult> result() const;
   // Abandons the recording and deletes its file. Harmless when repeated or after finish (a file
   // being finished is kept). A recorder destroyed without finish cancels itself.
   void cancel();

@@ -80,6 +80,57 @@ MeshRef Mesh::disc(int segments) {
   return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
+MeshRef Mesh::ring(float inner, int segments) {
+  segments = std::max(segments, 3);
+  inner = std::clamp(inner, 0.0f, 1.0f);
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  const float pi = 3.14159265f;
+  for (int s = 0; s < segments; ++s) {
+    float a = 2.0f * pi * float(s) / float(segments);
+    glm::vec3 out(0.5f * std::cos(a), 0, 0.5f * std::sin(a));
+    vertices.push_back({out, {0, 1, 0}});
+    vertices.push_back({out * inner, {0, 1, 0}});
+  }
+  const auto n = static_cast<std::uint32_t>(segments);
+  for (std::uint32_t s = 0; s < n; ++s) {
+    std::uint32_t a = 2 * s, b = 2 * ((s + 1) % n);
+    indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+  return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
+MeshRef Mesh::cylinder(int segments) {
+  segments = std::max(segments, 3);
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  const float pi = 3.14159265f;
+  const auto n = static_cast<std::uint32_t>(segments);
+  // The side: its own vertices, so its normals point outwards while the caps' point up and down.
+  for (std::uint32_t s = 0; s <= n; ++s) {
+    float a = 2.0f * pi * float(s) / float(segments);
+    glm::vec3 normal(std::cos(a), 0, std::sin(a));
+    vertices.push_back({normal * 0.5f, normal});
+    vertices.push_back({normal * 0.5f + glm::vec3(0, 1, 0), normal});
+  }
+  for (std::uint32_t s = 0; s < n; ++s) {
+    std::uint32_t a = 2 * s;
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+  for (float y : {0.0f, 1.0f}) {
+    glm::vec3 normal(0, y > 0.5f ? 1.0f : -1.0f, 0);
+    auto centre = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back({{0, y, 0}, normal});
+    for (std::uint32_t s = 0; s < n; ++s) {
+      float a = 2.0f * pi * float(s) / float(segments);
+      vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, normal});
+    }
+    for (std::uint32_t s = 0; s < n; ++s)
+      indices.insert(indices.end(), {centre, centre + 1 + s, centre + 1 + (s + 1) % n});
+  }
+  return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
 MeshRef Mesh::cube() {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;

@@ -27,6 +27,12 @@ class Mesh {
   static MeshRef sphere(int segments = 24, int rings = 16);
   // A flat disc of radius 0.5 in the x-z plane, facing +Y (both sides drawn).
   static MeshRef disc(int segments = 48);
+  // A flat ring in the x-z plane, facing +Y: outer radius 0.5, inner radius 0.5 x `inner`
+  // (0..1). A circle drawn as an outline.
+  static MeshRef ring(float inner = 0.8f, int segments = 64);
+  // A closed cylinder of radius 0.5 standing on the x-z plane, from y = 0 up to y = 1, so a
+  // y scale makes it rise from its base.
+  static MeshRef cylinder(int segments = 48);
   // A cube of side 1 about the origin.
   static MeshRef cube();
 

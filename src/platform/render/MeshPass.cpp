@@ -1,10 +1,11 @@
 #include "platform/render/MeshPass.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/SceneObject.h"
 #include "platform/render/Gl.h"
-#include "platform/render/MeshDrawable.h"
+#include "platform/render/Mesh.h"
 
 namespace orbitone {
 
@@ -13,15 +14,22 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;      // 2..5
+layout(location = 6) in mat3 aNormalModel; // 6..8
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmission;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
 out vec3 vToEye;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
-  vec4 viewPosition = uView * uModel * vec4(aPosition, 1.0);
-  vNormal = mat3(uView) * (transpose(inverse(mat3(uModel))) * aNormal);
+  vec4 viewPosition = uView * aModel * vec4(aPosition, 1.0);
+  vNormal = mat3(uView) * (aNormalModel * aNormal);
   vToEye = -viewPosition.xyz;
+  vColor = aColor;
+  vEmission = aEmission;
   gl_Position = uProjection * viewPosition;
 }
 )";
@@ -29,48 +37,91 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vToEye;
-uniform vec4 uColor;
-uniform vec4 uEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   float facing = abs(dot(n, normalize(vToEye)));  // light from the eye; both sides lit
-  vec3 lit = uColor.rgb * (0.35 + 0.65 * facing) + uEmission.rgb;
-  fragColor = vec4(lit, uColor.a);
+  vec3 lit = vColor.rgb * (0.35 + 0.65 * facing) + vEmission.rgb;
+  fragColor = vec4(lit, vColor.a);
 }
 )";
+
+constexpr GLuint kModelLocation = 2;
+constexpr GLuint kNormalLocation = 6;
+constexpr GLuint kColorLocation = 9;
+constexpr GLuint kEmissionLocation = 10;
+
+// Points the instance attributes of the bound vertex array at `first` onwards.
+void pointInstanceAttributes(std::size_t first) {
+  constexpr GLsizei stride = sizeof(MeshInstance);
+  const std::size_t base = first * sizeof(MeshInstance);
+  auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kModelLocation + c);
+    glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    glVertexAttribDivisor(kModelLocation + c, 1);
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(kNormalLocation + c);
+    glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribDivisor(kNormalLocation + c, 1);
+  }
+  glEnableVertexAttribArray(kColorLocation);
+  glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(kColorLocation, 1);
+  glEnableVertexAttribArray(kEmissionLocation);
+  glVertexAttribPointer(kEmissionLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshInstance, emission)));
+  glVertexAttribDivisor(kEmissionLocation, 1);
+}
 
 }  // namespace
 
 MeshPass::MeshPass() : program_(kVertexShader, kFragmentShader, "mesh") {
-  model_ = program_.uniform("uModel");
   view_ = program_.uniform("uView");
   projection_ = program_.uniform("uProjection");
-  color_ = program_.uniform("uColor");
-  emission_ = program_.uniform("uEmission");
-  renderers_.reserve(64);
+  glGenBuffers(1, &instanceBuffer_);
+}
+
+MeshPass::~MeshPass() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshPass::upload() {
+  instances_.finish();
+  const auto instances = instances_.instances();
+  const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 int MeshPass::draw(const glm::mat4& view, const glm::mat4& projection, std::uint32_t layerMask) {
-  if (renderers_.empty() || !program_.valid()) return 0;
+  if (instances_.runs().empty() || !program_.valid()) return 0;
   program_.use();
   glUniformMatrix4fv(view_, 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
   int calls = 0;
-  for (MeshDrawable* renderer : renderers_) {
-    if (!(renderer->layerBit() & layerMask) || !renderer->mesh()) continue;
-    const Material* material = renderer->material().get();
-    glm::vec4 color = material ? material->baseColor() : glm::vec4(1.0f);
-    glm::vec4 emission = material ? material->emission() : glm::vec4(0.0f);
-    glm::mat4 model = renderer->object().localToWorld();
-    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4f(color_, color.r, color.g, color.b, color.a);
-    glUniform4f(emission_, emission.r, emission.g, emission.b, emission.a);
-    renderer->mesh()->bindForDrawing();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(renderer->mesh()->indices().size()),
-                   GL_UNSIGNED_INT, nullptr);
+  for (const MeshInstanceList::Run& run : instances_.runs()) {
+    if (!(run.layerBit & layerMask)) continue;
+    run.mesh->bindForDrawing();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    pointInstanceAttributes(run.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(run.mesh->indices().size()),
+                            GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.instanceCount));
     ++calls;
   }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindVertexArray(0);
   return calls;
 }

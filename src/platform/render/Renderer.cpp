@@ -83,6 +83,7 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
     cameras_.resize(keep);
   }
   strokes_->upload();
+  meshes_->upload();
 
   const int width = target.width();
   const int height = target.height();

@@ -19,6 +19,9 @@ class Stroke : public Drawable {
   virtual bool ribbonLoops() const { return false; }
   // Fractions run 0..1 from the first point, or from the last when this is true.
   virtual bool ribbonStartsAtEnd() const { return false; }
+  // Where the colour is read for each point (0..1) when it follows something other than the
+  // length along the ribbon (a trail's point ages), one per point. Empty: by length, like width.
+  virtual std::span<const float> ribbonColorFractions() const { return {}; }
   virtual float ribbonWidthAt(float fraction) const = 0;
   virtual const Gradient* ribbonGradient() const = 0;
   virtual const Material* ribbonMaterial() const = 0;

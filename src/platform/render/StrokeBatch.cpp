@@ -134,6 +134,8 @@ void StrokeBatch::add(const Stroke& stroke) {
   const glm::vec4 emission = material ? material->emission() : glm::vec4(0.0f);
   const Gradient* gradient = stroke.ribbonGradient();
   const bool fromEnd = stroke.ribbonStartsAtEnd();
+  const auto colorFractions = stroke.ribbonColorFractions();
+  const bool colorByFraction = colorFractions.size() == count;
 
   const auto firstVertex = static_cast<std::uint32_t>(vertices_.size());
   const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -152,7 +154,8 @@ void StrokeBatch::add(const Stroke& stroke) {
 
     float fraction = arcLength_[i] / total;
     if (fromEnd) fraction = 1.0f - fraction;
-    glm::vec4 tint = gradient ? gradient->evaluate(fraction) : glm::vec4(1.0f);
+    const float colorAt = colorByFraction ? colorFractions[i % count] : fraction;
+    glm::vec4 tint = gradient ? gradient->evaluate(colorAt) : glm::vec4(1.0f);
     glm::vec4 color = base * tint + emission;
     float halfWidth = 0.5f * std::max(stroke.ribbonWidthAt(fraction), 0.0f) * miter;
 

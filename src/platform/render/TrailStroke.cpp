@@ -1,5 +1,6 @@
 #include "platform/render/TrailStroke.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Runtime.h"
@@ -10,6 +11,12 @@ namespace orbitone {
 void TrailStroke::clear() {
   points_.clear();
   times_.clear();
+  life_.clear();
+}
+
+float TrailStroke::lifeFraction(int index) const {
+  if (index < 0 || index >= static_cast<int>(life_.size())) return 0.0f;
+  return life_[static_cast<std::size_t>(index)];
 }
 
 glm::vec3 TrailStroke::position(int index) const {
@@ -29,8 +36,10 @@ void TrailStroke::onEnable() {
 
 void TrailStroke::dropOlderThan(double time) {
   std::size_t stale = 0;
-  // The head (last point) is where the object is now; it never goes stale.
-  while (stale + 1 < times_.size() && times_[stale] < time) ++stale;
+  // While emitting, the head (last point) is where the object is now and never goes stale;
+  // a trail that stopped emitting ages away entirely.
+  const std::size_t keep = emitting_ ? 1 : 0;
+  while (stale + keep < times_.size() && times_[stale] < time) ++stale;
   if (stale == 0) return;
   points_.erase(points_.begin(), points_.begin() + static_cast<long>(stale));
   times_.erase(times_.begin(), times_.begin() + static_cast<long>(stale));
@@ -54,6 +63,11 @@ void TrailStroke::onLateFrame() {
     }
   }
   dropOlderThan(now - time_);
+  life_.resize(times_.size());
+  for (std::size_t i = 0; i < times_.size(); ++i) {
+    const double age = now - times_[i];
+    life_[i] = time_ > 0.0f ? static_cast<float>(std::clamp(age / time_, 0.0, 1.0)) : 0.0f;
+  }
 }
 
 std::unique_ptr<Component> TrailStroke::cloneForCopy() const {

@@ -1,8 +1,10 @@
 #pragma once
 // A ribbon left behind by a moving object: every frame (late step) it notes where its object is
-// in the world, and it forgets points older than its trail time. Width and colour run from the
-// object (0) to the tail (1): width = width curve x width multiplier, colour = material x
-// gradient. The end-cap vertex count is kept for the visuals that set it; ends are drawn square.
+// in the world, and it forgets points older than its trail time. The width runs along the trail
+// from the object (0) to the tail (1): width curve x width multiplier. The colour follows each
+// point's life, from just made (0) to as old as the trail time (1): material x gradient, so a
+// gradient fading to transparent dissolves the tail however fast the object moved. The
+// end-cap vertex count is kept for the visuals that set it; ends are drawn square.
 #include <glm/vec3.hpp>
 #include <optional>
 #include <vector>
@@ -43,6 +45,8 @@ class TrailStroke : public Stroke {
   // Points on the trail now, oldest first (the last one is the object's position).
   int pointCount() const { return static_cast<int>(points_.size()); }
   glm::vec3 position(int index) const;
+  // How far through its life a point is (age / trail time, 0..1), as of the last late step.
+  float lifeFraction(int index) const;
 
   std::unique_ptr<Component> cloneForCopy() const override;
   const char* typeName() const override { return "TrailStroke"; }
@@ -50,6 +54,7 @@ class TrailStroke : public Stroke {
   std::span<const glm::vec3> ribbonPoints() const override { return points_; }
   glm::mat4 ribbonToWorld() const override { return glm::mat4(1.0f); }
   bool ribbonStartsAtEnd() const override { return true; }
+  std::span<const float> ribbonColorFractions() const override { return life_; }
   float ribbonWidthAt(float fraction) const override;
   const Gradient* ribbonGradient() const override { return gradient_ ? &*gradient_ : nullptr; }
   const Material* ribbonMaterial() const override { return material_.get(); }
@@ -72,6 +77,7 @@ class TrailStroke : public Stroke {
   // Oldest first; the last entry follows the object until it has moved far enough to stay.
   std::vector<glm::vec3> points_;
   std::vector<double> times_;
+  std::vector<float> life_;  // one per point, refreshed each late step
 };
 
 }  // namespace orbitone

@@ -54,5 +54,44 @@ TEST_F(Meshes, EmissiveSphereGlowsAndCopiesKeepMeshAndMaterial) {
   EXPECT_EQ(renderer->lastStats().meshes, 2);
 }
 
+TEST_F(Meshes, RenderersSharingAMeshAreOneCallEachWithItsOwnPlaceAndColour) {
+  const MeshRef disc = Mesh::disc();
+  struct Case {
+    MeshRef mesh;
+    glm::vec3 at;
+    glm::vec3 euler;
+    glm::vec3 scale;
+    glm::vec4 color;
+  };
+  // Discs turned to face the camera; a cylinder stretched upwards from its base.
+  const Case cases[] = {
+      {disc, {-3, 0, 0}, {-90, 0, 0}, {1.2f, 1, 1.2f}, {0.7f, 0, 0, 1}},
+      {disc, {0, 0, 0}, {-90, 0, 0}, {1.2f, 1, 1.2f}, {0, 0.7f, 0, 1}},
+      {disc, {3, 0, 0}, {-90, 0, 0}, {1.2f, 1, 1.2f}, {0, 0, 0.7f, 1}},
+      {Mesh::cylinder(), {5.5f, -3, 0}, {0, 0, 0}, {0.6f, 2.5f, 0.6f}, {0.7f, 0.7f, 0, 1}}};
+  for (const Case& c : cases) {
+    SceneObject* o = runtime.createObject("Shape");
+    o->setPosition(c.at);
+    o->setLocalEulerDegrees(c.euler);
+    o->setLocalScale(c.scale);
+    auto* drawable = o->add<MeshDrawable>();
+    drawable->setMesh(c.mesh);
+    drawable->setMaterial(colored(c.color));
+  }
+  Picture picture = render();
+  EXPECT_EQ(renderer->lastStats().meshes, 4);
+  EXPECT_EQ(renderer->lastStats().drawCalls, 2);  // three discs in one call, the cylinder alone
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Rgba p = picture.at(pixelOf(cases[i].at));
+    EXPECT_NEAR(p.r, cases[i].color.r * 255, 12);
+    EXPECT_NEAR(p.g, cases[i].color.g * 255, 12);
+    EXPECT_NEAR(p.b, cases[i].color.b * 255, 12);
+  }
+  EXPECT_GT(picture.at(pixelOf({5.5f, -1, 0})).g, 100);  // the column rises to y = -0.5
+  expectClear(picture.at(pixelOf({5.5f, 0.3f, 0})));
+  expectClear(picture.at(pixelOf({5.5f, -3.5f, 0})));  // and not below its base
+}
+
 }  // namespace
 }  // namespace orbitone::test

@@ -57,6 +57,43 @@ TEST_F(Trail, DrawsBehindTheObjectNarrowingByItsCurve) {
   expectClear(picture.at(pixelOf({2.5f, 0, 0})));          // nothing ahead of it
 }
 
+TEST_F(Trail, ColourFollowsEachPointsAgeNotItsPlaceAlongTheTrail) {
+  trail->setTime(1.0f);
+  trail->setWidthScale(0.4f);
+  trail->setColorGradient(Gradient::between({1, 0, 0, 1}, {0, 0, 1, 1}));  // new red, old blue
+  move(30);                                                                // 0.5 s from -3 to 0
+  runtime.stepFrames(27, 1.0 / 60);  // then 0.45 s standing still
+  ASSERT_GE(trail->pointCount(), 20);
+  EXPECT_NEAR(trail->lifeFraction(0), 0.95f, 0.03f);
+  EXPECT_NEAR(trail->lifeFraction(trail->pointCount() - 1), 0.0f, 1e-6f);  // the head is new
+
+  // Half way along, the points are 0.7 s old: far more blue than red (by length it would be
+  // an even mix).
+  Rgba middle = render().at(pixelOf({-1.5f, 0, 0}));
+  EXPECT_GT(middle.b, 2 * middle.r);
+  EXPECT_GT(middle.b, 100);
+}
+
+TEST_F(Trail, StoppingEmissionLetsTheTrailAgeAwayAndClearEmptiesIt) {
+  move(20);
+  trail->setEmitting(false);
+  const int before = trail->pointCount();
+  move(10);  // the object goes on, the trail stays where it was and ages
+  EXPECT_LE(trail->pointCount(), before);
+  EXPECT_LT(trail->position(trail->pointCount() - 1).x, -0.9f);
+  move(30);
+  EXPECT_EQ(trail->pointCount(), 0);
+
+  trail->setEmitting(true);
+  move(5);
+  EXPECT_GT(trail->pointCount(), 2);
+  trail->clear();
+  EXPECT_EQ(trail->pointCount(), 0);
+  runtime.step(1.0 / 60);
+  ASSERT_GT(trail->pointCount(), 0);  // starts again where the object is
+  for (int i = 0; i < trail->pointCount(); ++i) EXPECT_EQ(trail->position(i), mover->position());
+}
+
 TEST_F(Trail, TurningTheObjectOffAndOnStartsAFreshTrail) {
   move(10);
   mover->setActive(false);

@@ -1,0 +1,73 @@
+#include "app/RenderOutput.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace orbitone {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// rename that refuses to replace, where replacing was not asked for.
+bool renameInto(const std::string& from, const std::string& to, bool replace, int& error) {
+  int r = replace ? ::rename(from.c_str(), to.c_str())
+                  : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  error = r == 0 ? 0 : errno;
+  return r == 0;
+}
+
+}  // namespace
+
+std::string refusedOutput(const std::string& output, bool replace) {
+  std::error_code ec;
+  auto status = stdfs::status(output, ec);
+  if (!stdfs::exists(status)) return "";
+  if (stdfs::is_directory(status)) return output + " is a folder";
+  if (!replace) return output + " already exists (--force replaces it)";
+  return "";
+}
+
+std::string placeOutput(const std::string& recording, const std::string& output, bool replace) {
+  stdfs::path out = stdfs::absolute(output);
+  std::error_code ec;
+  if (out.has_parent_path()) stdfs::create_directories(out.parent_path(), ec);
+  if (std::string refused = refusedOutput(out.string(), replace); !refused.empty()) return refused;
+  int error = 0;
+  if (renameInto(recording, out.string(), replace, error)) return "";
+  if (error != EXDEV) return std::strerror(error);
+
+  const stdfs::path part = out.parent_path() / ("." + out.filename().string() + ".part");
+  stdfs::copy_file(recording, part, stdfs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::string why = "copying to " + out.parent_path().string() + " failed: " + ec.message();
+    stdfs::remove(part, ec);
+    return why;
+  }
+  if (!renameInto(part.string(), out.string(), replace, error)) {
+    stdfs::remove(part, ec);
+    return std::strerror(error);
+  }
+  stdfs::remove(recording, ec);
+  return "";
+}
+
+double mediaSeconds(const std::string& path) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1.0;
+  double seconds = -1.0;
+  if (avformat_find_stream_info(format, nullptr) >= 0 && format->duration != AV_NOPTS_VALUE)
+    seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+  avformat_close_input(&format);
+  return seconds;
+}
+
+}  // namespace orbitone
