@@ -154,8 +154,10 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts);
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
+  buildShell(rt, parts.canvas, parts);
 
   registerScreenControls(rt, registry, parts);
+  registerShellControls(registry, parts);
   return parts;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen/ScreenConfig.h"
+#include "screen/ScreenShell.h"
 
 namespace orbitone {
 
@@ -52,6 +53,8 @@ struct ScreenParts {
   MusicManager* queue = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
+  // The app shell: tabs, chrome, menu, dialogs.
+  ShellParts shell;
 };
 
 ScreenParts buildScreen(Runtime& runtime, ControlRegistry& registry,

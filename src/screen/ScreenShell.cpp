@@ -1,0 +1,607 @@
+#include "screen/ScreenShell.h"
+
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/control/ControlValue.h"
+#include "platform/core/Runtime.h"
+#include "platform/media/Recorder.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenDriver.h"
+#include "platform/ui/AnchoredRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NoticeBoard.h"
+#include "platform/ui/PanelAnimator.h"
+#include "platform/ui/TabStrip.h"
+#include "player/Script.h"
+#include "screen/Screen.h"
+#include "screen/ScreenWidgets.h"
+#include "shell/Demo.h"
+#include "shell/GameManager.h"
+#include "shell/PanelAnimators.h"
+#include "shell/SettingsMenu.h"
+#include "shell/TabControlNew.h"
+#include "shell/TabsIndicator.h"
+#include "shell/TransformGetSiblingIndex.h"
+#include "spatial/EnableOrD.h"
+
+namespace orbitone {
+
+namespace {
+
+constexpr const char* kTabNames[kShellTabCount] = {"playList", "spectrum", "manualHandler",
+                                                    "setting"};
+constexpr const char* kPanelNames[kShellTabCount] = {"PlayList", "Spectrum", "Manual", "Settings"};
+// The states that slide each panel out and back, by tab number.
+constexpr const char* kShowStates[kShellTabCount] = {"PlayListsAnims 0", "spectrumAnim",
+                                                     "manualAnim", "SettingsAnim"};
+constexpr const char* kHideStates[kShellTabCount] = {"PlayListsAnims", "spectrumAnim 0",
+                                                     "manualAnim 0", "SettingsAnim 0"};
+
+int tabIndex(const std::string& name) {
+  for (int i = 0; i < kShellTabCount; ++i)
+    if (name == kTabNames[i]) return i;
+  return -1;
+}
+
+Button* buttonAt(SceneObject* o) {
+  return o ? o->component<Button>() : nullptr;
+}
+
+PanelAnimator* slidingPanel(SceneObject* o, const char* shown, const char* hidden,
+                            const ShellConfig& config) {
+  auto* a = o->add<PanelAnimator>();
+  a->addState({shown, 1.0f, 1.0f, config.panelSlideSeconds, Ease::OutCubic});
+  a->addState({hidden, 0.0f, 1.0f, config.panelSlideSeconds, Ease::OutCubic});
+  return a;
+}
+
+PanelAnimator* fadingPanel(SceneObject* o, const char* shown, const char* hidden,
+                           const ShellConfig& config) {
+  auto* a = o->add<PanelAnimator>();
+  a->addState({shown, 1.0f, 1.0f, config.fadeSeconds, Ease::Linear});
+  a->addState({hidden, 0.0f, 0.0f, config.fadeSeconds, Ease::Linear});
+  a->jumpTo(hidden);
+  return a;
+}
+
+// Follows the strip after TabsIndicator has (it subscribes at set-up, after the indicator's
+// own set-up), so the by-name switcher sees the 3D state the indicator leaves: the panels,
+// markers, camera and listener end the same whichever way a tab was chosen.
+class TabFollower : public Component {
+ public:
+  // A copy of the shell's parts, complete once the screen is assembled.
+  ShellParts parts;
+  ShellParts* shell = &parts;
+  Camera* mainCamera = nullptr;
+  Camera* spectrumCamera = nullptr;
+
+  void follow(int index) {
+    ShellParts& s = *shell;
+    if (index < 0 || index >= kShellTabCount) return;
+    if (s.tabs) s.tabs->ChangeTab(kTabNames[index]);
+    showPanel(index);
+    // The visualizer tab turns the main camera off; the Koch box view shows the visuals there.
+    if (mainCamera && spectrumCamera) spectrumCamera->setEnabled(!mainCamera->enabled());
+  }
+
+  void showPanel(int index) {
+    ShellParts& s = *shell;
+    if (index == static_cast<int>(ShellTab::PlayList) && s.playListAnim)
+      s.playListAnim->showPlayList();
+    else if (index == static_cast<int>(ShellTab::Settings) && s.settingAnim)
+      s.settingAnim->showSettingPanel();
+    else if (PanelAnimator* a = s.panelAnimators[index])
+      a->play(kShowStates[index]);
+  }
+
+  void hidePanel(int index) {
+    ShellParts& s = *shell;
+    if (index == static_cast<int>(ShellTab::PlayList) && s.playListAnim)
+      s.playListAnim->HidePlayList();
+    else if (index == static_cast<int>(ShellTab::Settings) && s.settingAnim)
+      s.settingAnim->HideSettingPanel();
+    else if (PanelAnimator* a = s.panelAnimators[index])
+      a->play(kHideStates[index]);
+  }
+
+  int shown() const {
+    for (int i = 0; i < kShellTabCount; ++i)
+      if (shell->panels[i] && shell->panels[i]->ownActive()) return i;
+    return static_cast<int>(ShellTab::PlayList);
+  }
+
+  // Switches to the tab and makes sure its panel is out.
+  void open(int index) {
+    if (index < 0 || index >= kShellTabCount) return;
+    PanelAnimator* a = shell->panelAnimators[index];
+    if (index != shown())
+      select(index);
+    else if (!(a && a->showing()))
+      showPanel(index);
+  }
+
+  void select(int index) {
+    ShellParts& s = *shell;
+    if (index < 0 || index >= kShellTabCount) return;
+    if (index == shown()) {
+      PanelAnimator* a = s.panelAnimators[index];
+      if (a && a->showing())
+        hidePanel(index);
+      else
+        showPanel(index);
+      return;
+    }
+    const int from = shown();
+    const SlideDirection direction = index > from ? SlideDirection::Left : SlideDirection::Right;
+    // A switch by name elsewhere (a recording) leaves the strip behind; it still must follow.
+    if (s.strip && s.strip->current() != index)
+      s.strip->activate(index, direction);
+    else
+      follow(index);
+  }
+
+ protected:
+  void onSetUp() override {
+    if (shell->strip) shell->strip->addTabChangedHandler([this](int i) { follow(i); });
+  }
+};
+
+SceneObject* addImageObject(Runtime& rt, SceneObject* parent, const char* name, const char* sprite) {
+  SceneObject* o = rt.createObject(name, parent);
+  o->add<Image>(Sprite{sprite});
+  return o;
+}
+
+TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellParts& s,
+                       const ShellConfig& config) {
+  Script& script = *parts.script;
+
+  // The rail: one button per tab with its marker and label.
+  SceneObject* rail = rt.createObject("Rail", canvas);
+  std::array<SceneObject*, kShellTabCount> markers{};
+  std::array<SceneObject*, kShellTabCount> labels{};
+  std::array<Image*, kShellTabCount> buttonImages{};
+  std::array<Image*, kShellTabCount> markerImages{};
+  constexpr const char* kCaptions[kShellTabCount] = {"Playlist", "Visuals", "Place sound",
+                                                     "Settings"};
+  constexpr const char* kIcons[kShellTabCount] = {"tab-playlist", "tab-spectrum", "tab-manual",
+                                                  "tab-settings"};
+  for (int i = 0; i < kShellTabCount; ++i) {
+    SceneObject* tab = rt.createObject(kPanelNames[i], rail);
+    buttonImages[i] = tab->add<Image>(Sprite{kIcons[i]});
+    s.railButtons[i] = tab->add<Button>();
+    markers[i] = addImageObject(rt, tab, "Marker", "tab-marker-off");
+    markerImages[i] = markers[i]->component<Image>();
+    labels[i] = rt.createObject("Label", tab);
+    labels[i]->add<Label>(kCaptions[i]);
+  }
+
+  // The panels, in strip order, under the tab strip.
+  SceneObject* tabsRoot = rt.createObject("Tabs", canvas);
+  s.strip = tabsRoot->add<TabStrip>();
+  s.strip->slideSeconds = config.panelSlideSeconds;
+  // The strip's own containers: if it switched the panels themselves, the by-name switcher
+  // that follows it would find the tab shown already and do nothing.
+  SceneObject* stripTabs = rt.createObject("Strip", tabsRoot);
+  for (int i = 0; i < kShellTabCount; ++i) {
+    s.panels[i] = rt.createObject(kPanelNames[i], tabsRoot);
+    s.strip->tabs.push_back(rt.createObject(kPanelNames[i], stripTabs));
+  }
+  SceneObject* playlist = s.panels[0];
+  SceneObject* spectrum = s.panels[1];
+  SceneObject* manual = s.panels[2];
+  SceneObject* settings = s.panels[3];
+  for (int i = 0; i < kShellTabCount; ++i)
+    s.panelAnimators[i] = slidingPanel(s.panels[i], kShowStates[i], kHideStates[i], config);
+  s.spectrumAnimator = spectrum->add<DefaultController>();
+
+  // The buttons the panel animators make usable or not: each opens its panel.
+  SceneObject* openers = rt.createObject("Open", tabsRoot);
+  Button* showList = addButton(rt, openers, "PlayList", "Playlist");
+  Button* showManual = addButton(rt, openers, "Manual", "Place sound");
+  Button* showSetting = addButton(rt, openers, "Settings", "Settings");
+  s.playListAnim = playlist->add<PlayListAnim>();
+  s.playListAnim->SettingsAnim = s.panelAnimators[3];
+  s.playListAnim->ManualAnim = s.panelAnimators[2];
+  s.playListAnim->showListB = showList;
+  s.playListAnim->showManualB = showManual;
+  s.playListAnim->showSetting = showSetting;
+  showList->setInteractable(false);  // what the load step of a configured animator does
+  s.settingAnim = settings->add<SettingAnim>();
+  s.settingAnim->listsAnim = s.panelAnimators[0];
+  s.settingAnim->ManualAnim = s.panelAnimators[2];
+  s.settingAnim->showListB = showList;
+  s.settingAnim->showManualB = showManual;
+  s.settingAnim->showSetting = showSetting;
+
+  // The settings tab's three pages.
+  SceneObject* home = rt.createObject("Sound", settings);
+  SceneObject* recordPage = rt.createObject("Recording", settings);
+  SceneObject* about = rt.createObject("About", settings);
+  s.settingsPages = settings->add<NewBehaviourScript>();
+  s.settingsPages->homePage = home;
+  s.settingsPages->RegisterPAge = recordPage;
+  s.settingsPages->AboutUsPAge = about;
+  recordPage->setActive(false);
+  about->setActive(false);
+  addButton(rt, settings, "ShowSound", "Sound");
+  addButton(rt, settings, "ShowRecording", "Recording");
+  addButton(rt, settings, "ShowAbout", "About");
+
+  // The playlist panel's list of saved playlists slides out of it.
+  SceneObject* lists = rt.createObject("PlayLists", playlist);
+  auto* listsAnimator = lists->add<PanelAnimator>();
+  listsAnimator->addState({"PlayListOutAnim", 1.0f, 1.0f, config.panelSlideSeconds});
+  listsAnimator->addState({"PlayListOutAnim 0", 0.0f, 1.0f, config.panelSlideSeconds});
+  listsAnimator->jumpTo("PlayListOutAnim 0");
+  SceneObject* showLists = &addButton(rt, playlist, "ShowPlayLists", "Playlists")->object();
+  SceneObject* hideLists = &addButton(rt, playlist, "HidePlayLists", "Back")->object();
+  s.playlistsReveal = playlist->add<RevealPlayList>();
+  s.playlistsReveal->showPlayList = showLists;
+  s.playlistsReveal->HidePlayList = hideLists;
+  s.playlistsReveal->PLay = listsAnimator;
+  hideLists->setActive(false);
+
+  // The visualizer tab's slots: its settings and the visibility control.
+  SceneObject* spectrumSetting = rt.createObject("VisualSettings", spectrum);
+  SceneObject* visibility = rt.createObject("Visibility", spectrum);
+
+  s.tabs = tabsRoot->add<TabControlNew>();
+  TabControlNew& t = *s.tabs;
+  t.playList = playlist;
+  t.spectrum = spectrum;
+  t.manualHandler = manual;
+  t.settings = settings;
+  t.handler = parts.manual;
+  t.buttonThreeD = buttonAt(rt.find("/Canvas/Sound/Toggle3D"));
+  if (parts.toggle3d) {
+    t.enable3d = parts.toggle3d->enable3d;
+    t.disable3d = parts.toggle3d->disable3d;
+  }
+  t.manager = &script;
+  t.slider = parts.spreadSlider;
+  t.rotater = parts.orbit;
+  // Indicator arrays are in the switcher's own order: spectrum, manual, playlist, settings.
+  constexpr int kStripOf[4] = {1, 2, 0, 3};
+  for (int i = 0; i < 4; ++i) {
+    t.indicators[i] = markers[kStripOf[i]];
+    t.indicatorText[i] = labels[kStripOf[i]];
+  }
+  t.maincamera = parts.mainCamera;
+  t.spectrumSetting = spectrumSetting;
+  t.visibilityChanger = visibility;
+  script.tabnew = s.tabs;
+
+  s.demo = tabsRoot->add<Demo>();
+  s.demo->Controller = s.strip;
+  for (Image* image : buttonImages) s.demo->tabButtons.push_back(image);
+
+  s.indicator = rail->add<TabsIndicator>();
+  s.indicator->demo = s.demo;
+  s.indicator->Controller = s.strip;
+  for (Image* image : markerImages) s.indicator->Indicators.push_back(image);
+  for (Image* image : buttonImages) s.indicator->button_Indicators.push_back(image);
+  s.indicator->ActiveSprite = Sprite{"tab-marker-on"};
+  s.indicator->InactiveSprite = Sprite{"tab-marker-off"};
+  s.indicator->button_ActiveSprite = Sprite{"tab-button-on"};
+  s.indicator->button_InactiveSprite = Sprite{"tab-button-off"};
+  s.indicator->manual = parts.manual;
+  s.indicator->button3d = t.buttonThreeD;
+  s.indicator->enable3d = parts.toggle3d;
+
+  auto* follower = tabsRoot->add<TabFollower>();
+  follower->mainCamera = parts.mainCamera;
+  follower->spectrumCamera = parts.visualizerCamera;
+  s.selectTab = [follower](ShellTab tab) { follower->select(static_cast<int>(tab)); };
+  s.currentTab = [follower] { return static_cast<ShellTab>(follower->shown()); };
+  s.openTab = [follower](ShellTab tab) { follower->open(static_cast<int>(tab)); };
+  for (int i = 0; i < kShellTabCount; ++i)
+    s.railButtons[i]->addClickHandler([follower, i] { follower->select(i); });
+  showList->addClickHandler([follower] { follower->select(0); });
+  showManual->addClickHandler([follower] { follower->select(2); });
+  showSetting->addClickHandler([follower] { follower->select(3); });
+
+  // A recording switches to the visualizer tab through the strip, so it stays in step.
+  script.changeTab = [follower](const std::string& tab) {
+    const int i = tabIndex(tab);
+    if (i >= 0 && i != follower->shown()) follower->select(i);
+  };
+
+  // The screen opens on the playlist tab, its panel out, the playlist marker shown.
+  for (int i = 0; i < kShellTabCount; ++i) {
+    s.panels[i]->setActive(i == 0);
+    s.panelAnimators[i]->jumpTo(i == 0 ? kShowStates[i] : kHideStates[i]);
+    markers[i]->setActive(i == 0);
+    labels[i]->setActive(true);
+    markerImages[i]->setSprite(Sprite{i == 0 ? "tab-marker-on" : "tab-marker-off"});
+  }
+  s.strip->activate(0, SlideDirection::None);
+  spectrumSetting->setActive(false);
+  visibility->setActive(false);
+  return follower;
+}
+
+void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellParts& s,
+                 const ShellConfig& config) {
+  s.chrome = rt.createObject("Chrome", canvas);
+  SceneObject* chrome = s.chrome;
+
+  // The bar along the bottom and the extras it reveals.
+  s.bar = rt.createObject("Bar", chrome);
+  SceneObject* extras = rt.createObject("Extras", s.bar);
+  s.barExtrasAnimator = fadingPanel(extras, "ShowAllOthersAnim", "ShowAllOthersAnim 0", config);
+  SceneObject* more = &addButton(rt, s.bar, "More", "More")->object();
+  SceneObject* less = &addButton(rt, s.bar, "Less", "Less")->object();
+  s.barExtras = s.bar->add<RevealButtonShow>();
+  s.barExtras->revealButton = more;
+  s.barExtras->hideButton = less;
+  s.barExtras->anim = s.barExtrasAnimator;
+  less->setActive(false);
+
+  // Tab (or the eye on the rail) hides the chrome for a clean view of the visuals.
+  SceneObject* eye = rt.createObject("CleanView", canvas);
+  s.chromeToggle = eye->add<HideCanvas>();
+  s.chromeToggle->canvas = chrome;
+  s.chromeToggle->buttonImage = eye->add<Image>(Sprite{"chrome-hide"});
+  s.chromeToggle->canvasOnImage = Sprite{"chrome-show"};
+  s.chromeToggle->canvasOffImage = Sprite{"chrome-hide"};
+  eye->add<Button>();
+
+  // The settings menu: the main button as child 0, then its items.
+  SceneObject* menuRoot = rt.createObject("Menu", chrome);
+  s.menu = menuRoot->add<SettingsMenu>();
+  SettingsMenu& m = *s.menu;
+  m.spacing = config.menuSpacing;
+  m.rotationDuration = config.menuRotationSeconds;
+  m.rotationEase = config.menuRotationEase;
+  m.expandDuration = config.menuExpandSeconds;
+  m.expandEase = config.menuExpandEase;
+  m.collapseDuration = config.menuCollapseSeconds;
+  m.collapseEase = config.menuCollapseEase;
+  m.expandFadeDuration = config.menuExpandFadeSeconds;
+  m.collapseFadeDuration = config.menuCollapseFadeSeconds;
+  auto place = [](SceneObject* o) {
+    auto* r = o->add<AnchoredRect>();
+    r->anchorFrom = r->anchorTo = {1.0f, 0.0f};  // the top right corner of the stage
+    r->origin = {0.5f, 0.5f};
+    r->size = {40.0f, 40.0f};
+    r->setPosition({-36.0f, 36.0f});
+    return r;
+  };
+  SceneObject* mainButton = rt.createObject("Main", menuRoot);
+  place(mainButton);
+  mainButton->add<Image>(Sprite{"settings"});
+  mainButton->add<Button>();
+  constexpr const char* kItems[3][3] = {
+      {"Music", "folder", "Playlist"}, {"Sounds", "sound", "Sound settings"},
+      {"Keys", "keyboard", "Keyboard shortcuts"}};
+  for (const auto& item : kItems) {
+    SceneObject* o = rt.createObject(item[0], menuRoot);
+    place(o);
+    o->add<Image>(Sprite{item[1]});
+    o->add<Button>();
+    rt.createObject("Text", o)->add<Label>(item[2]);
+    o->add<SettingsMenuItem>();
+  }
+  s.menuCover = rt.createObject("MenuCover", chrome);
+  s.menuCover->add<Image>(Sprite{"cover"})->setColor({0.0f, 0.0f, 0.0f, 0.0f});
+  s.menuCover->add<Button>();
+  m.withImage = s.menuCover;
+
+  // The help panel (the side panel) and its open and close buttons.
+  SceneObject* help = rt.createObject("Help", chrome);
+  s.helpAnimator = fadingPanel(help, "sidePanelAnim", "sidePanelAnim 0", config);
+  SceneObject* helpOpen = &addButton(rt, chrome, "HelpOpen", "?")->object();
+  SceneObject* helpClose = &addButton(rt, help, "Close", "Close")->object();
+  s.help = help->add<CanvasAnim>();
+  s.help->openButton = helpOpen;
+  s.help->closeButton = helpClose;
+  helpClose->setActive(false);
+
+  // Dialogs and hints.
+  SceneObject* dialogs = rt.createObject("Dialogs", chrome);
+  s.exitPanel = addHidden(rt, dialogs, "Exit");
+  addButton(rt, s.exitPanel, "Yes", "Quit");
+  addButton(rt, s.exitPanel, "No", "Stay");
+  s.clearListsPanel = rt.createObject("ClearPlaylists", dialogs);
+  addButton(rt, s.clearListsPanel, "Yes", "Delete playlists");
+  addButton(rt, s.clearListsPanel, "No", "Keep them");
+  SceneObject* hints = rt.createObject("Hints", chrome);
+  s.pulseHint = rt.createObject("Pulse", hints);
+  s.pulseHint->add<Label>("Start here: add your music");
+  s.tutorialButton = &addButton(rt, hints, "Tutorial", "Watch the tutorial")->object();
+  s.notice = rt.createObject("Notice", chrome)->add<NoticeBoard>();
+
+  SceneObject* debug = addHidden(rt, chrome, "Debug");
+  s.siblingIndex = rt.createObject("SiblingIndex", debug)->add<TransformGetSiblingIndex>();
+
+  Script& script = *parts.script;
+  s.game = rt.createObject("GameManager", canvas)->add<GameManager>();
+  GameManager& g = *s.game;
+  g.exitPanel = s.exitPanel;
+  g.buttonPulse = s.pulseHint;
+  g.Listp = s.clearListsPanel;
+  g.tutorialButton = s.tutorialButton;
+  g.tutorialAddress = config.tutorialAddress;
+  AudioSource* song = parts.songSource;
+  g.wantsScreenAwake = [&script, song] {
+    return (song && song->isPlaying()) || script.camrecorder || script.Audiorecorder;
+  };
+  // Quitting during a recording stops it the way its stop button does and waits for its file.
+  auto finishing = std::make_shared<std::vector<std::weak_ptr<Recorder>>>();
+  g.finishRecordings = [&script, finishing] {
+    if (script.camrecorder) {
+      finishing->push_back(script.camrecorder);
+      script.StopVideoRecord();
+    }
+    if (script.Audiorecorder) {
+      finishing->push_back(script.Audiorecorder);
+      script.FinishRecording();
+    }
+    for (const auto& r : *finishing)
+      if (!r.expired()) return false;
+    return true;
+  };
+}
+
+}  // namespace
+
+const char* shellTabName(ShellTab tab) {
+  return kTabNames[static_cast<int>(tab)];
+}
+
+void buildShell(Runtime& rt, SceneObject* canvas, ScreenParts& parts, const ShellConfig& config) {
+  TweenDriver::ensure(rt);
+  ShellParts s;
+  TabFollower* follower = buildTabs(rt, canvas, parts, s, config);
+  buildChrome(rt, canvas, parts, s, config);
+  follower->parts = s;
+  parts.shell = s;
+}
+
+void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
+  // Copies: the parts are returned by value and move after this.
+  const ShellParts s = parts.shell;
+  if (!s.tabs) return;
+
+  TabControlNew* tabs = s.tabs;
+  registry.addTarget("TabControlNew")
+      .addOperation("ChangeTab", [tabs](std::string tab) { tabs->ChangeTab(tab); })
+      .addField("manualCounter", [tabs] { return Json(tabs->manualCounter()); });
+  Demo* demo = s.demo;
+  registry.addTarget("Demo")
+      .addOperation("ToPlayList", [demo] { demo->ToPlayList(); })
+      .addOperation("ToSpectrumChange", [demo] { demo->ToSpectrumChange(); })
+      .addOperation("ToManualChange", [demo] { demo->ToManualChange(); })
+      .addOperation("ToSettings", [demo] { demo->ToSettings(); })
+      .addOperation("OnTabChange", [demo](int i) { demo->OnTabChange(i); })
+      .watchField("index", demo->index);
+  TabsIndicator* indicator = s.indicator;
+  registry.addTarget("TabsIndicator")
+      .addOperation("OnStateChange", [indicator](int i) { indicator->OnStateChange(i); });
+  TabStrip* strip = s.strip;
+  registry.addTarget("TabStrip")
+      .addOperation("Activate",
+                    [strip](int i, int d) { strip->activate(i, static_cast<SlideDirection>(d)); })
+      .addField("current", [strip] { return Json(strip->current()); });
+  auto select = s.selectTab;
+  auto current = s.currentTab;
+  registry.addTarget("Shell")
+      .addOperation("SelectTab", [select](int i) {
+        if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
+      })
+      .addField("currentTab", [current] { return Json(shellTabName(current())); })
+      .addField("panelShown", [animators = s.panelAnimators, current] {
+        PanelAnimator* a = animators[static_cast<int>(current())];
+        return Json(a && a->showing());
+      })
+      .addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); });
+
+  GameManager* g = s.game;
+  registry.addTarget("GameManager")
+      .addOperation("OnUserClickYesNO", [g](int choice) { g->OnUserClickYesNO(choice); })
+      .addOperation("ClearAppData", [g] { g->ClearAppData(); })
+      .addOperation("ClearPlayLists", [g] { g->ClearPlayLists(); })
+      .addOperation("DontClearLists", [g] { g->DontClearLists(); })
+      .addOperation("ShowListsp", [g] { g->ShowListsp(); })
+      .addOperation("TakeToYoutube", [g] { g->TakeToYoutube(); })
+      .addOperation("Back", [g] { g->Back(); })
+      .addOperation("ShowExitPanel", [exit = s.exitPanel] { exit->setActive(true); })
+      .addField("exitPanelShown", [exit = s.exitPanel] { return Json(exit->ownActive()); })
+      .addField("clearPanelShown", [p = s.clearListsPanel] { return Json(p->ownActive()); })
+      .addField("tutorialShown", [t = s.tutorialButton] { return Json(t->ownActive()); })
+      .addField("pulseShown", [p = s.pulseHint] { return Json(p->ownActive()); });
+
+  SettingsMenu* menu = s.menu;
+  registry.addTarget("SettingsMenu")
+      .addOperation("DisableCoverCanvas", [menu] { menu->DisableCoverCanvas(); })
+      .addOperation("OnItemClick", [menu](int i) { menu->OnItemClick(i); })
+      .watchField("isExpanded", menu->isExpanded)
+      .watchField("itemsCount", menu->itemsCount);
+
+  PlayListAnim* pla = s.playListAnim;
+  registry.addTarget("PlayListAnim")
+      .addOperation("showPlayList", [pla] { pla->showPlayList(); })
+      .addOperation("HidePlayList", [pla] { pla->HidePlayList(); });
+  SettingAnim* sa = s.settingAnim;
+  registry.addTarget("SettingAnim")
+      .addOperation("showSettingPanel", [sa] { sa->showSettingPanel(); })
+      .addOperation("HideSettingPanel", [sa] { sa->HideSettingPanel(); });
+  CanvasAnim* help = s.help;
+  registry.addTarget("CanvasAnim")
+      .addOperation("OpenNotification", [help] { help->OpenNotification(); })
+      .addOperation("CloseNotification", [help] { help->CloseNotification(); });
+  RevealButtonShow* extras = s.barExtras;
+  registry.addTarget("RevealButtonShow")
+      .addOperation("RevealButton", [extras] { extras->RevealButton(); })
+      .addOperation("HideButtons", [extras] { extras->HideButtons(); });
+  RevealPlayList* lists = s.playlistsReveal;
+  registry.addTarget("RevealPlayList")
+      .addOperation("ShowList", [lists] { lists->ShowList(); })
+      .addOperation("HideList", [lists] { lists->HideList(); });
+  HideCanvas* chrome = s.chromeToggle;
+  registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] { chrome->ToggleCanvas(); });
+  NewBehaviourScript* pages = s.settingsPages;
+  registry.addTarget("NewBehaviourScript")
+      .addOperation("ShowReg", [pages] { pages->ShowReg(); })
+      .addOperation("showAboutUs", [pages] { pages->showAboutUs(); })
+      .addOperation("showHomePg", [pages] { pages->showHomePg(); });
+  DefaultController* dc = s.spectrumAnimator;
+  registry.addTarget("DefaultController")
+      .addOperation("DissolveDefault", [dc] { dc->DissolveDefault(); })
+      .addOperation("ShowDefault", [dc] { dc->ShowDefault(); });
+  TransformGetSiblingIndex* sib = s.siblingIndex;
+  registry.addTarget("TransformGetSiblingIndex")
+      .addOperation("AddIndexNumber", [sib] { sib->AddIndexNumber(); })
+      .addOperation("MinusIndexNumber", [sib] { sib->MinusIndexNumber(); })
+      .addOperation("IncreaseRankList", [sib] { sib->IncreaseRankList(); })
+      .addOperation("IncreaseRankSet", [sib] { sib->IncreaseRankSet(); })
+      .watchField("m_IndexNumber", sib->m_IndexNumber);
+
+  // The shell's buttons run what a control request would.
+  auto bind = [&registry](SceneObject* o, const char* target, const char* op,
+                          Json args = Json::array()) {
+    registry.bindButton(buttonAt(o), target, op, std::move(args));
+  };
+  SceneObject* settings = s.panels[3];
+  bind(settings->findChild("ShowSound"), "NewBehaviourScript", "showHomePg");
+  bind(settings->findChild("ShowRecording"), "NewBehaviourScript", "ShowReg");
+  bind(settings->findChild("ShowAbout"), "NewBehaviourScript", "showAboutUs");
+  SceneObject* playlist = s.panels[0];
+  bind(playlist->findChild("ShowPlayLists"), "RevealPlayList", "ShowList");
+  bind(playlist->findChild("HidePlayLists"), "RevealPlayList", "HideList");
+  bind(s.bar->findChild("More"), "RevealButtonShow", "RevealButton");
+  bind(s.bar->findChild("Less"), "RevealButtonShow", "HideButtons");
+  bind(s.chromeToggle ? &s.chromeToggle->object() : nullptr, "HideCanvas", "ToggleCanvas");
+  bind(s.help->openButton, "CanvasAnim", "OpenNotification");
+  bind(s.help->closeButton, "CanvasAnim", "CloseNotification");
+  bind(s.exitPanel->findChild("Yes"), "GameManager", "OnUserClickYesNO", Json::array({1}));
+  bind(s.exitPanel->findChild("No"), "GameManager", "OnUserClickYesNO", Json::array({0}));
+  bind(s.clearListsPanel->findChild("Yes"), "GameManager", "ClearPlayLists");
+  bind(s.clearListsPanel->findChild("No"), "GameManager", "DontClearLists");
+  bind(s.tutorialButton, "GameManager", "TakeToYoutube");
+  bind(s.menuCover, "SettingsMenu", "DisableCoverCanvas");
+  // The menu's items: each logs its name, does its job and folds the menu.
+  SceneObject* menuRoot = &menu->object();
+  auto item = [&](const char* name, int index, std::function<void()> job) {
+    if (Button* b = buttonAt(menuRoot->findChild(name)))
+      b->addClickHandler([menu, index, job] {
+        menu->OnItemClick(index);
+        job();
+        if (menu->isExpanded) menu->DisableCoverCanvas();
+      });
+  };
+  auto open = s.openTab;
+  item("Music", 0, [open] { open(ShellTab::PlayList); });
+  item("Sounds", 1, [open, pages] {
+    open(ShellTab::Settings);
+    pages->showHomePg();
+  });
+  item("Keys", 2, [help] { help->OpenNotification(); });
+}
+
+}  // namespace orbitone
