@@ -33,7 +33,7 @@ namespace orbitone {
 namespace {
 
 constexpr const char* kTabNames[kShellTabCount] = {"playList", "spectrum", "manualHandler",
-                                                    "setting"};
+                                                   "setting"};
 constexpr const char* kPanelNames[kShellTabCount] = {"PlayList", "Spectrum", "Manual", "Settings"};
 // The states that slide each panel out and back, by tab number.
 constexpr const char* kShowStates[kShellTabCount] = {"PlayListsAnims 0", "spectrumAnim",
@@ -150,7 +150,8 @@ class TabFollower : public Component {
   }
 };
 
-SceneObject* addImageObject(Runtime& rt, SceneObject* parent, const char* name, const char* sprite) {
+SceneObject* addImageObject(Runtime& rt, SceneObject* parent, const char* name,
+                            const char* sprite) {
   SceneObject* o = rt.createObject(name, parent);
   o->add<Image>(Sprite{sprite});
   return o;
@@ -204,13 +205,10 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   Button* showList = addButton(rt, openers, "PlayList", "Playlist");
   Button* showManual = addButton(rt, openers, "Manual", "Place sound");
   Button* showSetting = addButton(rt, openers, "Settings", "Settings");
-  s.playListAnim = playlist->add<PlayListAnim>();
+  s.playListAnim =
+      playlist->add<PlayListAnim>(PlayListAnim::Buttons{showList, showManual, showSetting});
   s.playListAnim->SettingsAnim = s.panelAnimators[3];
   s.playListAnim->ManualAnim = s.panelAnimators[2];
-  s.playListAnim->showListB = showList;
-  s.playListAnim->showManualB = showManual;
-  s.playListAnim->showSetting = showSetting;
-  showList->setInteractable(false);  // what the load step of a configured animator does
   s.settingAnim = settings->add<SettingAnim>();
   s.settingAnim->listsAnim = s.panelAnimators[0];
   s.settingAnim->ManualAnim = s.panelAnimators[2];
@@ -222,12 +220,7 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   SceneObject* home = rt.createObject("Sound", settings);
   SceneObject* recordPage = rt.createObject("Recording", settings);
   SceneObject* about = rt.createObject("About", settings);
-  s.settingsPages = settings->add<NewBehaviourScript>();
-  s.settingsPages->homePage = home;
-  s.settingsPages->RegisterPAge = recordPage;
-  s.settingsPages->AboutUsPAge = about;
-  recordPage->setActive(false);
-  about->setActive(false);
+  s.settingsPages = settings->add<NewBehaviourScript>(home, recordPage, about);
   addButton(rt, settings, "ShowSound", "Sound");
   addButton(rt, settings, "ShowRecording", "Recording");
   addButton(rt, settings, "ShowAbout", "About");
@@ -240,11 +233,7 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   listsAnimator->jumpTo("PlayListOutAnim 0");
   SceneObject* showLists = &addButton(rt, playlist, "ShowPlayLists", "Playlists")->object();
   SceneObject* hideLists = &addButton(rt, playlist, "HidePlayLists", "Back")->object();
-  s.playlistsReveal = playlist->add<RevealPlayList>();
-  s.playlistsReveal->showPlayList = showLists;
-  s.playlistsReveal->HidePlayList = hideLists;
-  s.playlistsReveal->PLay = listsAnimator;
-  hideLists->setActive(false);
+  s.playlistsReveal = playlist->add<RevealPlayList>(showLists, hideLists, listsAnimator);
 
   // The visualizer tab's slots: its settings and the visibility control.
   SceneObject* spectrumSetting = rt.createObject("VisualSettings", spectrum);
@@ -336,11 +325,7 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   s.barExtrasAnimator = fadingPanel(extras, "ShowAllOthersAnim", "ShowAllOthersAnim 0", config);
   SceneObject* more = &addButton(rt, s.bar, "More", "More")->object();
   SceneObject* less = &addButton(rt, s.bar, "Less", "Less")->object();
-  s.barExtras = s.bar->add<RevealButtonShow>();
-  s.barExtras->revealButton = more;
-  s.barExtras->hideButton = less;
-  s.barExtras->anim = s.barExtrasAnimator;
-  less->setActive(false);
+  s.barExtras = s.bar->add<RevealButtonShow>(more, less, s.barExtrasAnimator);
 
   // Tab (or the eye on the rail) hides the chrome for a clean view of the visuals.
   SceneObject* eye = rt.createObject("CleanView", canvas);
@@ -376,9 +361,9 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   place(mainButton);
   mainButton->add<Image>(Sprite{"settings"});
   mainButton->add<Button>();
-  constexpr const char* kItems[3][3] = {
-      {"Music", "folder", "Playlist"}, {"Sounds", "sound", "Sound settings"},
-      {"Keys", "keyboard", "Keyboard shortcuts"}};
+  constexpr const char* kItems[3][3] = {{"Music", "folder", "Playlist"},
+                                        {"Sounds", "sound", "Sound settings"},
+                                        {"Keys", "keyboard", "Keyboard shortcuts"}};
   for (const auto& item : kItems) {
     SceneObject* o = rt.createObject(item[0], menuRoot);
     place(o);
@@ -397,10 +382,7 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   s.helpAnimator = fadingPanel(help, "sidePanelAnim", "sidePanelAnim 0", config);
   SceneObject* helpOpen = &addButton(rt, chrome, "HelpOpen", "?")->object();
   SceneObject* helpClose = &addButton(rt, help, "Close", "Close")->object();
-  s.help = help->add<CanvasAnim>();
-  s.help->openButton = helpOpen;
-  s.help->closeButton = helpClose;
-  helpClose->setActive(false);
+  s.help = help->add<CanvasAnim>(helpOpen, helpClose);
 
   // Dialogs and hints.
   SceneObject* dialogs = rt.createObject("Dialogs", chrome);
@@ -420,12 +402,10 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   s.siblingIndex = rt.createObject("SiblingIndex", debug)->add<TransformGetSiblingIndex>();
 
   Script& script = *parts.script;
-  s.game = rt.createObject("GameManager", canvas)->add<GameManager>();
+  s.game = rt.createObject("GameManager", canvas)
+               ->add<GameManager>(GameManager::Objects{s.exitPanel, s.pulseHint, s.clearListsPanel,
+                                                       s.tutorialButton});
   GameManager& g = *s.game;
-  g.exitPanel = s.exitPanel;
-  g.buttonPulse = s.pulseHint;
-  g.Listp = s.clearListsPanel;
-  g.tutorialButton = s.tutorialButton;
   g.tutorialAddress = config.tutorialAddress;
   AudioSource* song = parts.songSource;
   g.wantsScreenAwake = [&script, song] {
@@ -481,8 +461,9 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
       .addOperation("OnTabChange", [demo](int i) { demo->OnTabChange(i); })
       .watchField("index", demo->index);
   TabsIndicator* indicator = s.indicator;
-  registry.addTarget("TabsIndicator")
-      .addOperation("OnStateChange", [indicator](int i) { indicator->OnStateChange(i); });
+  registry.addTarget("TabsIndicator").addOperation("OnStateChange", [indicator](int i) {
+    indicator->OnStateChange(i);
+  });
   TabStrip* strip = s.strip;
   registry.addTarget("TabStrip")
       .addOperation("Activate",
@@ -491,14 +472,16 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
   auto select = s.selectTab;
   auto current = s.currentTab;
   registry.addTarget("Shell")
-      .addOperation("SelectTab", [select](int i) {
-        if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
-      })
+      .addOperation("SelectTab",
+                    [select](int i) {
+                      if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
+                    })
       .addField("currentTab", [current] { return Json(shellTabName(current())); })
-      .addField("panelShown", [animators = s.panelAnimators, current] {
-        PanelAnimator* a = animators[static_cast<int>(current())];
-        return Json(a && a->showing());
-      })
+      .addField("panelShown",
+                [animators = s.panelAnimators, current] {
+                  PanelAnimator* a = animators[static_cast<int>(current())];
+                  return Json(a && a->showing());
+                })
       .addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); });
 
   GameManager* g = s.game;
@@ -544,7 +527,9 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
       .addOperation("ShowList", [lists] { lists->ShowList(); })
       .addOperation("HideList", [lists] { lists->HideList(); });
   HideCanvas* chrome = s.chromeToggle;
-  registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] { chrome->ToggleCanvas(); });
+  registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] {
+    chrome->ToggleCanvas();
+  });
   NewBehaviourScript* pages = s.settingsPages;
   registry.addTarget("NewBehaviourScript")
       .addOperation("ShowReg", [pages] { pages->ShowReg(); })

@@ -112,8 +112,7 @@ void GameManager::OnUserClickYesNO(int choice) {
 
 void GameManager::ClearAppData() {
   const std::string folder = DataFolders::installation();
-  const int deleted =
-      deleteFiles(listOrNothing(fs::listFiles, folder), {".wav", ".mp4", ".m4a"});
+  const int deleted = deleteFiles(listOrNothing(fs::listFiles, folder), {".wav", ".mp4", ".m4a"});
   if (deleted > 0) logInfo("Deleted ", deleted, " media files from ", folder);
 }
 

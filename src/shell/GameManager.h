@@ -22,6 +22,20 @@ class SceneObject;
 
 class GameManager : public Component {
  public:
+  // The screen's objects the load step already needs.
+  struct Objects {
+    SceneObject* exitPanel = nullptr;
+    SceneObject* buttonPulse = nullptr;
+    SceneObject* Listp = nullptr;
+    SceneObject* tutorialButton = nullptr;
+  };
+  GameManager() = default;
+  explicit GameManager(const Objects& objects)
+      : exitPanel(objects.exitPanel),
+        buttonPulse(objects.buttonPulse),
+        Listp(objects.Listp),
+        tutorialButton(objects.tutorialButton) {}
+
   static constexpr const char* saved = "Azff";
   static inline std::string hidetut = "savemfetut";
   static constexpr double kPulseSeconds = 30.0;

@@ -1,4 +1,7 @@
 #pragma once
+// Objects that a load step already acts on come through the constructor (a load step runs
+// when the component is added, before any field could be set).
+//
 // The small components that open and close parts of the screen by playing named states on
 // panel animators and by making buttons usable or not, or objects shown or hidden. A state name
 // ending in " 0" is the reverse of the plain name, except on the playlist panel, whose pair
@@ -16,6 +19,14 @@ class SceneObject;
 
 class PlayListAnim : public Component {
  public:
+  struct Buttons {
+    Button* showListB = nullptr;
+    Button* showManualB = nullptr;
+    Button* showSetting = nullptr;
+  };
+  PlayListAnim() = default;
+  explicit PlayListAnim(const Buttons& b)
+      : showListB(b.showListB), showManualB(b.showManualB), showSetting(b.showSetting) {}
   void showPlayList();
   void HidePlayList();
   const char* typeName() const override { return "PlayListAnim"; }
@@ -50,6 +61,8 @@ class SettingAnim : public Component {
 
 class CanvasAnim : public Component {
  public:
+  CanvasAnim() = default;
+  CanvasAnim(SceneObject* open, SceneObject* close) : openButton(open), closeButton(close) {}
   void OpenNotification();
   void CloseNotification();
   const char* typeName() const override { return "CanvasAnim"; }
@@ -64,6 +77,9 @@ class CanvasAnim : public Component {
 
 class RevealButtonShow : public Component {
  public:
+  RevealButtonShow() = default;
+  RevealButtonShow(SceneObject* reveal, SceneObject* hide, PanelAnimator* animator)
+      : revealButton(reveal), hideButton(hide), anim(animator) {}
   void RevealButton();
   void HideButtons();
   const char* typeName() const override { return "RevealButtonShow"; }
@@ -78,6 +94,9 @@ class RevealButtonShow : public Component {
 
 class RevealPlayList : public Component {
  public:
+  RevealPlayList() = default;
+  RevealPlayList(SceneObject* show, SceneObject* hide, PanelAnimator* animator)
+      : showPlayList(show), HidePlayList(hide), PLay(animator) {}
   void ShowList();
   void HideList();
   const char* typeName() const override { return "RevealPlayList"; }
@@ -103,6 +122,9 @@ class HideCanvas : public Component {
 
 class NewBehaviourScript : public Component {
  public:
+  NewBehaviourScript() = default;
+  NewBehaviourScript(SceneObject* home, SceneObject* reg, SceneObject* about)
+      : homePage(home), RegisterPAge(reg), AboutUsPAge(about) {}
   void ShowReg();
   void showAboutUs();
   void showHomePg();

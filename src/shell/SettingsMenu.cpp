@@ -96,10 +96,17 @@ void SettingsMenu::DisableCoverCanvas() {
 
 void SettingsMenu::OnItemClick(int index) {
   switch (index) {
-    case 0: logInfo("Music"); break;
-    case 1: logInfo("Sounds"); break;
-    case 2: logInfo("Vibration"); break;
-    default: break;
+    case 0:
+      logInfo("Music");
+      break;
+    case 1:
+      logInfo("Sounds");
+      break;
+    case 2:
+      logInfo("Vibration");
+      break;
+    default:
+      break;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/storage/DataFolders.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
 #include "support/TempDir.h"
@@ -17,7 +18,10 @@
 namespace orbitone::test {
 
 struct ShellScreen {
-  ShellScreen() : engine(AudioEngine::create()), input(runtime) {
+  // `dataDir`: a data folder that outlives this screen (a second start of the app).
+  explicit ShellScreen(const std::string& dataDir = {})
+      : engine(AudioEngine::create()), input(runtime) {
+    if (!dataDir.empty()) DataFolders::setDataDir(dataDir);
     AppLifecycle::resetQuit();
     AppServices::reset();
     engine->attach(runtime);
@@ -36,7 +40,7 @@ struct ShellScreen {
     return n;
   }
 
-  DataDirScope data;
+  DataDirScope data;  // first, so the screen is built on it
   std::shared_ptr<AudioEngine> engine;
   Runtime runtime;
   Input input;

@@ -2,6 +2,7 @@
 // markers, cameras, listener mode and 3D state following.
 #include <gtest/gtest.h>
 
+#include "ShellScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,6 @@
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
 #include "spatial/Sorround.h"
-#include "ShellScreen.h"
 
 namespace orbitone {
 namespace {
