@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NoticeBoard.h"
 #include "platform/ui/PanelAnimator.h"
+#include "platform/ui/ScrollingTitle.h"
 #include "platform/ui/TabStrip.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
@@ -26,7 +27,9 @@
 #include "shell/TabControlNew.h"
 #include "shell/TabsIndicator.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "spatial/DemoPlayerController.h"
 #include "spatial/EnableOrD.h"
+#include "spatial/MicInput.h"
 
 namespace orbitone {
 
@@ -235,9 +238,25 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   SceneObject* hideLists = &addButton(rt, playlist, "HidePlayLists", "Back")->object();
   s.playlistsReveal = playlist->add<RevealPlayList>(showLists, hideLists, listsAnimator);
 
+  // Buttons of the pages that open the recording windows, walk, hear the microphone, and ask
+  // before clearing the playlists or quitting.
+  addButton(rt, spectrum, "RecordVideo", "Record video");
+  addButton(rt, spectrum, "RecordSound", "Record sound");
+  addButton(rt, spectrum, "CloseRecord", "Close");
+  addButton(rt, manual, "Walk", "Walk around");
+  s.walker = rt.find("/Stage/Walker");
+  addButton(rt, manual, "Microphone", "Microphone");
+  addButton(rt, about, "ClearPlaylists", "Delete all playlists");
+  addButton(rt, about, "Quit", "Quit");
+
   // The visualizer tab's slots: its settings and the visibility control.
   SceneObject* spectrumSetting = rt.createObject("VisualSettings", spectrum);
   SceneObject* visibility = rt.createObject("Visibility", spectrum);
+
+  // The now-playing title scrolls when it is too long for the bar; the player finds it on
+  // its own object's children.
+  auto* title = rt.createObject("Title", &script.object())->add<ScrollingTitle>();
+  title->text = script.CurrentSongText;
 
   s.tabs = tabsRoot->add<TabControlNew>();
   TabControlNew& t = *s.tabs;
@@ -482,7 +501,18 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
                   PanelAnimator* a = animators[static_cast<int>(current())];
                   return Json(a && a->showing());
                 })
-      .addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); });
+      .addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); })
+      // The look-and-walk view turns the main camera; the microphone plays back while shown.
+      .addOperation("ToggleWalker",
+                    [walker = s.walker, camera = parts.mainCamera] {
+                      if (!walker) return;
+                      if (auto* walk = walker->component<DemoPlayerController>())
+                        walk->mainCamera = camera;
+                      walker->setActive(!walker->ownActive());
+                    })
+      .addOperation("ToggleMicrophone", [mic = parts.microphone] {
+        if (mic) mic->object().setActive(!mic->object().ownActive());
+      });
 
   GameManager* g = s.game;
   registry.addTarget("GameManager")
@@ -553,6 +583,15 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
     registry.bindButton(buttonAt(o), target, op, std::move(args));
   };
   SceneObject* settings = s.panels[3];
+  SceneObject* spectrum = s.panels[1];
+  SceneObject* manual = s.panels[2];
+  bind(spectrum->findChild("RecordVideo"), "VideoPanelController", "TakeMeToRecVid");
+  bind(spectrum->findChild("RecordSound"), "VideoPanelController", "TakeMeToRecAudio");
+  bind(spectrum->findChild("CloseRecord"), "VideoPanelController", "CancleRecordWindows");
+  bind(manual->findChild("Walk"), "Shell", "ToggleWalker");
+  bind(manual->findChild("Microphone"), "Shell", "ToggleMicrophone");
+  bind(settings->findPath("About/ClearPlaylists"), "GameManager", "ShowListsp");
+  bind(settings->findPath("About/Quit"), "GameManager", "ShowExitPanel");
   bind(settings->findChild("ShowSound"), "NewBehaviourScript", "showHomePg");
   bind(settings->findChild("ShowRecording"), "NewBehaviourScript", "ShowReg");
   bind(settings->findChild("ShowAbout"), "NewBehaviourScript", "showAboutUs");

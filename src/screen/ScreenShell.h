@@ -92,6 +92,7 @@ struct ShellParts {
   SceneObject* pulseHint = nullptr;
   SceneObject* tutorialButton = nullptr;
   NoticeBoard* notice = nullptr;
+  SceneObject* walker = nullptr;  // the look-and-walk view, shown while walking
   TransformGetSiblingIndex* siblingIndex = nullptr;
 
   // The rail's click: another tab switches to it, the current one slides its panel in or out.
