@@ -14,14 +14,19 @@ int positiveCount(const std::string& text) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: orbitone [--data-dir DIR] [--add PATH]... [--play] [--quit-after-frames N]\n"
-         "       orbitone --headless --control - [--data-dir DIR]\n"
+  return "usage: orbitone [FILE|FOLDER]... [--data-dir DIR] [--control-socket PATH]\n"
+         "                [--add PATH]... [--play] [--quit-after-frames N]\n"
+         "       orbitone --headless --control -|--control-socket PATH [--data-dir DIR]\n"
          "       orbitone render [SONG...] -o OUT.mp4 [options]   (orbitone render --help)\n"
          "       orbitone --version | --help\n"
          "\n"
          "  --headless      run with no display and no sound card, on the stepped clock\n"
          "  --control -     read control requests (JSON lines) on stdin, answer on stdout;\n"
          "                  a file name instead of - reads the requests from that file\n"
+         "  --control-socket PATH  serve the same requests on a Unix socket (owner only),\n"
+         "                  to drive the running window or a headless run from a script\n"
+         "  FILE|FOLDER     (window) add these, save the list and play the first of them; when\n"
+         "                  a player is running already, they go to it instead\n"
          "  --data-dir DIR  keep every file of the run (data, installation data, store) in DIR\n"
          "  --add PATH      (window) add an MP3 file, or the MP3 files of a folder, at start\n"
          "  --play          (window) start the first song of the list at start\n"
@@ -44,6 +49,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--control") {
       o.control = valueOf(i, a);
+    } else if (a == "--control-socket") {
+      o.controlSocket = valueOf(i, a);
     } else if (a == "--data-dir") {
       o.dataDir = valueOf(i, a);
     } else if (a == "--add") {
@@ -61,17 +68,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.version = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (!a.empty() && a[0] != '-') {
+      o.openPaths.push_back(a);
     } else {
       parsed.error = "unknown option: " + a;
     }
   }
-  if (parsed.error.empty() && o.headless && o.control.empty())
-    parsed.error = "--headless needs --control (nothing else drives a headless run yet)";
+  if (parsed.error.empty() && o.headless && o.control.empty() && o.controlSocket.empty())
+    parsed.error = "--headless needs --control or --control-socket (nothing else drives it)";
+  if (parsed.error.empty() && !o.control.empty() && !o.controlSocket.empty())
+    parsed.error = "--control and --control-socket are two ways to drive a run: choose one";
   if (parsed.error.empty() && !o.headless && !o.control.empty())
-    parsed.error = "--control needs --headless (the window has no control socket yet)";
+    parsed.error = "--control needs --headless (a window is driven through --control-socket)";
   if (parsed.error.empty() && o.headless &&
-      (!o.addPaths.empty() || o.play || o.quitAfterFrames > 0))
-    parsed.error = "--add, --play and --quit-after-frames are for the window, not --headless";
+      (!o.addPaths.empty() || !o.openPaths.empty() || o.play || o.quitAfterFrames > 0))
+    parsed.error =
+        "files, --add, --play and --quit-after-frames are for the window, not --headless";
   return parsed;
 }
 

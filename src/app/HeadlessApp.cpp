@@ -1,12 +1,15 @@
 #include "app/HeadlessApp.h"
 
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <string>
 
 #include "app/HeadlessServices.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlLineReader.h"
 #include "platform/control/ControlSession.h"
+#include "platform/control/ControlSocket.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -15,7 +18,7 @@
 
 namespace orbitone {
 
-int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers) {
+int runHeadless(const AppOptions& options, std::istream& requests, std::ostream& answers) {
   // Before the runtime: the screen's sources join it and must go before it does.
   AudioEngine::Options audio;
   audio.device = AudioEngine::Device::Headless;
@@ -44,9 +47,28 @@ int runHeadless(const AppOptions&, std::istream& requests, std::ostream& answers
   // is one frame of pictures and exactly dt seconds of sound.
   session.setFrameStepper([&runtime](double dt) { runtime.step(dt); });
 
+  if (!options.controlSocket.empty()) {
+    ControlSocket socket;
+    if (std::string why = socket.open(options.controlSocket); !why.empty()) {
+      std::fprintf(stderr, "orbitone: %s\n", why.c_str());
+      return 1;
+    }
+    const ControlSocket::LineHandler serve = [&session](std::string_view line) {
+      return session.handleLine(line);
+    };
+    while (!session.quitRequested() && !AppLifecycle::quitRequested()) socket.pump(serve, 250);
+    return 0;
+  }
+
+  ControlLineReader reader(requests, ControlSession::kMaxLineBytes);
   std::string line;
-  while (!session.quitRequested() && std::getline(requests, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!session.quitRequested()) {
+    const ControlLineReader::Result read = reader.next(line);
+    if (read == ControlLineReader::Result::End) break;
+    if (read == ControlLineReader::Result::TooLong) {
+      answers << ControlSession::lineTooLongAnswer() << '\n' << std::flush;
+      continue;
+    }
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     answers << session.handleLine(line) << '\n' << std::flush;
   }

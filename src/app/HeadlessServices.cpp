@@ -51,6 +51,7 @@ HeadlessServices::~HeadlessServices() {
 void HeadlessServices::install(ControlSession& session) {
   session.setCommandHandler("snapshot", [this](const nlohmann::json& r) { return snapshot(r); });
   session.setCommandHandler("capture", [this](const nlohmann::json& r) { return capture(r); });
+  session.setStepObserver([this](nlohmann::json& answer) { reportFailedCapture(answer); });
 }
 
 Renderer* HeadlessServices::renderer() {
@@ -82,7 +83,8 @@ nlohmann::json HeadlessServices::snapshot(const nlohmann::json& request) {
   Renderer* r = renderer();
   if (!r) throw ControlError("no GL context for snapshots");
   std::string path = absolutePath(request["path"].get<std::string>());
-  if (!r->writePng(path, *cam, width, height)) throw ControlError("could not write " + path);
+  if (std::string why; !r->writePng(path, *cam, width, height, &why))
+    throw ControlError("could not write " + path + ": " + why);
   return {{"path", path}};
 }
 
@@ -98,7 +100,11 @@ nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
   if (capture_) throw ControlError("a capture is already running");
   AudioEngine& engine = AudioEngine::current();
   std::string path = absolutePath(request["path"].get<std::string>());
-  capture_ = std::make_shared<WaveRecorder>(path, engine.sampleRate(), engine.channels());
+  auto recorder = std::make_shared<WaveRecorder>(path, engine.sampleRate(), engine.channels());
+  // A file that cannot be made (a folder, no permission) is this request's error.
+  if (!recorder->waitUntilOpen())
+    throw ControlError("capture failed: " + recorder->result()->error());
+  capture_ = std::move(recorder);
   capture_->setAudioSourceRate(engine.sampleRate());
   captureClock_ = std::make_shared<SteppedClock>();
   auto clock = captureClock_;
@@ -110,11 +116,24 @@ nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
   return answer;
 }
 
-void HeadlessServices::stopCapture(nlohmann::json& answer) {
+void HeadlessServices::endCaptureFeed() {
   captureFeed_->dispose();
   captureFeed_.reset();
   runtime_.removeHook(clockHook_);
   clockHook_ = 0;
+}
+
+void HeadlessServices::reportFailedCapture(nlohmann::json& answer) {
+  if (!capture_ || !capture_->result()->done()) return;
+  // The frames just run wrote the sound that could not be stored (a full disk): the capture
+  // is over, and a new one may start.
+  answer["captureError"] = "capture failed: " + capture_->result()->error();
+  endCaptureFeed();
+  capture_.reset();
+}
+
+void HeadlessServices::stopCapture(nlohmann::json& answer) {
+  endCaptureFeed();
   auto result = capture_->finish();
   // A WAV file finishes in milliseconds; the answer carries its path.
   for (int i = 0; i < 2000 && !result->done(); ++i)

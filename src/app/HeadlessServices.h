@@ -32,6 +32,8 @@ class HeadlessServices {
 
  private:
   void stopCapture(nlohmann::json& answer);
+  void endCaptureFeed();
+  void reportFailedCapture(nlohmann::json& answer);
 
   Runtime& runtime_;
   ScreenParts& parts_;

@@ -13,43 +13,121 @@
 
 #include "app/RenderOutput.h"
 #include "app/RenderScratch.h"
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
+#include "platform/audio/FileUrl.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/media/CameraFeed.h"
+#include "platform/media/MediaTagReader.h"
+#include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/CpuRenderer.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
+#include "recording/VideoResolution.h"
 #include "screen/DemoSong.h"
 #include "screen/Screen.h"
 #include "spatial/ReverbController.h"
-#include "spatial/Sorround.h"
 
 namespace orbitone {
 
 namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+// The app's own rows stop at 2048x1152; a render's fourth is true 4K.
+constexpr RenderSize kResolutions[] = {{640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+
+// Bits a pixel of each frame gets by default: enough for the visualizer's thin glowing lines
+// to stay clean (measured by the encode's PSNR against its source); the faster preset used
+// above 720p needs a little more for the same quality.
+double bitsPerPixel(int width, int height) {
+  return static_cast<long>(width) * height > 1280L * 720L ? 0.16 : 0.14;
+}
+
+bool parseBitRate(const std::string& text, int& out) {
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(value) || value <= 0) return false;
+  std::string unit(end);
+  if (unit == "k" || unit == "K")
+    value *= 1e3;
+  else if (unit == "m" || unit == "M")
+    value *= 1e6;
+  else if (!unit.empty())
+    return false;
+  if (value < 1e5 || value > 2e8) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int renderVideoBitRate(const RenderOptions& o) {
+  if (o.videoBitRate > 0) return o.videoBitRate;
+  const double bits = bitsPerPixel(o.width, o.height) * o.width * o.height * o.fps * o.quality;
+  return static_cast<int>(std::clamp(bits, 2e5, 1.5e8));
+}
+
 const char* renderUsageText() {
-  return "usage: orbitone render [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]\n"
-         "                       [--orbit-speed DEG] [--audio-only] [--force] [--data-dir DIR]\n"
-         "\n"
-         "  Plays the songs through the orbiting source and records the visualizer with\n"
-         "  everything the listener hears; with no song, the built-in demo song plays.\n"
-         "  --res 1..4         640x480, 1280x720, 1920x1080, 3840x2160 (default 1)\n"
-         "  --reverb PRESET    a reverb preset, e.g. cave, concertHall, Off\n"
-         "  --orbit-speed DEG  degrees the source turns each frame (default 0.5)\n"
-         "  --audio-only       record the sound alone (an MP4 container, .m4a)\n"
-         "  --force, -y        replace OUT if it exists\n"
-         "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
+  // The sizes, presets and the orbit's pace come from the tables and the configuration they
+  // describe, so the help cannot drift from them.
+  static const std::string text = [] {
+    char orbitSpeed[32];
+    std::snprintf(orbitSpeed, sizeof orbitSpeed, "%g", defaultScreenConfig().orbit.speed);
+    std::string sizes;
+    for (const RenderSize& row : kResolutions)
+      sizes += (sizes.empty() ? "" : ", ") + std::to_string(row.width) + "x" +
+               std::to_string(row.height);
+    std::string presets;
+    std::size_t line = 0;
+    for (const auto& op : ReverbController::operations()) {
+      std::string name(op.name);
+      if (line + name.size() + 1 > 60) {
+        presets += "\n                       ";
+        line = 0;
+      }
+      presets += name + " ";
+      line += name.size() + 1;
+    }
+    return std::string(
+               "usage: orbitone render [SONG...] -o OUT [--res 1..4 | --size WxH] [--fps N]\n"
+               "                       [--pitch P] [--quality low|normal|high | --bitrate B]\n"
+               "                       [--title TEXT] [--reverb PRESET] [--orbit-speed DEG]\n"
+               "                       [--audio-only] [--force] [--data-dir DIR]\n"
+               "\n"
+               "  Plays the songs through the orbiting source and records the visualizer with\n"
+               "  everything the listener hears; with no song, the built-in demo song plays.\n"
+               "  --res 1..4         ") +
+           sizes +
+           " (default 1)\n"
+           "  --size WxH         any even size, e.g. 1920x1080, 1080x1920, 1080x1080\n"
+           "  --fps N            24, 30, 50 or 60 frames a second (default 24)\n"
+           "  --pitch P          play the songs at P times their pitch and speed (default 1)\n"
+           "  --quality Q        low, normal or high: the video bit rate chosen for the size\n"
+           "  --bitrate B        the video bit rate in bit/s, e.g. 8M or 2500k\n"
+           "  --title TEXT       the file's title tag (default: the songs' titles)\n"
+           "  --reverb PRESET    a reverb preset (case does not matter):\n"
+           "                       " +
+           presets +
+           "\n"
+           "  --orbit-speed DEG  degrees the source turns each frame (default " +
+           orbitSpeed +
+           ")\n"
+           "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
+           "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
+           "  --force, -y        replace OUT if it exists\n"
+           "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
+  }();
+  return text.c_str();
 }
 
 ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
@@ -72,11 +150,59 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
       if (auto* v = value(i)) {
         char* end = nullptr;
         long r = std::strtol(v->c_str(), &end, 10);
-        if (*end || r < 1 || r > 4)
+        if (*end || r < 1 || r > static_cast<long>(std::size(kResolutions))) {
           parsed.error = "--res takes 1, 2, 3 or 4";
-        else
-          o.resolution = static_cast<int>(r);
+        } else {
+          o.width = kResolutions[r - 1].width;
+          o.height = kResolutions[r - 1].height;
+        }
       }
+    } else if (a == "--size") {
+      if (auto* v = value(i)) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+            w > 7680 || h > 7680 || (w & 1) || (h & 1)) {
+          parsed.error = "--size takes WIDTHxHEIGHT, both even, 16..7680 (e.g. 1920x1080)";
+        } else {
+          o.width = w;
+          o.height = h;
+        }
+      }
+    } else if (a == "--fps") {
+      if (auto* v = value(i)) {
+        if (*v == "24" || *v == "30" || *v == "50" || *v == "60")
+          o.fps = std::atoi(v->c_str());
+        else
+          parsed.error = "--fps takes 24, 30, 50 or 60";
+      }
+    } else if (a == "--pitch") {
+      if (auto* v = value(i)) {
+        char* end = nullptr;
+        float p = std::strtof(v->c_str(), &end);
+        if (*end || !std::isfinite(p) || p < 0.25f || p > 4.0f)
+          parsed.error = "--pitch takes a factor from 0.25 to 4 (1: as recorded)";
+        else
+          o.pitch = p;
+      }
+    } else if (a == "--quality") {
+      if (auto* v = value(i)) {
+        if (strcasecmp(v->c_str(), "low") == 0)
+          o.quality = 0.5f;
+        else if (strcasecmp(v->c_str(), "normal") == 0)
+          o.quality = 1.0f;
+        else if (strcasecmp(v->c_str(), "high") == 0)
+          o.quality = 2.0f;
+        else
+          parsed.error = "--quality takes low, normal or high";
+      }
+    } else if (a == "--bitrate") {
+      if (auto* v = value(i)) {
+        if (!parseBitRate(*v, o.videoBitRate))
+          parsed.error = "--bitrate takes bit/s from 100k to 200M, e.g. 8M or 2500k";
+      }
+    } else if (a == "--title") {
+      if (auto* v = value(i)) o.title = *v;
     } else if (a == "--reverb") {
       if (auto* v = value(i)) o.reverb = *v;
     } else if (a == "--orbit-speed") {
@@ -126,14 +252,15 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
     std::string path = stdfs::absolute(song).lexically_normal().string();
-    auto request = ClipLoader::load("file:///" + path, AudioType::MPEG);
-    while (!request->done() && request->error().empty())
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    auto request = ClipLoader::load(fileUrlFromPath(path), audioTypeForName(path));
+    request->wait();
     if (!request->error().empty() || !request->clip()) {
-      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped)\n", song.c_str(),
-                   request->error().empty() ? "no audio" : request->error().c_str());
+      std::fprintf(stderr, "orbitone: %s (skipped %s)\n",
+                   request->error().empty() ? "no audio" : request->error().c_str(), song.c_str());
       continue;
     }
+    if (!request->warning().empty())
+      std::fprintf(stderr, "orbitone: %s\n", request->warning().c_str());
     out.push_back({path, fs::fileName(path), request->clip()->lengthSeconds()});
   }
   return out;
@@ -183,6 +310,26 @@ bool stepUntil(Runtime& runtime, const std::function<bool()>& done, double secon
 // A song that was read up front loads again within this much wall time; one that does not has
 // gone missing during the run.
 constexpr double kSongLoadSeconds = 60.0;
+
+// The file is named after its songs: the title given, else the songs' titles (their file names
+// when untagged) joined; the artists, each once.
+MediaTags renderTags(const std::vector<ReadableSong>& songs, const std::string& title) {
+  MediaTags tags;
+  std::vector<std::string> artists;
+  for (const ReadableSong& song : songs) {
+    MediaTags own = readMediaTags(song.path);
+    if (own.title.empty()) own.title = stdfs::path(song.name).stem().string();
+    if (!tags.title.empty()) tags.title += " / ";
+    tags.title += own.title;
+    if (!own.artist.empty() &&
+        std::find(artists.begin(), artists.end(), own.artist) == artists.end())
+      artists.push_back(own.artist);
+  }
+  if (!title.empty()) tags.title = title;
+  for (const std::string& artist : artists)
+    tags.artist += (tags.artist.empty() ? "" : ", ") + artist;
+  return tags;
+}
 
 // Waits for the encoder (frames go on, so the player's own finishing steps run), then moves the
 // file to OUT. Returns the exit code.
@@ -264,18 +411,14 @@ int runRender(const RenderOptions& options) {
     DataFolders::setDataDir("");
     return 1;
   }
-  std::unique_ptr<GraphicsContext> context = GraphicsContext::createHeadless();
-  if (!context && !options.audioOnly) {
-    std::fprintf(stderr, "orbitone: no OpenGL context for rendering video\n");
-    DataFolders::setDataDir("");
-    return 1;
+  // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
+  // than a software GL rasteriser by several times.
+  std::unique_ptr<CpuRenderer> renderer;
+  if (!options.audioOnly) {
+    renderer = std::make_unique<CpuRenderer>();
+    CameraFeed::useCpuRenderer(renderer.get());
   }
-  std::unique_ptr<Renderer> renderer;
-  if (context) {
-    context->makeCurrent();
-    renderer = std::make_unique<Renderer>(*context);
-    CameraFeed::useRenderer(renderer.get());
-  }
+  MovieSink::useFastAudioCoder(true);
 
   int exitCode = 1;
   {
@@ -283,18 +426,23 @@ int runRender(const RenderOptions& options) {
     engine->attach(runtime);
     Input input(runtime);
     ControlRegistry registry;
-    ScreenParts parts = buildScreen(runtime, registry);
+    ScreenConfig config = defaultScreenConfig();
+    if (options.orbitSpeedSet) config.orbit.speed = options.orbitSpeed;
+    ScreenParts parts = buildScreen(runtime, registry, config);
     Script& script = *parts.script;
+    script.FrameRate = options.fps;
     runtime.clock().setSteppedDt(1.0 / std::max(1, script.FrameRate));
     runtime.step();  // the screen loads: start-up
 
-    registry.call("Script", "ChangeVideoRes", Json::array({options.resolution}));
+    // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
+    script.videoWidith = options.width;
+    script.videoHeight = options.height;
+    script.VideoBitRate = renderVideoBitRate(options);
     if (!options.reverb.empty()) {
       for (const auto& op : ReverbController::operations())
         if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
           (parts.reverb->*op.call)();
     }
-    if (options.orbitSpeedSet && parts.orbit) parts.orbit->speed = options.orbitSpeed;
 
     // The scratch folder has no stored playlists, so the list is exactly the songs given.
     script.ClearAllSongs();
@@ -313,6 +461,9 @@ int runRender(const RenderOptions& options) {
         script.StartVideoRecord();
       std::shared_ptr<Recorder> recorder =
           options.audioOnly ? script.Audiorecorder : script.camrecorder;
+      // The app lifts the pitch while it records; a render plays the songs as asked.
+      source.setPitch(options.pitch);
+      if (recorder) recorder->setTags(renderTags(playlist, options.title));
 
       const int songCount = static_cast<int>(playlist.size());
       const std::string lastName = playlist.back().name;
@@ -398,9 +549,9 @@ int runRender(const RenderOptions& options) {
     }
     engine->detach();
   }
-  CameraFeed::useRenderer(nullptr);
+  CameraFeed::useCpuRenderer(nullptr);
+  MovieSink::useFastAudioCoder(false);
   renderer.reset();
-  context.reset();
   DataFolders::setDataDir("");
   return exitCode;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// `orbitone render SONG [SONG...] -o OUT.mp4 [--res 1..4] [--reverb PRESET]
-//                 [--orbit-speed DEG] [--audio-only] [--force] [--data-dir DIR]`
+// `orbitone render SONG [SONG...] -o OUT [--res 1..4 | --size WxH] [--fps N] [--pitch P]
+//                 [--quality Q | --bitrate B] [--title T] [--reverb PRESET] [--orbit-speed DEG]
+//                 [--audio-only] [--force] [--data-dir DIR]`
 // drives the screen headless as a user would: adds the songs, plays, records, steps until the
 // last song ends, stops, waits for the file and moves it to OUT. With no song, the built-in
 // demo song plays. The run's files live in a scratch folder of its own inside the data folder.
@@ -12,8 +13,14 @@ namespace orbitone {
 struct RenderOptions {
   std::vector<std::string> songs;
   std::string output;
-  int resolution = 1;  // the recording resolution table's row
-  std::string reverb;  // a preset operation such as "cave"; empty keeps the screen's
+  int width = 640;  // --res rows and --size set both
+  int height = 480;
+  int fps = 24;
+  float pitch = 1.0f;    // the songs' own pitch and speed unless asked
+  int videoBitRate = 0;  // 0: chosen by size, frame rate and quality
+  float quality = 1.0f;  // low 0.5, normal 1, high 2: scales the chosen bit rate
+  std::string title;     // empty: from the songs' tags
+  std::string reverb;    // a preset operation such as "cave"; empty keeps the screen's
   bool orbitSpeedSet = false;
   float orbitSpeed = 0.0f;
   bool audioOnly = false;
@@ -31,6 +38,12 @@ struct ParsedRenderCommand {
 // `args` are the words after "render".
 ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args);
 const char* renderUsageText();
+// The size `--res row` (1..4) renders at.
+struct RenderSize {
+  int width, height;
+};
+// The video bit rate a render uses: --bitrate, else chosen by size, frame rate and quality.
+int renderVideoBitRate(const RenderOptions& options);
 // Returns the process exit code: 0 written, 1 nothing could be rendered.
 int runRender(const RenderOptions& options);
 

@@ -58,8 +58,8 @@ void removeAbandoned(const std::string& root) {
 RenderScratch::RenderScratch(const std::string& root) {
   std::error_code ec;
   stdfs::create_directories(root, ec);
-  if (!stdfs::is_directory(root)) {
-    error_ = "cannot use " + root + " as the data folder";
+  if (!stdfs::is_directory(root, ec)) {
+    error_ = "cannot use " + root + " as the data folder" + (ec ? ": " + ec.message() : "");
     return;
   }
   RootLock rootLock(root);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/WindowDesktop.h"
 #include "app/WindowLayout.h"
 #include "app/WindowMusicImport.h"
 #include "app/WindowNotice.h"
@@ -95,7 +96,10 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         shell_(runtime_, parts_, registry_),
-        import_(*parts_.script) {
+        import_(*parts_.script),
+        desktop_(*parts_.script,
+                 {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
+                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); }}) {
     // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
     if (engine_) engine_->attach(runtime_);
     renderer_.attach(runtime_, target_);
@@ -115,6 +119,11 @@ class WindowRun {
 
     GameManager* game = parts_.shell.game;
     if (game) game->closeSomething = [this] { return closeTopmost(); };
+    if (!options_.controlSocket.empty()) {
+      const std::string why =
+          desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
+      if (!why.empty()) logWarning("No control socket: ", why);
+    }
   }
 
   ~WindowRun() {
@@ -132,6 +141,7 @@ class WindowRun {
     applyRememberedTab();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
+    if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
         if (Button* entry = first->component<Button>()) entry->click();
@@ -162,6 +172,28 @@ class WindowRun {
     std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
     if (!engine) logWarning("No sound: the mixer could not be opened");
     return engine;
+  }
+
+  // Files from the command line or from a second start: added as a drop is, then the first of
+  // them plays. False when none of them is (or was already) in the list.
+  bool openPaths(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) import_.addDropped(path);
+    import_.endDrop();
+    const Script& s = *parts_.script;
+    for (int i = 0; i < s._currentPlayList.TotalSongs(); ++i) {
+      const std::string& saved = s._currentPlayList.GetSong(i)->GetSavePath();
+      for (const std::string& path : paths) {
+        const bool inside = saved.size() > path.size() &&
+                            saved.compare(0, path.size(), path) == 0 &&
+                            (path.back() == '/' || saved[path.size()] == '/');
+        if (saved != path && !inside) continue;
+        if (i < static_cast<int>(s._songsList.size()))
+          if (Button* entry = s._songsList[static_cast<std::size_t>(i)]->component<Button>())
+            entry->click();
+        return true;
+      }
+    }
+    return false;
   }
 
   void restoreState() {
@@ -221,6 +253,7 @@ class WindowRun {
   void frame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
+    desktop_.frame(runtime_.clock().rawDeltaTime());
     import_.poll();
     const double now = runtime_.clock().unscaledTime();
     notice_.update(now);
@@ -321,6 +354,7 @@ class WindowRun {
   WindowOverlay overlay_;
   WindowShell shell_;
   WindowMusicImport import_;
+  WindowDesktop desktop_;
   WindowNotice notice_;
   NowPlayingTrace nowPlaying_;
   WindowState state_;

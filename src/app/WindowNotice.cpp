@@ -11,7 +11,7 @@ void WindowNotice::update(double now) {
   const std::vector<LogLine> lines = log.linesSince(readUpTo_, &next);
   readUpTo_ = next;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (line->level == LogLevel::Info) continue;
+    if (line->level != LogLevel::Warning && line->level != LogLevel::Error) continue;
     text_ = line->text;
     level_ = line->level;
     shownAt_ = now;

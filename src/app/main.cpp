@@ -1,4 +1,5 @@
 // Orbitone's entry point: parses the command line, points the data folders, and starts a run.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,29 +16,41 @@ extern "C" {
 #include "app/HeadlessApp.h"
 #include "app/RenderCommand.h"
 #include "app/WindowApp.h"
+#include "app/WindowDesktop.h"
+#include "platform/audio/AudioDecoderLog.h"
 #include "platform/storage/DataFolders.h"
 
 namespace {
 
 constexpr const char* kVersion = "orbitone 0.1.0";
 
-// Absolute and existing, so that nothing of the run lands beside the working directory.
-bool useDataDir(const std::string& dir) {
+// Absolute and existing, so that nothing of the run lands beside the working directory. Returns
+// the exit code to end with, or 0 to go on.
+int useDataDir(const std::string& dir) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) {
-    std::fprintf(stderr, "orbitone: cannot use %s as the data folder\n", dir.c_str());
-    return false;
+  const std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
+  if (ec || absolute.size() >= PATH_MAX) {
+    std::fprintf(stderr, "orbitone: --data-dir is longer than the system's path limit (%d bytes)\n",
+                 PATH_MAX);
+    return 2;
   }
-  orbitone::DataFolders::setDataDir(std::filesystem::absolute(dir).lexically_normal().string());
-  return true;
+  std::filesystem::create_directories(absolute, ec);
+  if (!std::filesystem::is_directory(absolute, ec)) {
+    std::fprintf(stderr, "orbitone: cannot use %s as the data folder%s%s\n", dir.c_str(),
+                 ec ? ": " : "", ec ? ec.message().c_str() : "");
+    return ec == std::errc::filename_too_long ? 2 : 1;
+  }
+  orbitone::DataFolders::setDataDir(absolute);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // FFmpeg's own chatter (encoder statistics) is not for users; errors still show.
+  // FFmpeg's own chatter is not for users: its errors go to the developer log at debug level,
+  // and each file that fails gets one line of our own.
   av_log_set_level(AV_LOG_ERROR);
+  orbitone::routeMediaLibraryMessagesToLog();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "render") {
     orbitone::ParsedRenderCommand render =
@@ -57,7 +70,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbitone: %s\n%s", parsed.error.c_str(), orbitone::usageText());
     return 2;
   }
-  const orbitone::AppOptions& options = parsed.options;
+  orbitone::AppOptions& options = parsed.options;
+  // A running player (or this one, later) resolves them against another working folder.
+  for (std::string& path : options.openPaths)
+    path = std::filesystem::absolute(path).lexically_normal().string();
   if (options.help) {
     std::fputs(orbitone::usageText(), stdout);
     return 0;
@@ -66,16 +82,29 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
-  if (!options.dataDir.empty() && !useDataDir(options.dataDir)) return 1;
+  if (!options.dataDir.empty())
+    if (int code = useDataDir(options.dataDir)) return code;
 
   if (options.headless) {
-    if (options.control == "-") return orbitone::runHeadless(options, std::cin, std::cout);
+    if (options.control == "-" || options.control.empty())
+      return orbitone::runHeadless(options, std::cin, std::cout);
     std::ifstream requests(options.control);
     if (!requests) {
       std::fprintf(stderr, "orbitone: cannot read %s\n", options.control.c_str());
       return 1;
     }
     return orbitone::runHeadless(options, requests, std::cout);
+  }
+  if (!options.openPaths.empty()) {
+    std::string why;
+    if (orbitone::handToRunningPlayer(options.openPaths, &why)) {
+      std::printf("orbitone: handed %zu file(s) to the running player\n", options.openPaths.size());
+      return 0;
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
+      return 1;
+    }
   }
   if (!orbitone::displayAvailable()) {
     // No screen to show the player on: render the built-in demo to a video instead.

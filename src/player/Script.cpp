@@ -16,22 +16,6 @@ namespace orbitone {
 
 namespace {
 
-// Releases a load request however the routine that owns it ends, also when the routine is
-// destroyed with its object while still waiting.
-class RequestRelease {
- public:
-  explicit RequestRelease(std::shared_ptr<ClipLoadRequest> request)
-      : request_(std::move(request)) {}
-  ~RequestRelease() {
-    if (request_) request_->release();
-  }
-  RequestRelease(const RequestRelease&) = delete;
-  RequestRelease& operator=(const RequestRelease&) = delete;
-
- private:
-  std::shared_ptr<ClipLoadRequest> request_;
-};
-
 Component* findByTypeName(SceneObject& object, const char* typeName) {
   for (const auto& component : object.components())
     if (std::string(component->typeName()) == typeName) return component.get();
@@ -79,6 +63,7 @@ void Script::LoadPlayList(const Playlist& playlist) {
 }
 
 void Script::ClearAllSongs() {
+  CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
   for (SceneObject* entry : _songsList) runtime().destroy(entry);
   _songsList.clear();
@@ -109,8 +94,16 @@ Routine Script::PlaySong(SongRef song) {
   if (!song) co_return;
   _currentIndex = _currentPlayList.Find(song);
 
+  // The song asked for last is the one that plays: a load still running for an earlier pick
+  // is cancelled, so a burst of picks decodes one file rather than all of them.
+  if (_pendingLoad) _pendingLoad->cancel();
   std::shared_ptr<ClipLoadRequest> request = ClipLoader::load(song->GetPath(), song->GetType());
-  RequestRelease releaseOnExit(request);
+  _pendingLoad = request;
+  _pendingSong = song;
+  // However this routine ends (also when it is destroyed while waiting), its load stops and,
+  // if it was still the latest, the loading indicator goes.
+  LoadEnd end{this, request};
+
   if (!request->error().empty()) {
     logWarning(request->error());
     co_return;
@@ -120,13 +113,16 @@ Routine Script::PlaySong(SongRef song) {
     if (loadObject) loadObject->setActive(true);
     if (DownloadProgress) DownloadProgress->setValue(request->progress());
     co_await nextFrame();
+    if (request->cancelled()) co_return;
   }
+  if (request->cancelled()) co_return;
 
   // A file that opened but could not be decoded ends with an error and no clip.
   if (!request->error().empty()) {
     logWarning(request->error());
     co_return;
   }
+  if (!request->warning().empty()) logWarning(request->warning());
   ClipRef clip = request->clip();
   if (request->httpError() || request->progress() != 1.0f || !clip || !audioPlayer) co_return;
 
@@ -141,6 +137,22 @@ Routine Script::PlaySong(SongRef song) {
   if (ProgressSlider) ProgressSlider->setValue(0.0f);
   if (!_pause) audioPlayer->play();
   _started = true;
+}
+
+Script::LoadEnd::~LoadEnd() {
+  request->cancel();
+  if (script->_pendingLoad != request) return;
+  script->_pendingLoad.reset();
+  script->_pendingSong.reset();
+  if (script->loadObject) script->loadObject->setActive(false);
+}
+
+void Script::CancelLoadOf(const SongRef& song) {
+  if (!_pendingLoad || (song && _pendingSong != song)) return;
+  _pendingLoad->cancel();
+  _pendingLoad.reset();
+  _pendingSong.reset();
+  if (loadObject) loadObject->setActive(false);
 }
 
 void Script::onFrame() {
@@ -247,6 +259,7 @@ std::string Script::FloatToTime(float seconds) {
 
 void Script::DeleteSong() {
   if (_currentIndex < 0) return;
+  CancelLoadOf(_currentPlayList.GetSong(_currentIndex));
   auto index = static_cast<std::size_t>(_currentIndex);
   if (index < _songsList.size()) {
     runtime().destroy(_songsList[index]);

@@ -23,6 +23,7 @@ namespace orbitone {
 
 class AudioSource;
 class AudioListener;
+class ClipLoadRequest;
 class SpatialAudioSettings;
 // Pieces of folders that build on this one; they are handed in when the screen is assembled.
 class FilesOpener;
@@ -32,6 +33,7 @@ class RecordingClock;
 class ListenerFeed;
 class CameraFeed;
 class Recorder;
+class DesktopSharing;
 
 class Script : public Component, public SongSink {
  public:
@@ -83,6 +85,22 @@ class Script : public Component, public SongSink {
   // start on the current tab while it is empty.
   std::function<void(const std::string& tab)> changeTab;
   // --- end of recording
+
+  // --- the clip queue player takes songs from this list
+  // Hands the song's file to the queue player, which decodes it and adds it at the end. The
+  // screen sets `addToQueue`; without it nothing happens.
+  void AddToQueue(const SongRef& song);
+  std::function<void(const std::string& path)> addToQueue;
+
+  // --- share and save of the finished recordings (src/recording)
+  void OnShareButtonClick();
+  void OnSaveToCameraRollButtonClick();
+  void OnAudioShareButtonClick();
+  void OnAudioSaveToCameraRollButtonClick();
+  void SaveAudioFile();
+  // The desktop's share sheet and file exporter; the screen hands it in.
+  DesktopSharing* sharing = nullptr;
+  // --- end of share and save
 
   const char* typeName() const override { return "Script"; }
 
@@ -172,6 +190,20 @@ class Script : public Component, public SongSink {
   void TimePlayed();
   void PlayAt(int index);
   bool SongHasEnded() const;
+
+  // Stops the load in flight when it is for `song` (any load when `song` is null) and hides
+  // the loading indicator.
+  void CancelLoadOf(const SongRef& song);
+  // Ends a PlaySong routine's load however the routine ends.
+  struct LoadEnd {
+    Script* script;
+    std::shared_ptr<ClipLoadRequest> request;
+    ~LoadEnd();
+  };
+  // The load started last and its song; a routine whose load is no longer this one has been
+  // superseded and leaves the screen alone.
+  std::shared_ptr<ClipLoadRequest> _pendingLoad;
+  SongRef _pendingSong;
 
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.

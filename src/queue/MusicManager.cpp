@@ -42,7 +42,10 @@ void MusicManager::onSetUp() {
   if (!queueStorePath.empty()) {
     const KeptQueue kept = readKeptQueue(queueStorePath);
     _restoredIndex = kept.index;
-    for (const std::string& path : kept.paths) QueueFile(path);
+    // Queued all at once: a first load that finishes at once must not end the loading (and
+    // cue the kept index) before the other paths are even queued.
+    _pendingFiles.insert(_pendingFiles.end(), kept.paths.begin(), kept.paths.end());
+    if (!_pendingFiles.empty() && !_loadingFiles) startRoutine(LoadQueuedFiles());
     // Nothing to wait for: what was read is what is kept.
     if (kept.paths.empty()) _keptIndex = musicIndex;
   }

@@ -31,6 +31,7 @@ class RecordingClock;
 class ListenerFeed;
 class CameraFeed;
 class Recorder;
+class DesktopSharing;
 
 class MusicManager : public Component {
  public:
@@ -104,6 +105,16 @@ class MusicManager : public Component {
   void showP(bool) {}
   void BackFromAudioConsole() {}
   // --- end of recording
+
+  // --- share and save of the finished recordings (src/recording)
+  void OnShareButtonClick();
+  void OnSaveToCameraRollButtonClick();
+  void OnAudioShareButtonClick();
+  void OnAudioSaveToCameraRollButtonClick();
+  void SaveAudioFile();
+  // The desktop's share sheet and file exporter; the screen hands it in.
+  DesktopSharing* sharing = nullptr;
+  // --- end of share and save
 
   const char* typeName() const override { return "MusicManager"; }
 

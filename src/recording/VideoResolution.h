@@ -2,6 +2,7 @@
 // The video sizes a user can choose for the next recording, each with the bit rates that suit it.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace orbitone {
 
@@ -12,8 +13,12 @@ struct VideoResolution {
   std::int32_t audioBitRate;
 };
 
-// The row for the chooser's value 1..4; nothing for any other value.
+inline constexpr int kVideoResolutionCount = 4;
+
+// The row for the chooser's value 1..kVideoResolutionCount; nothing for any other value.
 std::optional<VideoResolution> videoResolutionFor(int value);
+// "640x480, 1280x720, ...": the rows in chooser order, for help texts.
+std::string videoResolutionList();
 
 // Copies the chosen row into a player's recording settings; other values leave them as they are.
 template <typename Player>

@@ -16,7 +16,9 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
+#include "screen/ScreenShell.h"
 #include "screen/ScreenSound.h"
 #include "visuals/KochLine.h"
 
@@ -28,9 +30,10 @@ namespace {
 constexpr int kVisualsLayer = 1;
 constexpr int kStageLayer = 2;
 
-// The player's widgets under /Canvas/Player, wired into the controller's fields.
+// The player's widgets under /Canvas/Player and /Canvas/Playlist, wired into the controller's
+// fields; the buttons and sliders also go to `widgets` for their bindings.
 void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const ScreenConfig& config,
-                        ScreenParts& parts) {
+                        ScreenWidgets& widgets) {
   SceneObject* playlistPanel = rt.createObject("Playlist", canvas);
   s.currentSongs = rt.createObject("Songs", playlistPanel);
   // The template itself is active, so its copies are too (a copy keeps the template's own
@@ -45,8 +48,8 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   s.ListClip = rt.createObject("ListClip", playlistPanel);
 
   SceneObject* player = rt.createObject("Player", canvas);
-  s.ProgressSlider = rt.createObject("Progress", player)->add<Slider>(0.0f, 1.0f, 0.0f);
-  s.DownloadProgress = rt.createObject("Download", player)->add<Slider>(0.0f, 1.0f, 0.0f);
+  s.ProgressSlider = widgets.progress = addSlider(rt, player, "Progress", 0.0f, 1.0f, 0.0f);
+  s.DownloadProgress = addProgressBar(rt, player, "Download");
   s.loadObject = rt.createObject("Loading", player);
   s.loadObject->setActive(false);
   s.loadText = addLabel(rt, s.loadObject, "LoadText", "Loading");
@@ -58,15 +61,14 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   s.pauseButtonText = addLabel(rt, player, "PauseText");
   s.PlaySprite = Sprite{config.playSprite};
   s.PauseSprite = Sprite{config.pauseSprite};
-  SceneObject* play = rt.createObject("Play", player);
-  s.PlayButton = play->add<Image>(s.PlaySprite);
-  play->add<Button>();
-  addButton(rt, player, "Next", "Next");
-  addButton(rt, player, "Previous", "Previous");
-  addButton(rt, player, "Repeat", "Repeat");
-  addButton(rt, playlistPanel, "Delete", "Delete");
-  addButton(rt, playlistPanel, "Clear", "Clear");
-  addButton(rt, playlistPanel, "Add", "Add music");
+  widgets.play = addPlainButton(rt, player, "Play");
+  s.PlayButton = widgets.play->object().add<Image>(s.PlaySprite);
+  widgets.next = addButton(rt, player, "Next", "Next");
+  widgets.previous = addButton(rt, player, "Previous", "Previous");
+  widgets.repeat = addButton(rt, player, "Repeat", "Repeat");
+  widgets.deleteSong = addButton(rt, playlistPanel, "Delete", "Delete");
+  widgets.clear = addButton(rt, playlistPanel, "Clear", "Clear");
+  widgets.add = addButton(rt, playlistPanel, "Add", "Add music");
   s.repeatOne = rt.createObject("RepeatOne", player);
   s.repeatAll = rt.createObject("RepeatAll", player);
   // The screen starts in repeat-all, so that indicator shows.
@@ -76,7 +78,6 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   SceneObject* recording = rt.createObject("Recording", canvas);
   s.videoRecTime = addLabel(rt, recording, "VideoTime", "0:00");
   s.audiorecTime = addLabel(rt, recording, "AudioTime", "0:00");
-  (void)parts;
 }
 
 void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const ScreenConfig& config,
@@ -103,14 +104,14 @@ void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const Scre
   }
 }
 
-Camera* addCamera(Runtime& rt, const char* name, glm::vec3 position, float fov, glm::vec4 clear,
-                  std::uint32_t mask, float depth) {
+Camera* addCamera(Runtime& rt, const char* name, const CameraLook& look, std::uint32_t mask,
+                  float depth) {
   SceneObject* o = rt.createObject(name);
-  o->setPosition(position);
+  o->setPosition(look.position);
   o->lookAt(glm::vec3(0.0f));
   auto* camera = o->add<Camera>();
-  camera->setFieldOfView(fov);
-  camera->setClearColor(clear);
+  camera->setFieldOfView(look.fieldOfView);
+  camera->setClearColor(look.clear);
   camera->setLayerMask(mask);
   camera->setDepth(depth);
   return camera;
@@ -137,13 +138,11 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
 
   // The main camera frames the visual sets (what recordings capture); the Koch box camera is
   // a second view that the visual sets of later stages turn on.
-  parts.mainCamera =
-      addCamera(rt, "MainCamera", config.visualizerCameraPosition, config.visualizerFieldOfView,
-                config.visualizerClear, (1u << kVisualsLayer) | (1u << kStageLayer), 0.0f);
-  parts.visualizerCamera =
-      addCamera(rt, "KotchBoxCamera", config.mainCameraPosition, config.mainFieldOfView,
-                config.mainClear, 1u << kVisualsLayer, 1.0f);
-  parts.visualizerCamera->setEnabled(false);
+  parts.mainCamera = addCamera(rt, "MainCamera", config.mainCamera,
+                               (1u << kVisualsLayer) | (1u << kStageLayer), 0.0f);
+  parts.kochBoxCamera =
+      addCamera(rt, "KotchBoxCamera", config.kochBoxCamera, 1u << kVisualsLayer, 1.0f);
+  parts.kochBoxCamera->setEnabled(false);
 
   // The controller and its widgets.
   parts.canvas = rt.createObject("Canvas");
@@ -151,13 +150,16 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   parts.script = controller->add<Script>();
   parts.script->audioPlayer = parts.songSource;
   parts.script->audioListener = parts.listener;
-  buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts);
+  buildPlayerWidgets(rt, parts.canvas, *parts.script, config, parts.widgets);
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
+  buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
   buildShell(rt, parts.canvas, parts);
 
-  registerScreenControls(rt, registry, parts);
+  registerScreenControls(registry, parts);
+  registerQueueControls(registry, parts);
   registerShellControls(registry, parts);
+  requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }
 

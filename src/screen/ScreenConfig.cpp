@@ -24,60 +24,54 @@ Curve doubleWave() {
                           {1.0f, 0.0f, 0, 0}});
 }
 
+// Lines lie in the x-y plane, facing the main camera.
 KochGenerator::Settings generator(KochGenerator::_initiator shape, float size, Curve curve,
-                                  std::vector<KochGenerator::StartGen> steps, int bezier) {
-  KochGenerator::Settings s;
-  s.axis = KochGenerator::XAxis;  // in the x-y plane, facing the visualizer camera
-  s.initiator = shape;
-  s._generator = std::move(curve);
-  s._startGen = std::move(steps);
-  s._useBezierCurves = bezier > 0;
-  s._bezierVertexCount = bezier > 0 ? bezier : 1;
-  s._initiatorSize = size;
-  return s;
+                                  std::vector<KochGenerator::StartGen> steps,
+                                  int bezierVertices = 0) {
+  return {.axis = KochGenerator::XAxis,
+          .initiator = shape,
+          ._generator = std::move(curve),
+          ._startGen = std::move(steps),
+          ._useBezierCurves = bezierVertices > 0,
+          ._bezierVertexCount = bezierVertices > 0 ? bezierVertices : 1,
+          ._initiatorSize = size};
 }
 
 ScreenConfig makeDefault() {
   ScreenConfig c;
   // Four nested figures; between them every one of the 8 bands drives some side.
-  c.kochLines.push_back({"OuterOctagon",
-                         generator(KochGenerator::Octagon, 15.0f, doubleWave(), {{true, 0.9f}}, 6),
-                         {0, 1, 2, 3, 4, 5, 6, 7},
-                         {0.55f, 0.25f, 1.0f, 1.0f},
-                         true,
-                         1,
-                         3.0f,
-                         true,
-                         0.10f});
-  c.kochLines.push_back(
-      {"Hexagon",
-       generator(KochGenerator::Hexagon, 10.5f, kochBump(), {{true, 1.0f}, {true, 1.0f}}, 4),
-       {0, 1, 2, 3, 4, 5},
-       {0.1f, 0.8f, 1.0f, 1.0f},
-       true,
-       0,
-       3.5f,
-       true,
-       0.07f});
-  c.kochLines.push_back({"Triangle",
-                         generator(KochGenerator::Triangle, 6.5f, kochBump(),
-                                   {{false, 1.0f}, {true, 0.8f}, {true, 0.6f}}, 0),
-                         {5, 6, 7},
-                         {1.0f, 0.45f, 0.1f, 1.0f},
-                         true,
-                         6,
-                         4.0f,
-                         true,
-                         0.05f});
-  c.kochLines.push_back({"InnerSquare",
-                         generator(KochGenerator::Square, 3.0f, kochBump(), {{true, 1.2f}}, 8),
-                         {1, 3, 5, 7},
-                         {1.0f, 0.95f, 0.6f, 1.0f},
-                         true,
-                         4,
-                         5.0f,
-                         true,
-                         0.05f});
+  c.kochLines = {
+      {.name = "OuterOctagon",
+       .generator = generator(KochGenerator::Octagon, 15.0f, doubleWave(), {{true, 0.9f}}, 6),
+       .sideBands = {0, 1, 2, 3, 4, 5, 6, 7},
+       .color = {0.55f, 0.25f, 1.0f, 1.0f},
+       .colorBand = 1,
+       .emission = 3.0f,
+       .width = 0.10f},
+      {.name = "Hexagon",
+       .generator =
+           generator(KochGenerator::Hexagon, 10.5f, kochBump(), {{true, 1.0f}, {true, 1.0f}}, 4),
+       .sideBands = {0, 1, 2, 3, 4, 5},
+       .color = {0.1f, 0.8f, 1.0f, 1.0f},
+       .colorBand = 0,
+       .emission = 3.5f,
+       .width = 0.07f},
+      {.name = "Triangle",
+       .generator = generator(KochGenerator::Triangle, 6.5f, kochBump(),
+                              {{false, 1.0f}, {true, 0.8f}, {true, 0.6f}}),
+       .sideBands = {5, 6, 7},
+       .color = {1.0f, 0.45f, 0.1f, 1.0f},
+       .colorBand = 6,
+       .emission = 4.0f,
+       .width = 0.05f},
+      {.name = "InnerSquare",
+       .generator = generator(KochGenerator::Square, 3.0f, kochBump(), {{true, 1.2f}}, 8),
+       .sideBands = {1, 3, 5, 7},
+       .color = {1.0f, 0.95f, 0.6f, 1.0f},
+       .colorBand = 4,
+       .emission = 5.0f,
+       .width = 0.05f},
+  };
   return c;
 }
 

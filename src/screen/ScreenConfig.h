@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "spatial/Sorround.h"
 #include "visuals/KochGenerator.h"
 
 namespace orbitone {
@@ -22,25 +23,37 @@ struct KochLineLook {
   glm::vec3 eulerDegrees{0.0f};
 };
 
+struct CameraLook {
+  glm::vec3 position{0.0f};  // looking at the origin
+  float fieldOfView = 60.0f;
+  glm::vec4 clear{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Each value reaches its component through the component's constructor or settings, so no
+// set-up step can replace it.
 struct ScreenConfig {
   // Sound stage. The listener sits at the origin facing +Z; the song's source circles it.
   glm::vec3 listenerPosition{0.0f, 0.0f, 0.0f};
   glm::vec3 orbitCentre{0.0f, 0.0f, 0.0f};
-  float orbitRadius = 30.0f;
-  float orbitSpeed = 0.5f;  // degrees per frame
-  float orbitUpperLimit = 6.0f;
-  float orbitLowerLimit = -2.0f;
-  float orbitHeightDelay = 4.0f;  // seconds between two height picks
+  Sorround::Settings orbit{.speed = 0.5f,  // degrees per frame; also the 3D toggle's pace
+                           .axis = {0.0f, 1.0f, 0.0f},
+                           .radius = 30.0f,
+                           .upperLimit = 6.0f,
+                           .lowerLimit = -2.0f,
+                           .delay = 4.0f};  // seconds between two height picks
+  // The song's spread with 3D on (a point) and off (all around); the spread slider starts at
+  // the first.
   float spreadWith3d = 1.0f;
+  float spreadWithout3d = 360.0f;
   float speakerMaxDistance = 500.0f;
 
-  // Cameras: the main camera frames the Koch figures; the Koch box camera looks from above.
-  glm::vec3 visualizerCameraPosition{0.0f, 0.0f, -34.0f};
-  float visualizerFieldOfView = 60.0f;
-  glm::vec4 visualizerClear{0.01f, 0.01f, 0.03f, 1.0f};
-  glm::vec3 mainCameraPosition{0.0f, 12.0f, -22.0f};
-  float mainFieldOfView = 60.0f;
-  glm::vec4 mainClear{0.02f, 0.02f, 0.04f, 1.0f};
+  // Cameras: the main camera frames the Koch figures (what recordings capture); the Koch box
+  // camera looks from above.
+  CameraLook mainCamera{
+      .position = {0.0f, 0.0f, -34.0f}, .fieldOfView = 60.0f, .clear = {0.01f, 0.01f, 0.03f, 1.0f}};
+  CameraLook kochBoxCamera{.position = {0.0f, 12.0f, -22.0f},
+                           .fieldOfView = 60.0f,
+                           .clear = {0.02f, 0.02f, 0.04f, 1.0f}};
 
   // Player widgets.
   std::string playSprite = "play";

@@ -4,10 +4,13 @@
 #include "analysis/AudioPeerTan.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
@@ -29,37 +32,64 @@ struct ControlArg<SongRef> : ControlReferenceArg<SongRef> {
 
 namespace {
 
-void registerScript(ControlRegistry& registry, Script& s) {
+using Op = ControlOperationRef<>;
+
+// The handles of the operations the screen's widgets bind to; the others are registered for the
+// control interface alone.
+struct BoundOperations {
+  // Script: transport and playlist.
+  Op pause, next, previous, changeMode, deleteSong, clearAllSongs, openFolderExplorer;
+  ControlOperationRef<bool> onSelectProgress;
+  // Script: sound controls.
+  ControlOperationRef<float> volumeChange, spatialCase, spreadCase;
+  ControlOperationRef<int> directivityCase;
+  ControlOperationRef<bool> pitchCase;
+  // Script: recording consoles.
+  ControlOperationRef<int> changeVideoRes;
+  Op startVideoRecord, stopVideoRecord, cancelRecord, backFromRecord;
+  Op startAudioRecord, finishRecording, oncancelClick, backFromAudioConsole;
+  // The orbit, the 3D toggle and the reverb presets (in ReverbController::operations() order).
+  ControlOperationRef<bool> speedCase;
+  Op enable3d;
+  std::vector<Op> reverbPresets;
+};
+
+void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) {
   ControlTarget& t = registry.addTarget("Script");
-  t.addOperation("AddSong", [&s](std::string path) { s.AddSong(path); })
-      .addOperation("PlaySong", [&s](SongRef song) { s.startRoutine(s.PlaySong(song)); })
-      .addOperation("Next", [&s] { s.Next(); })
-      .addOperation("Previous", [&s] { s.Previous(); })
-      .addOperation("Pause", [&s] { s.Pause(); })
-      .addOperation("ChangeMode", [&s] { s.ChangeMode(); })
-      .addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); })
-      .addOperation("GetDuration", [&s] { return s.GetDuration(); })
-      .addOperation("FloatToTime", [](float seconds) { return Script::FloatToTime(seconds); })
-      .addOperation("ClearAllSongs", [&s] { s.ClearAllSongs(); })
-      .addOperation("DeleteSong", [&s] { s.DeleteSong(); })
-      .addOperation("SavePlaylist", [&s] { s.SavePlaylist(); })
-      .addOperation("PlayListNameChange", [&s] { s.PlayListNameChange(); })
-      .addOperation("OpenFolderExplorer", [&s] { s.OpenFolderExplorer(); })
-      // Sound controls.
-      .addOperation("VolumeChange", [&s](float v) { s.VolumeChange(v); })
-      .addOperation("SpatialCase", [&s](float v) { s.SpatialCase(v); })
-      .addOperation("SpreadCase", [&s](float v) { s.SpreadCase(v); })
-      .addOperation("DirectivityCase", [&s](int minimal) { s.DirectivityCase(minimal); })
-      .addOperation("PitchCase", [&s](bool increase) { s.PitchCase(increase); })
-      // Recording.
-      .addOperation("ChangeVideoRes", [&s](int value) { s.ChangeVideoRes(value); })
-      .addOperation("StartVideoRecord", [&s] { s.StartVideoRecord(); })
-      .addOperation("StopVideoRecord", [&s] { s.StopVideoRecord(); })
-      .addOperation("CancelRecord", [&s] { s.CancelRecord(); })
-      .addOperation("BackFromRecord", [&s] { s.BackFromRecord(); })
-      .addOperation("StartAudioRecord", [&s] { s.StartAudioRecord(); })
-      .addOperation("FinishRecording", [&s] { s.FinishRecording(); })
-      .addOperation("OncancelClick", [&s] { s.OncancelClick(); });
+  t.addOperation("AddSong", [&s](std::string path) { s.AddSong(path); });
+  t.addOperation("PlaySong", [&s](SongRef song) { s.startRoutine(s.PlaySong(song)); });
+  ops.next = t.addOperation("Next", [&s] { s.Next(); });
+  ops.previous = t.addOperation("Previous", [&s] { s.Previous(); });
+  ops.pause = t.addOperation("Pause", [&s] { s.Pause(); });
+  ops.changeMode = t.addOperation("ChangeMode", [&s] { s.ChangeMode(); });
+  ops.onSelectProgress =
+      t.addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); });
+  t.addOperation("GetDuration", [&s] { return s.GetDuration(); });
+  t.addOperation("FloatToTime", [](float seconds) { return Script::FloatToTime(seconds); });
+  ops.clearAllSongs = t.addOperation("ClearAllSongs", [&s] { s.ClearAllSongs(); });
+  ops.deleteSong = t.addOperation("DeleteSong", [&s] { s.DeleteSong(); });
+  t.addOperation("SavePlaylist", [&s] { s.SavePlaylist(); });
+  t.addOperation("PlayListNameChange", [&s] { s.PlayListNameChange(); });
+  ops.openFolderExplorer = t.addOperation("OpenFolderExplorer", [&s] { s.OpenFolderExplorer(); });
+  // Sound controls.
+  ops.volumeChange = t.addOperation("VolumeChange", [&s](float v) { s.VolumeChange(v); });
+  ops.spatialCase = t.addOperation("SpatialCase", [&s](float v) { s.SpatialCase(v); });
+  ops.spreadCase = t.addOperation("SpreadCase", [&s](float v) { s.SpreadCase(v); });
+  ops.directivityCase =
+      t.addOperation("DirectivityCase", [&s](int minimal) { s.DirectivityCase(minimal); });
+  ops.pitchCase = t.addOperation("PitchCase", [&s](bool increase) { s.PitchCase(increase); });
+  // Recording.
+  ops.changeVideoRes =
+      t.addOperation("ChangeVideoRes", [&s](int value) { s.ChangeVideoRes(value); });
+  ops.startVideoRecord = t.addOperation("StartVideoRecord", [&s] { s.StartVideoRecord(); });
+  ops.stopVideoRecord = t.addOperation("StopVideoRecord", [&s] { s.StopVideoRecord(); });
+  ops.cancelRecord = t.addOperation("CancelRecord", [&s] { s.CancelRecord(); });
+  ops.backFromRecord = t.addOperation("BackFromRecord", [&s] { s.BackFromRecord(); });
+  ops.startAudioRecord = t.addOperation("StartAudioRecord", [&s] { s.StartAudioRecord(); });
+  ops.finishRecording = t.addOperation("FinishRecording", [&s] { s.FinishRecording(); });
+  ops.oncancelClick = t.addOperation("OncancelClick", [&s] { s.OncancelClick(); });
+  ops.backFromAudioConsole =
+      t.addOperation("BackFromAudioConsole", [&s] { s.BackFromAudioConsole(); });
 
   t.watchField("_currentIndex", s._currentIndex)
       .watchField("_repeatMode", s._repeatMode)
@@ -118,6 +148,14 @@ void registerSource(ControlRegistry& registry, AudioSource& a) {
       .addField("spatialBlend", [&a] { return a.spatialBlend(); })
       .addField("spread", [&a] { return a.spread(); })
       .addField("position", [&a] { return a.object().position(); });
+  if (auto* d = a.object().component<SpatialAudioSettings>()) {
+    registry.addTarget(ControlRegistry::instanceName("SpatialAudioSettings", a.object().name()))
+        .addField("sourceDirectivityAlpha", [d] { return d->sourceDirectivityAlpha(); })
+        .addField("sourceDirectivitySharpness", [d] { return d->sourceDirectivitySharpness(); })
+        .addField("listenerDirectivityAlpha", [d] { return d->listenerDirectivityAlpha(); })
+        .addField("listenerDirectivitySharpness",
+                  [d] { return d->listenerDirectivitySharpness(); });
+  }
 }
 
 void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
@@ -144,11 +182,11 @@ void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
   }
 }
 
-void registerSound(ControlRegistry& registry, ScreenParts& parts) {
+void registerSound(ControlRegistry& registry, ScreenParts& parts, BoundOperations& ops) {
   if (Sorround* o = parts.orbit) {
-    registry.addTarget("Sorround")
-        .addOperation("SpeedCase", [o](bool forward) { o->SpeedCase(forward); })
-        .watchField("speed", o->speed)
+    ControlTarget& t = registry.addTarget("Sorround");
+    ops.speedCase = t.addOperation("SpeedCase", [o](bool forward) { o->SpeedCase(forward); });
+    t.watchField("speed", o->speed)
         .watchField("radius", o->radius)
         .watchField("axis", o->axis)
         .watchField("upperLimit", o->upperLimit)
@@ -156,42 +194,43 @@ void registerSound(ControlRegistry& registry, ScreenParts& parts) {
         .watchField("delay", o->delay)
         .addField("enabled", [o] { return o->enabled(); });
   }
-  if (EnableOrD* t = parts.toggle3d) {
-    registry.addTarget("EnableOrD")
-        .addOperation("Enable3d", [t] { t->Enable3d(); })
-        .addOperation("Disable3d", [t] { t->Disable3d(); })
-        .addField("is3dOn", [t] { return t->is3dOn(); });
+  if (EnableOrD* e = parts.toggle3d) {
+    ControlTarget& t = registry.addTarget("EnableOrD");
+    ops.enable3d = t.addOperation("Enable3d", [e] { e->Enable3d(); });
+    t.addOperation("Disable3d", [e] { e->Disable3d(); });
+    t.addField("is3dOn", [e] { return e->is3dOn(); });
   }
   if (ReverbController* r = parts.reverb) {
     ControlTarget& t = registry.addTarget("ReverbController");
     for (const auto& op : ReverbController::operations()) {
       auto call = op.call;
-      t.addOperation(std::string(op.name), [r, call] { (r->*call)(); });
+      ops.reverbPresets.push_back(
+          t.addOperation(std::string(op.name), [r, call] { (r->*call)(); }));
     }
     t.addField("preset", [r]() -> Json {
       return r->filter ? Json(reverbPresetName(r->filter->preset())) : Json(nullptr);
     });
   }
   if (ManualHandler* m = parts.manual) {
-    registry.addTarget("ManualHandler")
-        .addOperation("Tomanual", [m] { m->Tomanual(); })
-        .addOperation("ToAuto", [m] { m->ToAuto(); });
+    ControlTarget& t = registry.addTarget("ManualHandler");
+    t.addOperation("Tomanual", [m] { m->Tomanual(); });
+    t.addOperation("ToAuto", [m] { m->ToAuto(); });
   }
   if (MusicManager* q = parts.queue) {
-    registry.addTarget("MusicManager")
-        .addOperation("SpatialCase", [q](float v) { q->SpatialCase(v); })
-        .addOperation("SpreadCase", [q](float v) { q->SpreadCase(v); })
-        .addOperation("DirectivityCase", [q](int minimal) { q->DirectivityCase(minimal); })
-        .addOperation("PitchCase", [q](bool increase) { q->PitchCase(increase); })
-        .addOperation("ChangeVideoRes", [q](int value) { q->ChangeVideoRes(value); })
-        .addOperation("startRecord", [q] { q->startRecord(); })
-        .addOperation("StopRecord", [q] { q->StopRecord(); })
-        .addOperation("CancelRecord", [q] { q->CancelRecord(); })
-        .addOperation("OnRecordAudioButtonClick", [q] { q->OnRecordAudioButtonClick(); })
-        .addOperation("StartRecord", [q] { q->StartRecord(); })
-        .addOperation("FinishRecording", [q] { q->FinishRecording(); })
-        .addOperation("OncancelClick", [q] { q->OncancelClick(); })
-        .watchField("pitch", q->pitch)
+    ControlTarget& t = registry.addTarget("MusicManager");
+    t.addOperation("SpatialCase", [q](float v) { q->SpatialCase(v); });
+    t.addOperation("SpreadCase", [q](float v) { q->SpreadCase(v); });
+    t.addOperation("DirectivityCase", [q](int minimal) { q->DirectivityCase(minimal); });
+    t.addOperation("PitchCase", [q](bool increase) { q->PitchCase(increase); });
+    t.addOperation("ChangeVideoRes", [q](int value) { q->ChangeVideoRes(value); });
+    t.addOperation("startRecord", [q] { q->startRecord(); });
+    t.addOperation("StopRecord", [q] { q->StopRecord(); });
+    t.addOperation("CancelRecord", [q] { q->CancelRecord(); });
+    t.addOperation("OnRecordAudioButtonClick", [q] { q->OnRecordAudioButtonClick(); });
+    t.addOperation("StartRecord", [q] { q->StartRecord(); });
+    t.addOperation("FinishRecording", [q] { q->FinishRecording(); });
+    t.addOperation("OncancelClick", [q] { q->OncancelClick(); });
+    t.watchField("pitch", q->pitch)
         .watchField("volume", q->volume)
         .watchField("pause", q->pause)
         .watchField("musicIndex", q->musicIndex)
@@ -200,81 +239,80 @@ void registerSound(ControlRegistry& registry, ScreenParts& parts) {
         .watchField("AudioPath", q->AudioPath);
   }
   if (VideoPanelController* p = parts.recordPanels) {
-    registry.addTarget("VideoPanelController")
-        .addOperation("ShowRecPanel", [p] { p->ShowRecPanel(); })
-        .addOperation("HideRecPanel", [p] { p->HideRecPanel(); })
-        .addOperation("TakeMeToRecVid", [p] { p->TakeMeToRecVid(); })
-        .addOperation("TakeMeToRecAudio", [p] { p->TakeMeToRecAudio(); })
-        .addOperation("CancleRecordWindows", [p] { p->CancleRecordWindows(); });
+    ControlTarget& t = registry.addTarget("VideoPanelController");
+    t.addOperation("ShowRecPanel", [p] { p->ShowRecPanel(); });
+    t.addOperation("HideRecPanel", [p] { p->HideRecPanel(); });
+    t.addOperation("TakeMeToRecVid", [p] { p->TakeMeToRecVid(); });
+    t.addOperation("TakeMeToRecAudio", [p] { p->TakeMeToRecAudio(); });
+    t.addOperation("CancleRecordWindows", [p] { p->CancleRecordWindows(); });
   }
 }
 
-void bindSoundAndRecordingControls(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
-  auto button = [&rt](const std::string& path) {
-    SceneObject* o = rt.find(path);
-    return o ? o->component<Button>() : nullptr;
-  };
-  registry.bindSliderValue(parts.volumeSlider, "Script", "VolumeChange");
-  registry.bindSliderValue(parts.spatialSlider, "Script", "SpatialCase");
-  registry.bindSliderValue(parts.spreadSlider, "Script", "SpreadCase");
-  for (int row = 1; row <= 3; ++row)
-    registry.bindButton(button("/Canvas/Sound/Directivity" + std::to_string(row)), "Script",
-                        "DirectivityCase", Json::array({row}));
-  registry.bindButton(button("/Canvas/Sound/PitchUp"), "Script", "PitchCase", Json::array({true}));
-  registry.bindButton(button("/Canvas/Sound/PitchDown"), "Script", "PitchCase",
-                      Json::array({false}));
-  registry.bindButton(button("/Canvas/Sound/Faster"), "Sorround", "SpeedCase", Json::array({true}));
-  registry.bindButton(button("/Canvas/Sound/Slower"), "Sorround", "SpeedCase",
-                      Json::array({false}));
-  registry.bindButton(button("/Canvas/Sound/Toggle3D"), "EnableOrD", "Enable3d");
-  for (const auto& op : ReverbController::operations())
-    registry.bindButton(button("/Canvas/Reverb/" + std::string(op.name)), "ReverbController",
-                        std::string(op.name));
-
-  const std::string video = "/Canvas/RecordWindows/Video/";
-  registry.bindButton(button(video + "Start"), "Script", "StartVideoRecord");
-  registry.bindButton(button(video + "Stop"), "Script", "StopVideoRecord");
-  registry.bindButton(button(video + "Cancel"), "Script", "CancelRecord");
-  registry.bindButton(button(video + "Back"), "Script", "BackFromRecord");
-  for (int res = 1; res <= 4; ++res)
-    registry.bindButton(button(video + "Res" + std::to_string(res)), "Script", "ChangeVideoRes",
-                        Json::array({res}));
-  const std::string audio = "/Canvas/RecordWindows/Audio/";
-  registry.bindButton(button(audio + "Start"), "Script", "StartAudioRecord");
-  registry.bindButton(button(audio + "Stop"), "Script", "FinishRecording");
-  registry.bindButton(button(audio + "Cancel"), "Script", "OncancelClick");
-}
-
-void bindPlayerControls(Runtime& rt, ControlRegistry& registry, Script& s) {
-  auto button = [&rt](const char* path) {
-    SceneObject* o = rt.find(path);
-    return o ? o->component<Button>() : nullptr;
-  };
-  registry.bindButton(button("/Canvas/Player/Play"), "Script", "Pause");
-  registry.bindButton(button("/Canvas/Player/Next"), "Script", "Next");
-  registry.bindButton(button("/Canvas/Player/Previous"), "Script", "Previous");
-  registry.bindButton(button("/Canvas/Player/Repeat"), "Script", "ChangeMode");
-  registry.bindButton(button("/Canvas/Playlist/Delete"), "Script", "DeleteSong");
-  registry.bindButton(button("/Canvas/Playlist/Clear"), "Script", "ClearAllSongs");
-  registry.bindButton(button("/Canvas/Playlist/Add"), "Script", "OpenFolderExplorer");
+// Every button and slider of the screen, bound to the handle its operation's registration
+// returned. A missing component leaves its handle empty, and binding it fails the assembly.
+void bindWidgets(ControlRegistry& registry, const ScreenWidgets& w, const BoundOperations& ops) {
+  registry.bind(*w.play, ops.pause);
+  registry.bind(*w.next, ops.next);
+  registry.bind(*w.previous, ops.previous);
+  registry.bind(*w.repeat, ops.changeMode);
+  registry.bind(*w.deleteSong, ops.deleteSong);
+  registry.bind(*w.clear, ops.clearAllSongs);
+  registry.bind(*w.add, ops.openFolderExplorer);
   // Holding the progress slider stops it following playback; letting go seeks.
-  if (Slider* progress = s.ProgressSlider) {
-    progress->addPressHandler(
-        [&registry] { registry.call("Script", "OnSelectProgress", Json::array({true})); });
-    progress->addReleaseHandler(
-        [&registry] { registry.call("Script", "OnSelectProgress", Json::array({false})); });
-  }
+  registry.bindHold(*w.progress, ops.onSelectProgress);
+
+  registry.bind(*w.volume, ops.volumeChange);
+  registry.bind(*w.spatial, ops.spatialCase);
+  registry.bind(*w.spread, ops.spreadCase);
+  for (std::size_t i = 0; i < w.directivity.size(); ++i)
+    registry.bind(*w.directivity[i], ops.directivityCase, static_cast<int>(i + 1));
+  registry.bind(*w.pitchUp, ops.pitchCase, true);
+  registry.bind(*w.pitchDown, ops.pitchCase, false);
+  registry.bind(*w.faster, ops.speedCase, true);
+  registry.bind(*w.slower, ops.speedCase, false);
+  registry.bind(*w.toggle3d, ops.enable3d);
+  for (std::size_t i = 0; i < w.reverb.size(); ++i)
+    registry.bind(*w.reverb[i], i < ops.reverbPresets.size() ? ops.reverbPresets[i] : Op{});
+
+  registry.bind(*w.video.start, ops.startVideoRecord);
+  registry.bind(*w.video.stop, ops.stopVideoRecord);
+  registry.bind(*w.video.cancel, ops.cancelRecord);
+  registry.bind(*w.video.back, ops.backFromRecord);
+  for (std::size_t i = 0; i < w.resolution.size(); ++i)
+    registry.bind(*w.resolution[i], ops.changeVideoRes, static_cast<int>(i + 1));
+  registry.bind(*w.audio.start, ops.startAudioRecord);
+  registry.bind(*w.audio.stop, ops.finishRecording);
+  registry.bind(*w.audio.cancel, ops.oncancelClick);
+  registry.bind(*w.audio.back, ops.backFromAudioConsole);
+
+  // The share and save buttons are bound with the queue player's screen (ScreenQueue.cpp).
+}
+
+bool isWithin(const SceneObject& object, const SceneObject* holder) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == holder) return true;
+  return false;
 }
 
 }  // namespace
 
-void registerScreenControls(Runtime& runtime, ControlRegistry& registry, ScreenParts& parts) {
-  if (parts.script) {
-    registerScript(registry, *parts.script);
-    bindPlayerControls(runtime, registry, *parts.script);
-  }
-  registerSound(registry, parts);
-  bindSoundAndRecordingControls(runtime, registry, parts);
+void requireBoundWidgets(const ControlRegistry& registry, const SceneObject& canvas,
+                         const SceneObject* templates) {
+  auto require = [&](const Component& widget) {
+    if (isWithin(widget.object(), templates) || registry.isBound(widget)) return;
+    throw ControlError(std::string(widget.typeName()) + " " + widget.object().path() +
+                       " has no handler");
+  };
+  for (const Button* b : canvas.componentsInTree<Button>()) require(*b);
+  for (const Slider* s : canvas.componentsInTree<Slider>())
+    if (s->interactable()) require(*s);  // a progress bar only shows
+}
+
+void registerScreenControls(ControlRegistry& registry, ScreenParts& parts) {
+  BoundOperations ops;
+  if (parts.script) registerScript(registry, *parts.script, ops);
+  registerSound(registry, parts, ops);
+  bindWidgets(registry, parts.widgets, ops);
   if (parts.songSource) registerSource(registry, *parts.songSource);
   if (parts.queueAudio && parts.queueAudio->audioSource)
     registerSource(registry, *parts.queueAudio->audioSource);

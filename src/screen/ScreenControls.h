@@ -4,9 +4,16 @@
 namespace orbitone {
 
 class ControlRegistry;
-class Runtime;
+class SceneObject;
 struct ScreenParts;
 
-void registerScreenControls(Runtime& runtime, ControlRegistry& registry, ScreenParts& parts);
+// Registers the targets and binds every widget of `parts.widgets` to its operation's handle.
+void registerScreenControls(ControlRegistry& registry, ScreenParts& parts);
+
+// Throws ControlError naming the first button or usable slider under `canvas` that has no
+// binding and was not left unbound on purpose. Widgets under `templates` are skipped: their
+// copies get their handlers as they are made.
+void requireBoundWidgets(const ControlRegistry& registry, const SceneObject& canvas,
+                         const SceneObject* templates);
 
 }  // namespace orbitone

@@ -15,29 +15,34 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
   Script& s = *parts.script;
   SceneObject* windows = rt.createObject("RecordWindows", canvas);
 
+  ScreenWidgets::Console& v = parts.widgets.video;
   SceneObject* video = addHidden(rt, windows, "Video");
-  addButton(rt, video, "Start", "Record video");
-  s.videoStopButton = addButton(rt, video, "Stop", "Stop");
-  s.videocancelButton = addButton(rt, video, "Cancel", "Cancel");
+  v.start = addButton(rt, video, "Start", "Record video");
+  s.videoStopButton = v.stop = addButton(rt, video, "Stop", "Stop");
+  s.videocancelButton = v.cancel = addButton(rt, video, "Cancel", "Cancel");
   s.recording_Progress_Indicator = addHidden(rt, video, "Recording");
-  s.backButtonVideo = rt.createObject("Back", video);
-  s.backButtonVideo->add<Button>();
-  s.SaveAndShareButtons = {addButton(rt, video, "Share", "Share"),
-                           addButton(rt, video, "Save", "Save")};
+  v.back = addPlainButton(rt, video, "Back");
+  s.backButtonVideo = &v.back->object();
+  s.SaveAndShareButtons = v.shareAndSave = {addButton(rt, video, "Share", "Share"),
+                                            addButton(rt, video, "Save", "Save")};
   for (Button* b : s.SaveAndShareButtons) b->setInteractable(false);
   s.VideoNotification = addHidden(rt, video, "Notification");
-  for (const char* res : {"Res1", "Res2", "Res3", "Res4"}) addButton(rt, video, res, res + 3);
+  for (std::size_t i = 0; i < parts.widgets.resolution.size(); ++i) {
+    const std::string row = std::to_string(i + 1);
+    parts.widgets.resolution[i] = addButton(rt, video, "Res" + row, row);
+  }
 
+  ScreenWidgets::Console& a = parts.widgets.audio;
   SceneObject* audio = addHidden(rt, windows, "Audio");
-  addButton(rt, audio, "Start", "Record sound");
-  s.stopButton = addButton(rt, audio, "Stop", "Stop");
-  s.cancelAudioRecord = rt.createObject("Cancel", audio);
-  s.cancelAudioRecord->add<Button>();
+  a.start = addButton(rt, audio, "Start", "Record sound");
+  s.stopButton = a.stop = addButton(rt, audio, "Stop", "Stop");
+  a.cancel = addPlainButton(rt, audio, "Cancel");
+  s.cancelAudioRecord = &a.cancel->object();
   s.AudioProgressIndicator = addHidden(rt, audio, "Recording");
-  s.AudiobackButton = rt.createObject("Back", audio);
-  s.AudiobackButton->add<Button>();
-  s.AudioShareSaveButtons = {addButton(rt, audio, "Share", "Share"),
-                             addButton(rt, audio, "Save", "Save")};
+  a.back = addPlainButton(rt, audio, "Back");
+  s.AudiobackButton = &a.back->object();
+  s.AudioShareSaveButtons = a.shareAndSave = {addButton(rt, audio, "Share", "Share"),
+                                              addButton(rt, audio, "Save", "Save")};
   for (Button* b : s.AudioShareSaveButtons) b->setInteractable(false);
   s.audioNotification = addHidden(rt, audio, "Notification");
 
@@ -58,6 +63,10 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
                                 addButton(rt, queueRec, "AudioSave", "Save")};
     for (Button* b : q->SaveAndShareButtons) b->setInteractable(false);
     for (Button* b : q->AudioShareSaveButtons) b->setInteractable(false);
+    parts.widgets.queueShareAndSave = q->SaveAndShareButtons;
+    parts.widgets.queueShareAndSave.insert(parts.widgets.queueShareAndSave.end(),
+                                           q->AudioShareSaveButtons.begin(),
+                                           q->AudioShareSaveButtons.end());
     q->AudioProgressIndicator = addHidden(rt, queueRec, "AudioRecording");
     q->VideoNotification = addHidden(rt, queueRec, "Notification");
     q->audioNotification = addHidden(rt, queueRec, "AudioNotification");

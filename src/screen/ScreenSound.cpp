@@ -38,22 +38,16 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
   SceneObject* centre = rt.createObject("OrbitCentre", stage);
   centre->setPosition(config.orbitCentre);
   SceneObject* speaker = rt.createObject("Speaker", stage);
-  speaker->setPosition(config.orbitCentre + glm::vec3(0.0f, 0.0f, config.orbitRadius));
+  speaker->setPosition(config.orbitCentre + glm::vec3(0.0f, 0.0f, config.orbit.radius));
   parts.songSource = speaker->add<AudioSource>();
   parts.songSource->setSpatialBlend(1.0f);
   parts.songSource->setSpread(config.spreadWith3d);
   // Full level at the orbit's radius, falling off only beyond it.
-  parts.songSource->setMinDistance(config.orbitRadius);
+  parts.songSource->setMinDistance(config.orbit.radius);
   parts.songSource->setMaxDistance(config.speakerMaxDistance);
   speaker->add<SpatialAudioSettings>();
-  parts.orbit = speaker->add<Sorround>();
+  parts.orbit = speaker->add<Sorround>(config.orbit);
   parts.orbit->Turret = centre;
-  parts.orbit->radius = config.orbitRadius;
-  parts.orbit->speed = config.orbitSpeed;
-  parts.orbit->axis = glm::vec3(0.0f, 1.0f, 0.0f);
-  parts.orbit->upperLimit = config.orbitUpperLimit;
-  parts.orbit->lowerLimit = config.orbitLowerLimit;
-  parts.orbit->delay = config.orbitHeightDelay;
 
   // The queue player's source sits beside the listener and plays plain stereo.
   SceneObject* queueSpeaker = rt.createObject("QueueSpeaker", stage);
@@ -82,31 +76,38 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
 void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& config,
                        ScreenParts& parts) {
   SceneObject* sound = rt.createObject("Sound", canvas);
-  parts.volumeSlider = addSlider(rt, sound, "Volume", 0.0f, 1.0f, 1.0f);
-  parts.spatialSlider = addSlider(rt, sound, "SpatialBlend", 0.0f, 1.0f, 1.0f);
-  parts.spreadSlider = addSlider(rt, sound, "Spread", 0.0f, 360.0f, config.spreadWith3d);
-  for (const char* name : {"Directivity1", "Directivity2", "Directivity3"})
-    addButton(rt, sound, name, name + 11);
-  addButton(rt, sound, "PitchUp", "+");
-  addButton(rt, sound, "PitchDown", "-");
-  addButton(rt, sound, "Faster", ">>");
-  addButton(rt, sound, "Slower", "<<");
+  ScreenWidgets& w = parts.widgets;
+  w.volume = addSlider(rt, sound, "Volume", 0.0f, 1.0f, 1.0f);
+  w.spatial = addSlider(rt, sound, "SpatialBlend", 0.0f, 1.0f, 1.0f);
+  w.spread = addSlider(rt, sound, "Spread", 0.0f, config.spreadWithout3d, config.spreadWith3d);
+  for (std::size_t i = 0; i < w.directivity.size(); ++i) {
+    const std::string row = std::to_string(i + 1);
+    w.directivity[i] = addButton(rt, sound, "Directivity" + row, row);
+  }
+  w.pitchUp = addButton(rt, sound, "PitchUp", "+");
+  w.pitchDown = addButton(rt, sound, "PitchDown", "-");
+  w.faster = addButton(rt, sound, "Faster", ">>");
+  w.slower = addButton(rt, sound, "Slower", "<<");
   parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->add<Label>("0.5");
 
   // The 3D toggle: one picture while 3D is on, the other while it is off.
-  SceneObject* toggle = rt.createObject("Toggle3D", sound);
-  toggle->add<Button>();
-  parts.toggle3d = toggle->add<EnableOrD>();
+  w.toggle3d = addPlainButton(rt, sound, "Toggle3D");
+  SceneObject* toggle = &w.toggle3d->object();
+  parts.toggle3d = toggle->add<EnableOrD>(EnableOrD::Settings{
+      .spreadWith3d = config.spreadWith3d,
+      .spreadWithout3d = config.spreadWithout3d,
+      .orbitSpeedWith3d = config.orbit.speed,
+  });
   parts.toggle3d->enable3d = rt.createObject("Enable3D", toggle);
   parts.toggle3d->disable3d = rt.createObject("Disable3D", toggle);
   parts.toggle3d->manager = parts.script;
-  parts.toggle3d->slider = parts.spreadSlider;
+  parts.toggle3d->slider = w.spread;
   parts.toggle3d->rotater = parts.orbit;
 
   // Reverb presets: one button per operation.
   SceneObject* reverb = rt.createObject("Reverb", canvas);
   for (const auto& op : ReverbController::operations())
-    addButton(rt, reverb, std::string(op.name).c_str(), std::string(op.name).c_str());
+    w.reverb.push_back(addButton(rt, reverb, std::string(op.name), std::string(op.name)));
 
   // Manual placement: a handle dragged over a panel moves the song's source.
   SceneObject* manual = rt.createObject("Manual", canvas);

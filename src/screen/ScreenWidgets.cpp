@@ -11,15 +11,26 @@ Label* addLabel(Runtime& rt, SceneObject* parent, const char* name, const char* 
   return rt.createObject(name, parent)->add<Label>(text);
 }
 
-Button* addButton(Runtime& rt, SceneObject* parent, const char* name, const char* caption) {
+Button* addButton(Runtime& rt, SceneObject* parent, const std::string& name,
+                  const std::string& caption) {
   SceneObject* o = rt.createObject(name, parent);
   rt.createObject("Text", o)->add<Label>(caption);
   return o->add<Button>();
 }
 
+Button* addPlainButton(Runtime& rt, SceneObject* parent, const std::string& name) {
+  return rt.createObject(name, parent)->add<Button>();
+}
+
 Slider* addSlider(Runtime& rt, SceneObject* parent, const char* name, float lo, float hi,
                   float value) {
   return rt.createObject(name, parent)->add<Slider>(lo, hi, value);
+}
+
+Slider* addProgressBar(Runtime& rt, SceneObject* parent, const char* name) {
+  Slider* bar = addSlider(rt, parent, name, 0.0f, 1.0f, 0.0f);
+  bar->setInteractable(false);
+  return bar;
 }
 
 SceneObject* addHidden(Runtime& rt, SceneObject* parent, const char* name) {

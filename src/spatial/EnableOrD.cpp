@@ -8,13 +8,6 @@
 
 namespace orbitone {
 
-namespace {
-
-constexpr float kSpreadWith3d = 1.0f;
-constexpr float kSpreadWithout3d = 360.0f;
-
-}  // namespace
-
 void EnableOrD::onSetUp() {
   if (enable3d) enable3d->setActive(false);
 }
@@ -24,13 +17,13 @@ bool EnableOrD::is3dOn() const {
 }
 
 void EnableOrD::Enable3d() {
-  apply(!is3dOn());
+  apply(!is3dOn(), settings_.orbitSpeedWith3d);
 }
 
 void EnableOrD::apply(bool on, float orbitSpeedWhenOn) {
   if (enable3d) enable3d->setActive(!on);
   if (disable3d) disable3d->setActive(on);
-  const float spread = on ? kSpreadWith3d : kSpreadWithout3d;
+  const float spread = on ? settings_.spreadWith3d : settings_.spreadWithout3d;
   if (manager && manager->audioPlayer) manager->audioPlayer->setSpread(spread);
   // Through the ordinary setter, so the slider's own handlers run as if the user moved it.
   if (slider) slider->setValue(spread);

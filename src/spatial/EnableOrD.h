@@ -13,7 +13,15 @@ class Sorround;
 
 class EnableOrD : public Component {
  public:
-  static constexpr float kOrbitSpeedWith3d = 0.5f;
+  // What the screen configures: the source's spread either way, and the orbit's pace with 3D.
+  struct Settings {
+    float spreadWith3d = 1.0f;
+    float spreadWithout3d = 360.0f;
+    float orbitSpeedWith3d = 0.5f;
+  };
+
+  EnableOrD() = default;
+  explicit EnableOrD(Settings settings) : settings_(settings) {}
 
   // Toggles 3D on and off.
   void Enable3d();
@@ -36,7 +44,9 @@ class EnableOrD : public Component {
   void onSetUp() override;
 
  private:
-  void apply(bool on, float orbitSpeedWhenOn = kOrbitSpeedWith3d);
+  void apply(bool on, float orbitSpeedWhenOn);
+
+  Settings settings_;
 };
 
 }  // namespace orbitone

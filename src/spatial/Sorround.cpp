@@ -20,12 +20,21 @@ constexpr float kSpeedStep = 0.1f;
 
 }  // namespace
 
-Sorround::Sorround() : random_(std::random_device{}()) {}
+Sorround::Sorround(Settings settings)
+    : radius(settings.radius),
+      axis(settings.axis),
+      speed(settings.speed),
+      upperLimit(settings.upperLimit),
+      lowerLimit(settings.lowerLimit),
+      delay(settings.delay),
+      settings_(settings),
+      random_(std::random_device{}()) {}
 
 void Sorround::onSetUp() {
-  // Every launch starts at the same pace about the vertical, whatever the screen stored.
-  speed = 0.5f;
-  axis = glm::vec3(0.0f, 1.0f, 0.0f);
+  // Every launch starts at the configured pace about the configured axis, whatever a previous
+  // run or a set-up order left in the fields.
+  speed = settings_.speed;
+  axis = settings_.axis;
 }
 
 void Sorround::SpeedCase(bool speedForward) {

@@ -14,7 +14,18 @@ class SceneObject;
 
 class Sorround : public Component {
  public:
-  Sorround();
+  // What the screen configures. `speed` and `axis` are also where every launch starts again.
+  struct Settings {
+    float speed = 0.5f;  // degrees per frame
+    glm::vec3 axis{0.0f, 1.0f, 0.0f};
+    float radius = 30.0f;
+    float upperLimit = 0.0f;
+    float lowerLimit = 0.0f;
+    float delay = 0.0f;
+  };
+
+  Sorround() : Sorround(Settings{}) {}
+  explicit Sorround(Settings settings);
 
   // Faster (+0.1 while speed is at most 5) or slower (-0.1 while speed is at least 0).
   void SpeedCase(bool speedForward);
@@ -36,6 +47,8 @@ class Sorround : public Component {
 
  private:
   float pickHeight();
+
+  Settings settings_;
 
   float height = 0.0f;
   float prevHeight = 0.0f;

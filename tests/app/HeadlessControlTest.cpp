@@ -153,6 +153,10 @@ TEST_F(HeadlessControlTest, BadRequestsAnswerErrorsAndTheAppGoesOn) {
       {R"({"cmd":"snapshot","path":"x.png","camera":"Nowhere","width":64,"height":64})",
        "no camera"},
       {R"({"cmd":"capture","stop":true})", "no capture is running"},
+      {"\xff\xfe binary \x01", "malformed request"},
+      {R"({"cmd":"list","id":)" + std::string(80000, '[') + std::string(80000, ']') + "}",
+       "nested deeper than 64"},
+      {std::string(17u << 20, 'x'), "request line is longer than 16 MB"},
   };
   int id = 0;
   for (const auto& c : cases) {
@@ -169,6 +173,29 @@ TEST_F(HeadlessControlTest, BadRequestsAnswerErrorsAndTheAppGoesOn) {
   }
   app.send("   ");  // blank lines are no requests and get no answer
   EXPECT_EQ(field("_currentIndex")["value"], -1);
+}
+
+TEST_F(HeadlessControlTest, WriteFailuresAreAnsweredByTheRequestThatCausedThem) {
+  std::filesystem::create_directories(dir.file("folder.wav"));
+  Json onFolder = app.request({{"cmd", "capture"}, {"path", dir.file("folder.wav")}});
+  EXPECT_EQ(onFolder["ok"], false) << onFolder;
+  EXPECT_NE(onFolder.value("error", "").find("capture failed"), std::string::npos) << onFolder;
+
+  // /dev/full takes the file's opening and refuses its writes, as a full disk does.
+  Json full = app.request({{"cmd", "capture"}, {"path", "/dev/full"}});
+  ASSERT_EQ(full["ok"], true) << full;
+  Json stepped = step(30, 0.1);
+  EXPECT_EQ(stepped["ok"], true);
+  EXPECT_NE(stepped.value("captureError", "").find("capture failed"), std::string::npos) << stepped;
+  Json next = app.request({{"cmd", "capture"}, {"path", dir.file("after.wav")}});
+  EXPECT_EQ(next["ok"], true) << "a failed capture is over: " << next;
+  step(6, 0.1);
+  EXPECT_EQ(app.request({{"cmd", "capture"}, {"stop", true}})["ok"], true);
+
+  Json shot = app.request({{"cmd", "snapshot"}, {"path", "/dev/full"}});
+  EXPECT_EQ(shot["ok"], false) << shot;
+  EXPECT_NE(shot.value("error", "").find("No space left"), std::string::npos) << shot;
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 TEST_F(HeadlessControlTest, QuitAnswersAndEndsTheRun) {
@@ -218,7 +245,16 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
       {{"--quit-after-frames", "12x"}, 2, "needs a positive whole number", ""},
       {{"--add"}, 2, "--add needs a value", ""},
       {{"--headless", "--control", "-", "--add", "a.mp3"}, 2, "are for the window", ""},
+      {{"--headless", "--control-socket", dir.file("s"), "a.mp3"}, 2, "are for the window", ""},
+      {{"--headless", "--control-socket"}, 2, "--control-socket needs a value", ""},
+      {{"--headless", "--control", "-", "--control-socket", dir.file("s")}, 2, "choose one", ""},
   };
+  // Longer than the system's path limit: said plainly, not a crash.
+  const std::string tooLong = dir.file(std::string(5000, 'd'));
+  auto longDir = test::runApp({"--headless", "--control", "-", "--data-dir", tooLong}, dir.path());
+  EXPECT_EQ(longDir.exitCode, 2);
+  EXPECT_NE(longDir.err.find("longer than the system's path limit"), std::string::npos)
+      << longDir.err;
   for (const auto& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";

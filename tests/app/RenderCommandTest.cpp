@@ -22,6 +22,8 @@ namespace {
 struct DecodedMovie {
   double seconds = 0.0;
   int width = 0, height = 0;
+  double frameRate = 0.0;
+  std::string title, artist;
   bool hasAudio = false;
   double audioRms = 0.0;
   std::vector<double> frameMeans;  // mean luma of each decoded picture
@@ -35,6 +37,8 @@ DecodedMovie decode(const std::string& path) {
   if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return movie;
   avformat_find_stream_info(format, nullptr);
   movie.seconds = format->duration / double(AV_TIME_BASE);
+  if (auto* t = av_dict_get(format->metadata, "title", nullptr, 0)) movie.title = t->value;
+  if (auto* a = av_dict_get(format->metadata, "artist", nullptr, 0)) movie.artist = a->value;
   int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   AVCodecContext* video = nullptr;
@@ -53,6 +57,7 @@ DecodedMovie decode(const std::string& path) {
   if (video) {
     movie.width = video->width;
     movie.height = video->height;
+    movie.frameRate = av_q2d(format->streams[videoIndex]->avg_frame_rate);
   }
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
@@ -109,14 +114,16 @@ TEST(RenderCommand, ThreeSecondSongBecomesAMovieWithSoundAndMovingPictures) {
       {"render", missing, song, "-o", out, "--reverb", "cave", "--data-dir", dir.file("data")},
       dir.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("cannot read " + missing), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("cannot read missing.mp3: no such file (skipped " + missing),
+            std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("rendering 100%"), std::string::npos) << result.err;
 
   DecodedMovie movie = decode(out);
   EXPECT_EQ(movie.width, 640);
   EXPECT_EQ(movie.height, 480);
-  // Recording restarts the song at a slightly raised pitch, so it plays a little faster.
-  EXPECT_NEAR(movie.seconds, 3.0 / 1.08, 0.2);
+  // A render plays the song at its own pitch and speed (the app's recording lift stays in the app).
+  EXPECT_NEAR(movie.seconds, 3.0, 0.1);
   EXPECT_TRUE(movie.hasAudio);
   EXPECT_GT(movie.audioRms, 0.01);
   ASSERT_GT(movie.frameMeans.size(), 50u);
@@ -124,11 +131,42 @@ TEST(RenderCommand, ThreeSecondSongBecomesAMovieWithSoundAndMovingPictures) {
   EXPECT_GT(*brightest - *darkest, 0.5) << "the pictures never change";
 }
 
+TEST(RenderCommand, SizeFrameRatePitchAndTitleAreTheCreatorsChoice) {
+  test::TempDir dir{"render-options"};
+  std::string song = dir.file("tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(song, 330.0, 3.0));
+  std::string out = dir.file("portrait.mp4");
+  auto result =
+      test::runApp({"render", song, "-o", out, "--size", "240x320", "--fps", "30", "--pitch", "1.5",
+                    "--title", "Night Drive", "--data-dir", dir.file("data")},
+                   dir.path());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  DecodedMovie movie = decode(out);
+  EXPECT_EQ(movie.width, 240);
+  EXPECT_EQ(movie.height, 320);
+  EXPECT_NEAR(movie.frameRate, 30.0, 0.01);
+  EXPECT_NEAR(movie.seconds, 2.0, 0.1);  // 3 s at 1.5 times the speed
+  EXPECT_NEAR(static_cast<double>(movie.frameMeans.size()), 60.0, 3.0);
+  EXPECT_EQ(movie.title, "Night Drive");
+  // The printed length is the file's.
+  EXPECT_NE(result.out.find("(2.0 s)"), std::string::npos) << result.out;
+}
+
 TEST(RenderCommand, UsageErrorsAndUnreadableSongs) {
   test::TempDir dir{"render-usage"};
   EXPECT_EQ(test::runApp({"render", "x.mp3"}, dir.path()).exitCode, 2);
   EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--res", "9"}, dir.path()).exitCode, 2);
   EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--reverb", "Moon"}, dir.path()).exitCode, 2);
+  for (const char* bad : {"--size=641x480", "--size=0x480", "--fps=25", "--pitch=0",
+                          "--quality=max", "--bitrate=12"}) {
+    std::string option(bad);
+    const auto eq = option.find('=');
+    EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", option.substr(0, eq), option.substr(eq + 1)},
+                           dir.path())
+                  .exitCode,
+              2)
+        << bad;
+  }
   std::string garbage = dir.file("garbage.mp3");
   test::writeWav(garbage, std::vector<float>(4410, 0.1f), 1, 44100);  // a WAV named .mp3
   auto result = test::runApp({"render", garbage, "-o", dir.file("never.mp4")}, dir.path());
@@ -169,8 +207,9 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   ASSERT_TRUE(test::writeToneMp3(dir.file("b/tone.mp3"), 440.0, 1.5));
   const std::string out = dir.file("out.mp4");
   std::ofstream(out) << "an older render";
-  const std::vector<std::string> args{"render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"),
-                                      "-o", out, "--audio-only", "--data-dir", data};
+  const std::vector<std::string> args{
+      "render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"), "-o",
+      out,      "--audio-only",         "--data-dir",           data};
 
   auto refused = test::runApp(args, dir.path());
   EXPECT_EQ(refused.exitCode, 1);

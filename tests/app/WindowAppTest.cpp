@@ -58,15 +58,38 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   // modules). Memory errors stay fatal.
   ChildProcess app;
   // 240 frames are at least four seconds at the window's pace, loading included.
-  const ChildProcess::Status status = runToEnd(
-      app, {"env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-s",
-            "-screen 0 1280x800x24", ORBITONE_APP_EXE, "--data-dir", dir.file("data"), "--add",
-            tone, "--add", folder, "--add", notes, "--play", "--quit-after-frames", "240"});
+  const ChildProcess::Status status = runToEnd(app, {"env",
+                                                     "-u",
+                                                     "DBUS_SESSION_BUS_ADDRESS",
+                                                     "-u",
+                                                     "XDG_RUNTIME_DIR",
+                                                     "SDL_AUDIODRIVER=dummy",
+                                                     "ASAN_OPTIONS=detect_leaks=0",
+                                                     "xvfb-run",
+                                                     "-a",
+                                                     "-s",
+                                                     "-screen 0 1280x800x24",
+                                                     ORBITONE_APP_EXE,
+                                                     "--data-dir",
+                                                     dir.file("data"),
+                                                     "--add",
+                                                     tone,
+                                                     "--add",
+                                                     folder,
+                                                     "--add",
+                                                     notes,
+                                                     "--play",
+                                                     "--quit-after-frames",
+                                                     "240"});
   const std::string& log = app.errorText();
   ASSERT_EQ(status, ChildProcess::Status::Exited) << app.error() << "\n" << log;
   EXPECT_EQ(app.exitCode(), 0) << log;
 
   EXPECT_NE(log.find("Now playing: tone.mp3"), std::string::npos) << log;
+  // Without a session bus the window runs on and says so, once.
+  const std::size_t noBus = log.find("Media keys and the sound menu are off");
+  EXPECT_NE(noBus, std::string::npos) << log;
+  EXPECT_EQ(log.find("Media keys and the sound menu are off", noBus + 1), std::string::npos);
   EXPECT_NE(log.find("Not music: " + notes), std::string::npos) << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");
   ASSERT_NE(closed, std::string::npos) << log;

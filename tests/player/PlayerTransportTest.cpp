@@ -201,23 +201,27 @@ TEST_F(PlayerTransport, HeldSliderStopsFollowingAndReleaseSeeksToIt) {
 }
 
 struct BadFileCase {
+  const char* label;
   const char* name;
-  bool exists;  // a file that is there but is no audio
+  const char* content;  // nullptr: no such file
+  const char* warning;  // the one line logged, up to the end of this text
 };
 
 class PlayerBadFile : public PlayerFixture, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(PlayerBadFile, KeepsThePreviousClipAndLogsAWarning) {
+TEST_P(PlayerBadFile, KeepsThePreviousClipLogsOneLineAndHidesTheLoadingIndicator) {
+  const BadFileCase& c = GetParam();
   start();
   player().AddSong(tone("good.mp3", 1000.0, 10.0));
-  std::string bad = data.path() + "/music/bad.mp3";
-  if (GetParam().exists) fs::appendText(bad, std::string(4096, '\x5a'));
+  std::string bad = data.path() + "/music/" + c.name;
+  if (c.content) fs::appendText(bad, c.content);
   player().AddSong(bad);
   screen->clickEntry(0);
   ASSERT_TRUE(screen->waitForClip("good.mp3"));
   ClipRef good = source().clip();
 
   std::size_t logBefore = DevLog::instance().size();
+  screen->loading->setActive(true);  // as an earlier load would leave it
   screen->clickEntry(1);
   EXPECT_EQ(player()._currentIndex, 1);
   ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
@@ -225,29 +229,57 @@ TEST_P(PlayerBadFile, KeepsThePreviousClipAndLogsAWarning) {
   EXPECT_EQ(source().clip(), good);
   EXPECT_TRUE(source().isPlaying());
   EXPECT_EQ(screen->songText->text(), "good.mp3");
-  bool warned = false;
+  EXPECT_FALSE(screen->loading->ownActive());
+  std::vector<std::string> warnings;
   for (const auto& line : DevLog::instance().linesSince(logBefore))
-    warned = warned || line.level == LogLevel::Warning;
-  EXPECT_TRUE(warned);
+    if (line.level >= LogLevel::Warning) warnings.push_back(line.text);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerBadFile,
-                         ::testing::Values(BadFileCase{"Missing", false},
-                                           BadFileCase{"Corrupt", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerBadFile,
+    ::testing::Values(
+        BadFileCase{"Missing", "gone.mp3", nullptr, "cannot read gone.mp3: no such file"},
+        BadFileCase{"Corrupt", "bad.mp3", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+                    "cannot read bad.mp3: "},
+        BadFileCase{"Unsupported", "notes.flac", "not audio at all, only words",
+                    "unsupported audio format: notes.flac"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(PlayerTransport, SeveralLoadsRunAtOnceAndTheIndexFollowsTheLastStarted) {
+// A slow load picked first must not replace the song picked after it; a burst of picks of a
+// long song decodes it once, not once per pick.
+TEST_F(PlayerTransport, TheSongPickedLastPlaysAndEarlierLoadsAreCancelled) {
   start();
-  player().AddSong(tone("a.mp3", 1000.0, 1.0));
-  player().AddSong(tone("b.mp3", 1000.0, 1.0));
-  screen->clickEntry(0);
+  player().AddSong(tone("long.mp3", 1000.0, 60.0));
+  player().AddSong(tone("short.mp3", 500.0, 0.5));
+  for (int i = 0; i < 15; ++i) screen->clickEntry(0);
   screen->clickEntry(1);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 2u);
   EXPECT_EQ(player()._currentIndex, 1);
   ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+  screen->frames(2);
   ASSERT_TRUE(source().clip());
-  EXPECT_TRUE(source().clip()->name() == "a.mp3" || source().clip()->name() == "b.mp3");
-  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(source().clip()->name(), "short.mp3");
+  EXPECT_EQ(player()._currentIndex, 1);
+  EXPECT_FALSE(screen->loading->ownActive());
+}
+
+// Deleting or clearing the song being loaded ends its load, and nothing arrives afterwards.
+TEST_F(PlayerTransport, DeletingOrClearingTheSongBeingLoadedCancelsItsLoad) {
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "clear" : "delete");
+    start();
+    player().AddSong(tone("long.mp3", 1000.0, 60.0));
+    screen->clickEntry(0);
+    if (clear)
+      player().ClearAllSongs();
+    else
+      player().DeleteSong();
+    ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }, 30));
+    screen->frames(2);
+    EXPECT_FALSE(source().clip());
+    EXPECT_FALSE(screen->loading->ownActive());
+  }
 }
 
 TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {

@@ -23,17 +23,24 @@ struct CollectingPlayer : SongSink {
 TEST(Song, NameAddressAndType) {
   struct Case {
     std::string path, name, address;
+    AudioType type;
   };
   for (const auto& c : std::vector<Case>{
-           {"/music/Song.mp3", "Song.mp3", "file:////music/Song.mp3"},
-           {"plain.mp3", "plain.mp3", "file:///plain.mp3"},
-           {"", "", "file:///"},
+           {"/music/Song.mp3", "Song.mp3", "file:////music/Song.mp3", AudioType::MPEG},
+           {"plain.MP3", "plain.MP3", "file:///plain.MP3", AudioType::MPEG},
+           // Characters an address gives a meaning to are escaped, so loading finds this file.
+           {"/m/song%20one #2.mp3", "song%20one #2.mp3", "file:////m/song%2520one%20%232.mp3",
+            AudioType::MPEG},
+           // Any other name is read by its content.
+           {"/m/master.flac", "master.flac", "file:////m/master.flac", AudioType::Unknown},
+           {"/m/mp3s/take", "take", "file:////m/mp3s/take", AudioType::Unknown},
+           {"", "", "file:///", AudioType::Unknown},
        }) {
     Song s(c.path);
     EXPECT_EQ(s.GetName(), c.name);
     EXPECT_EQ(s.GetPath(), c.address);
     EXPECT_EQ(s.GetSavePath(), c.path);
-    EXPECT_EQ(s.GetType(), AudioType::MPEG);
+    EXPECT_EQ(s.GetType(), c.type) << c.path;
   }
 }
 

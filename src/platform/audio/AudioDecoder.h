@@ -10,15 +10,24 @@
 namespace orbitone {
 
 struct DecodeResult {
-  ClipRef clip;       // null on failure
-  std::string error;  // empty on success
+  ClipRef clip;         // null on failure
+  std::string error;    // empty on success: "unsupported audio format: NAME" or
+                        // "cannot read NAME: reason"
+  std::string warning;  // set when a clip was made from a file cut short
 };
 
-// Decodes `path` expecting the container `type` (Unknown lets FFmpeg probe). Mono and stereo
-// files keep their channels; more channels are mixed down to stereo. `progress` (0..1) is
-// updated as the file is read; setting `cancel` ends the decode early with an error.
+// Decodes `path` expecting the container `type` (Unknown lets FFmpeg read the kind from the
+// content). Mono and stereo files keep their channels; more channels are mixed down to stereo.
+// Every frame is converted to the rate and channels of the first one, so a stream whose format
+// changes midway (joined files) plays at one rate. A file that ends early gives the audio that
+// decodes, with a warning. `progress` (0..1) is updated as the file is read; setting `cancel`
+// ends the decode early with an error. Never throws.
 DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std::string& clipName,
                              std::atomic<float>* progress = nullptr,
                              const std::atomic<bool>* cancel = nullptr);
+
+// The type to ask for a file of this name: a name ending in ".mp3" (any letter case) is read
+// as MP3 whatever it holds; every other name is read by its content.
+AudioType audioTypeForName(const std::string& name);
 
 }  // namespace orbitone

@@ -2,64 +2,197 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/FileUrl.h"
+#include "platform/core/Log.h"
+#include "platform/storage/FileSystem.h"
 
 namespace orbitone {
 
+// Shared by the request handle and the worker that decodes it, so neither waits for the other
+// to go away.
+struct ClipLoadState {
+  std::string path;
+  AudioType type = AudioType::Unknown;
+  std::string clipName;
+
+  std::atomic<float> progress{0.0f};
+  std::atomic<bool> done{false};
+  std::atomic<bool> cancel{false};
+  // Written once before `done` is set; read only after.
+  ClipRef clip;
+  std::string error;
+  std::string warning;
+
+  std::mutex mutex;
+  std::condition_variable finished;
+
+  void finish(DecodeResult result) {
+    {
+      std::lock_guard lock(mutex);
+      clip = std::move(result.clip);
+      error = std::move(result.error);
+      warning = std::move(result.warning);
+      done.store(true, std::memory_order_release);
+    }
+    finished.notify_all();
+  }
+};
+
 namespace {
-const std::string kNoError;
-}
+
+const std::string kNoText;
+
+// The decode workers: started with the first request, stopped (cancelling what is left) when
+// the process ends.
+class DecodeQueue {
+ public:
+  static DecodeQueue& instance() {
+    // The log is made first so it outlives the workers that may write to it.
+    DevLog::instance();
+    static DecodeQueue queue;
+    return queue;
+  }
+
+  void submit(std::shared_ptr<ClipLoadState> state) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) {
+        state->finish({nullptr, "load cancelled", {}});
+        return;
+      }
+      if (workers_.empty())
+        for (int i = 0; i < ClipLoader::kDecodeWorkers; ++i)
+          workers_.emplace_back([this] { work(); });
+      waiting_.push_back(std::move(state));
+    }
+    wake_.notify_one();
+  }
+
+  ~DecodeQueue() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      for (auto& state : waiting_) state->cancel.store(true, std::memory_order_relaxed);
+      for (auto& state : running_)
+        if (state) state->cancel.store(true, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_) worker.join();
+  }
+
+ private:
+  void work() {
+    std::size_t slot = 0;
+    {
+      std::lock_guard lock(mutex_);
+      slot = running_.size();
+      running_.emplace_back();
+    }
+    for (;;) {
+      std::shared_ptr<ClipLoadState> state;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (waiting_.empty()) return;
+        state = std::move(waiting_.front());
+        waiting_.pop_front();
+        running_[slot] = state;
+      }
+      if (state->cancel.load(std::memory_order_relaxed)) {
+        state->finish({nullptr, "load cancelled", {}});
+      } else {
+        state->finish(decodeAudioFile(state->path, state->type, state->clipName, &state->progress,
+                                      &state->cancel));
+      }
+      std::lock_guard lock(mutex_);
+      running_[slot].reset();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<ClipLoadState>> waiting_;
+  std::vector<std::shared_ptr<ClipLoadState>> running_;  // one slot per worker
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+ClipLoadRequest::ClipLoadRequest(std::shared_ptr<ClipLoadState> state) : state_(std::move(state)) {}
 
 ClipLoadRequest::~ClipLoadRequest() {
-  release();
+  cancel();
+}
+
+float ClipLoadRequest::progress() const {
+  return state_->progress.load(std::memory_order_relaxed);
+}
+
+bool ClipLoadRequest::done() const {
+  return state_->done.load(std::memory_order_acquire);
 }
 
 const std::string& ClipLoadRequest::error() const {
-  return done() ? error_ : kNoError;
+  return done() ? state_->error : kNoText;
+}
+
+const std::string& ClipLoadRequest::warning() const {
+  return done() ? state_->warning : kNoText;
 }
 
 ClipRef ClipLoadRequest::clip() const {
-  return done() ? clip_ : nullptr;
+  return done() ? state_->clip : nullptr;
+}
+
+void ClipLoadRequest::cancel() {
+  state_->cancel.store(true, std::memory_order_relaxed);
+}
+
+bool ClipLoadRequest::cancelled() const {
+  return state_->cancel.load(std::memory_order_relaxed);
 }
 
 void ClipLoadRequest::release() {
-  cancel_.store(true, std::memory_order_relaxed);
-  if (worker_.joinable()) worker_.join();
+  cancel();
+  wait();
 }
 
-void ClipLoadRequest::finish(ClipRef clip, std::string error) {
-  clip_ = std::move(clip);
-  error_ = std::move(error);
-  done_.store(true, std::memory_order_release);
+void ClipLoadRequest::wait() {
+  std::unique_lock lock(state_->mutex);
+  state_->finished.wait(lock, [this] { return state_->done.load(std::memory_order_acquire); });
 }
 
 std::shared_ptr<ClipLoadRequest> ClipLoader::load(const std::string& url, AudioType type) {
-  std::shared_ptr<ClipLoadRequest> request(new ClipLoadRequest());
+  auto state = std::make_shared<ClipLoadState>();
+  std::shared_ptr<ClipLoadRequest> request(new ClipLoadRequest(state));
   const auto path = pathFromFileUrl(url);
   if (!path) {
-    request->finish(nullptr, "unsupported address: " + url);
+    state->finish({nullptr, "unsupported address: " + url, {}});
     return request;
   }
+  const std::string name = fs::fileName(*path);
   struct stat info {};
   if (::stat(path->c_str(), &info) != 0) {
-    request->finish(nullptr, "file not found: " + *path);
+    state->finish({nullptr, "cannot read " + name + ": no such file", {}});
     return request;
   }
   if (!S_ISREG(info.st_mode)) {
-    request->finish(nullptr, "not a file: " + *path);
+    state->finish({nullptr, "cannot read " + name + ": not a file", {}});
     return request;
   }
-  const std::string name = std::filesystem::path(*path).stem().string();
-  // The worker writes only through the raw pointer: the request outlives it because both
-  // release() and the destructor join before the request goes away.
-  ClipLoadRequest* raw = request.get();
-  request->worker_ = std::thread([raw, path = *path, type, name] {
-    DecodeResult result = decodeAudioFile(path, type, name, &raw->progress_, &raw->cancel_);
-    raw->finish(std::move(result.clip), std::move(result.error));
-  });
+  state->path = *path;
+  state->type = type;
+  state->clipName = std::filesystem::path(*path).stem().string();
+  DecodeQueue::instance().submit(std::move(state));
   return request;
 }
 

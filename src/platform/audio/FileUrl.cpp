@@ -44,7 +44,7 @@ std::optional<std::string> pathFromFileUrl(const std::string& url) {
   } else if (url.find("://") != std::string::npos) {
     return std::nullopt;
   } else {
-    rest = url;
+    return url.empty() ? std::nullopt : std::optional<std::string>(url);
   }
   std::string path = decodePercentEscapes(rest);
   if (startsWith(path, "//")) {
@@ -53,6 +53,26 @@ std::optional<std::string> pathFromFileUrl(const std::string& url) {
   }
   if (path.empty()) return std::nullopt;
   return path;
+}
+
+std::string fileUrlFromPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file:///";
+  url.reserve(url.size() + path.size());
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                      (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' ||
+                      c == '_' || c == '~';
+    if (kept) {
+      url.push_back(c);
+    } else {
+      url.push_back('%');
+      url.push_back(kHex[byte >> 4]);
+      url.push_back(kHex[byte & 0x0f]);
+    }
+  }
+  return url;
 }
 
 }  // namespace orbitone

@@ -16,6 +16,13 @@ BusValue BusValue::byte(std::uint8_t value) {
   return v;
 }
 
+BusValue BusValue::fileDescriptor(int fd) {
+  BusValue v;
+  v.kind_ = Kind::UnixFd;
+  v.bits_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(fd));
+  return v;
+}
+
 BusValue BusValue::int32(std::int32_t value) {
   BusValue v;
   v.kind_ = Kind::Int32;
@@ -140,6 +147,7 @@ std::int64_t BusValue::asInt() const {
       return static_cast<std::int64_t>(number_);
     case Kind::Int16:
     case Kind::Int32:
+    case Kind::UnixFd:
     case Kind::Int64:
     case Kind::Bool:
     case Kind::Byte:

@@ -26,6 +26,7 @@ class BusValue {
     Text = 's',
     ObjectPath = 'o',
     Signature = 'g',
+    UnixFd = 'h',
     Array = 'a',
     Struct = 'r',
     Variant = 'v',
@@ -45,6 +46,9 @@ class BusValue {
   static BusValue text(std::string value);
   static BusValue objectPath(std::string value);
   static BusValue signatureText(std::string value);
+  // A file descriptor to hand over (an e-mail's attachment); the bus sends a copy of it, so the
+  // caller keeps and closes its own.
+  static BusValue fileDescriptor(int fd);
   // `elementSignature` names the element type, so an empty array still has one.
   static BusValue array(std::string elementSignature, std::vector<BusValue> items = {});
   static BusValue textArray(const std::vector<std::string>& items);

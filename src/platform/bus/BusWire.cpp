@@ -34,6 +34,10 @@ int appendBasic(sd_bus_message* m, const BusValue& v) {
       const auto x = static_cast<std::uint32_t>(v.asInt());
       return sd_bus_message_append_basic(m, 'u', &x);
     }
+    case Kind::UnixFd: {
+      const auto fd = static_cast<int>(v.asInt());
+      return sd_bus_message_append_basic(m, 'h', &fd);
+    }
     case Kind::Int64: {
       const std::int64_t x = v.asInt();
       return sd_bus_message_append_basic(m, 'x', &x);

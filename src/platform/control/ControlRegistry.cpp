@@ -1,6 +1,8 @@
 #include "platform/control/ControlRegistry.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
@@ -155,10 +157,21 @@ Json ControlRegistry::list() const {
   return targets;
 }
 
-void ControlRegistry::bindButton(Button* button, const std::string& target, const std::string& op,
-                                 Json args) {
-  if (!button) return;
-  button->addClickHandler([this, target, op, args = std::move(args)] {
+void ControlRegistry::requireOperation(const Component& widget, const std::string& target,
+                                       const std::string& op, std::size_t argCount) const {
+  std::string what = std::string(widget.typeName()) + " " + widget.object().path();
+  if (op.empty()) throw ControlError(what + " is bound to an operation that was never registered");
+  const ControlTarget* t = findTarget(target);
+  const ControlOperation* found = t ? t->findOperation(op, argCount) : nullptr;
+  if (!found || found->argTypes.size() != argCount)
+    throw ControlError(what + " is bound to " + target + "." + op + ", which does not exist");
+}
+
+void ControlRegistry::bindClick(Button& button, const std::string& target, const std::string& op,
+                                Json args) {
+  requireOperation(button, target, op, args.size());
+  bindings_.push_back({&button, button.object().path(), target + "." + op, args, {}});
+  button.addClickHandler([this, target, op, args = std::move(args)] {
     try {
       call(target, op, args);
     } catch (const ControlError& e) {
@@ -167,16 +180,46 @@ void ControlRegistry::bindButton(Button* button, const std::string& target, cons
   });
 }
 
-void ControlRegistry::bindSliderValue(Slider* slider, const std::string& target,
-                                      const std::string& op) {
-  if (!slider) return;
-  slider->addChangeHandler([this, target, op](float value) {
+void ControlRegistry::bind(Slider& slider, const ControlOperationRef<float>& ref) {
+  requireOperation(slider, ref.target(), ref.name(), 1);
+  bindings_.push_back(
+      {&slider, slider.object().path(), ref.target() + "." + ref.name(), Json::array(), {}});
+  slider.addChangeHandler([this, target = ref.target(), op = ref.name()](float value) {
     try {
       call(target, op, Json::array({value}));
     } catch (const ControlError& e) {
       logError("Slider bound to ", target, ".", op, ": ", e.what());
     }
   });
+}
+
+void ControlRegistry::bindHold(Slider& slider, const ControlOperationRef<bool>& ref) {
+  requireOperation(slider, ref.target(), ref.name(), 1);
+  for (bool held : {true, false})
+    bindings_.push_back({&slider,
+                         slider.object().path(),
+                         ref.target() + "." + ref.name(),
+                         Json::array({held}),
+                         {}});
+  auto handler = [this, target = ref.target(), op = ref.name()](bool held) {
+    try {
+      call(target, op, Json::array({held}));
+    } catch (const ControlError& e) {
+      logError("Slider bound to ", target, ".", op, ": ", e.what());
+    }
+  };
+  slider.addPressHandler([handler] { handler(true); });
+  slider.addReleaseHandler([handler] { handler(false); });
+}
+
+void ControlRegistry::leaveUnbound(Button& button, std::string reason) {
+  bindings_.push_back({&button, button.object().path(), {}, Json::array(), std::move(reason)});
+}
+
+bool ControlRegistry::isBound(const Component& widget) const {
+  for (const auto& b : bindings_)
+    if (b.widget == &widget) return true;
+  return false;
 }
 
 }  // namespace orbitone

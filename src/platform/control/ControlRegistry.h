@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/control/ControlTarget.h"
@@ -14,8 +15,18 @@
 namespace orbitone {
 
 class Button;
+class Component;
 class Runtime;
 class Slider;
+
+// One widget's binding, as the control interface and the docs list it.
+struct WidgetBinding {
+  const Component* widget = nullptr;
+  std::string path;       // "/Canvas/Sound/PitchUp"
+  std::string operation;  // "Script.PitchCase"; empty for a widget left unbound
+  Json args;              // the button's fixed arguments; a slider passes its value
+  std::string unboundReason;
+};
 
 class ControlRegistry {
  public:
@@ -47,18 +58,36 @@ class ControlRegistry {
   // {"targets":[{"name","operations":[{"name","args":[types]}],"fields":[names]}]}
   Json list() const;
 
-  // A click on `button` calls target.op(args). Failures go to the developer log.
-  void bindButton(Button* button, const std::string& target, const std::string& op,
-                  Json args = Json::array());
-  // Every change of `slider`'s value calls target.op(value).
-  void bindSliderValue(Slider* slider, const std::string& target, const std::string& op);
+  // A click on `button` calls the operation with `args`, through `call`, so a click runs exactly
+  // what a control request would; failures of the call go to the developer log. Binding an
+  // operation that is not registered throws ControlError naming the widget.
+  template <typename... A>
+  void bind(Button& button, const ControlOperationRef<A...>& op, std::type_identity_t<A>... args) {
+    bindClick(button, op.target(), op.name(), Json::array({Json(args)...}));
+  }
+  // Every change of `slider`'s value calls the operation with the value.
+  void bind(Slider& slider, const ControlOperationRef<float>& op);
+  // Pressing `slider` calls the operation with true, letting go with false.
+  void bindHold(Slider& slider, const ControlOperationRef<bool>& op);
+  // A shipped button whose operation comes later; listed with its reason, so assembly can tell
+  // it from a button someone forgot.
+  void leaveUnbound(Button& button, std::string reason);
+
+  const std::vector<WidgetBinding>& bindings() const { return bindings_; }
+  // Whether `widget` has a binding or was left unbound on purpose.
+  bool isBound(const Component& widget) const;
 
  private:
+  void bindClick(Button& button, const std::string& target, const std::string& op, Json args);
+  void requireOperation(const Component& widget, const std::string& target, const std::string& op,
+                        std::size_t argCount) const;
+
   std::any resolveArgument(const std::string& where, std::size_t index, const std::string& type,
                            const Json& value) const;
 
   std::vector<std::unique_ptr<ControlTarget>> targets_;
   std::vector<std::pair<std::string, ReferenceResolver>> references_;
+  std::vector<WidgetBinding> bindings_;
 };
 
 }  // namespace orbitone

@@ -1,5 +1,6 @@
 #include "platform/control/ControlSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/AppLifecycle.h"
@@ -47,6 +48,40 @@ long long optionalInteger(const Json& request, const char* name, long long fallb
   return v->get<long long>();
 }
 
+// Deepest nesting of arrays and objects outside strings; stops counting past `limit`.
+int nestingDepth(std::string_view line, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : line) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Answers echo request text (names, parse errors quoting the bytes read): bytes that are not
+// UTF-8 become U+FFFD instead of ending the session.
+std::string encode(const Json& answer) {
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string refusal(const std::string& error) {
+  return encode(Json{{"ok", false}, {"error", error}});
+}
+
 Json ok(Json fields = Json::object()) {
   if (fields.is_null()) fields = Json::object();
   fields["ok"] = true;
@@ -75,15 +110,22 @@ bool ControlSession::quitRequested() const {
   return quit_ || AppLifecycle::quitRequested();
 }
 
+std::string ControlSession::lineTooLongAnswer() {
+  return refusal("request line is longer than 16 MB");
+}
+
 std::string ControlSession::handleLine(std::string_view line) {
+  if (line.size() > kMaxLineBytes) return lineTooLongAnswer();
+  // Reading, echoing and freeing a value recurse over its depth.
+  if (nestingDepth(line, kMaxDepth) > kMaxDepth)
+    return refusal("request is nested deeper than " + std::to_string(kMaxDepth) + " levels");
   Json request;
   try {
     request = Json::parse(line.begin(), line.end());
   } catch (const Json::parse_error& e) {
-    return Json({{"ok", false}, {"error", std::string("malformed request: ") + e.what()}}).dump();
+    return refusal(std::string("malformed request: ") + e.what());
   }
-  // Invalid UTF-8 in a string of the answer must not end the session.
-  return handle(request).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return encode(handle(request));
 }
 
 Json ControlSession::handle(const Json& request) {
@@ -232,10 +274,12 @@ Json ControlSession::step(const Json& request) {
     stepper_(dt);
     ++done;
   }
-  return ok({{"frames", done},
-             {"frame", runtime_.clock().frameCount()},
-             {"time", runtime_.clock().time()},
-             {"quit", quitRequested()}});
+  Json answer = ok({{"frames", done},
+                    {"frame", runtime_.clock().frameCount()},
+                    {"time", runtime_.clock().time()},
+                    {"quit", quitRequested()}});
+  if (stepObserver_) stepObserver_(answer);
+  return answer;
 }
 
 Json ControlSession::log(const Json& request) const {

@@ -19,14 +19,22 @@ class ControlSession {
   // `input` receives the key, axis and touch commands; without one they answer an error.
   ControlSession(Runtime& runtime, ControlRegistry& registry, Input* input = nullptr);
 
-  // One request line in, one answer line out (without the newline).
+  // One request line in, one answer line out (without the newline). The answer is valid UTF-8
+  // whatever bytes came in. A line over kMaxLineBytes, or nested deeper than kMaxDepth, is
+  // refused before it is parsed.
   std::string handleLine(std::string_view line);
+  // The answer to a line that was longer than kMaxLineBytes and so was not kept.
+  static std::string lineTooLongAnswer();
   Json handle(const Json& request);
 
   // Runs one frame of `dt` seconds, with its audio. Set by headless runs; until then "step"
   // answers "not available".
   using FrameStepper = std::function<void(double dt)>;
   void setFrameStepper(FrameStepper stepper) { stepper_ = std::move(stepper); }
+  // Called with each "step" answer once its frames have run, to add what those frames caused
+  // elsewhere (a capture whose writes failed).
+  using StepObserver = std::function<void(Json& answer)>;
+  void setStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
 
   // Commands served by other parts of the app ("snapshot", "capture"). The handler returns the
   // answer's extra fields (an object, or null) or throws ControlError. Until set, the command
@@ -39,6 +47,10 @@ class ControlSession {
 
   // The most frames one "step" may ask for, so a typo cannot hang the app for hours.
   static constexpr long long kMaxStepFrames = 1'000'000;
+  // The longest request line, and the deepest nesting of arrays and objects in one: enough
+  // for any real request, small enough that no request can exhaust memory or the stack.
+  static constexpr std::size_t kMaxLineBytes = 16u << 20;
+  static constexpr int kMaxDepth = 64;
 
  private:
   Json dispatch(const std::string& cmd, const Json& request);
@@ -61,6 +73,7 @@ class ControlSession {
   ControlRegistry& registry_;
   Input* input_;
   FrameStepper stepper_;
+  StepObserver stepObserver_;
   std::vector<std::pair<std::string, CommandHandler>> handlers_;
   bool quit_ = false;
 };

@@ -2,17 +2,16 @@
 
 namespace orbitone {
 
-ControlTarget& ControlTarget::addOperation(std::string name, std::vector<std::string> argTypes,
-                                           std::function<Json(const ControlArgs&)> run) {
+void ControlTarget::putOperation(std::string name, std::vector<std::string> argTypes,
+                                 std::function<Json(const ControlArgs&)> run) {
   for (auto& op : operations_) {
     if (op.name == name && op.argTypes.size() == argTypes.size()) {
       op.argTypes = std::move(argTypes);  // registering again replaces
       op.run = std::move(run);
-      return *this;
+      return;
     }
   }
   operations_.push_back({std::move(name), std::move(argTypes), std::move(run)});
-  return *this;
 }
 
 ControlTarget& ControlTarget::putField(std::string name, std::function<Json()> read) {

@@ -24,6 +24,27 @@ struct ControlField {
   std::function<Json()> read;
 };
 
+// What registering an operation hands back, and what a widget binding holds. The argument
+// types are part of the type, so binding a slider to an operation that takes no float, or a
+// button to arguments of other types, does not compile. An empty handle stands for an operation
+// that was never registered (its component is missing); binding one fails.
+template <typename... Args>
+class ControlOperationRef {
+ public:
+  ControlOperationRef() = default;
+  ControlOperationRef(std::string target, std::string name)
+      : target_(std::move(target)), name_(std::move(name)) {}
+
+  bool registered() const { return !name_.empty(); }
+  const std::string& target() const { return target_; }
+  const std::string& name() const { return name_; }
+  static constexpr std::size_t argCount = sizeof...(Args);
+
+ private:
+  std::string target_;
+  std::string name_;
+};
+
 namespace control_detail {
 
 template <typename F>
@@ -39,6 +60,13 @@ template <typename R, typename... A>
 struct CallableTraits<R (*)(A...)> {
   using Result = R;
   using Args = std::tuple<std::decay_t<A>...>;
+};
+
+template <typename Args>
+struct OperationRefFor;
+template <typename... A>
+struct OperationRefFor<std::tuple<A...>> {
+  using Type = ControlOperationRef<A...>;
 };
 
 template <typename Args, std::size_t... I>
@@ -65,21 +93,21 @@ class ControlTarget {
 
   const std::string& name() const { return name_; }
 
-  // An operation with explicit argument types; several may share a name if their counts differ.
-  ControlTarget& addOperation(std::string name, std::vector<std::string> argTypes,
-                              std::function<Json(const ControlArgs&)> run);
-  // An operation whose argument types come from the callable's parameters:
-  //   target.addOperation("AddSong", [&](std::string path) { script.AddSong(path); });
+  // An operation whose argument types come from the callable's parameters; several may share a
+  // name if their counts differ, and registering the same name and count again replaces it:
+  //   auto addSong = target.addOperation("AddSong", [&](std::string path) { s.AddSong(path); });
+  // The returned handle is what widgets bind to.
   template <typename F>
-  ControlTarget& addOperation(std::string name, F f) {
+  auto addOperation(std::string name, F f) {
     using Traits = control_detail::CallableTraits<std::decay_t<F>>;
     using Args = typename Traits::Args;
+    using Ref = typename control_detail::OperationRefFor<Args>::Type;
     constexpr auto count = std::tuple_size_v<Args>;
     auto types = control_detail::argTypes<Args>(std::make_index_sequence<count>{});
-    return addOperation(
-        std::move(name), std::move(types), [f = std::move(f)](const ControlArgs& args) mutable {
-          return control_detail::invoke<Args>(f, args, std::make_index_sequence<count>{});
-        });
+    putOperation(name, std::move(types), [f = std::move(f)](const ControlArgs& args) mutable {
+      return control_detail::invoke<Args>(f, args, std::make_index_sequence<count>{});
+    });
+    return Ref(name_, std::move(name));
   }
 
   // A field read through a getter returning anything controlValue knows.
@@ -108,6 +136,8 @@ class ControlTarget {
   const ControlField* findField(const std::string& name) const;
 
  private:
+  void putOperation(std::string name, std::vector<std::string> argTypes,
+                    std::function<Json(const ControlArgs&)> run);
   ControlTarget& putField(std::string name, std::function<Json()> read);
 
   std::string name_;

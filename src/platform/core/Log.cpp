@@ -1,11 +1,14 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace orbitone {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -18,12 +21,15 @@ const char* logLevelName(LogLevel level) {
 
 DevLog& DevLog::instance() {
   static DevLog log;
+  static const bool debugRead = (log.echoDebug_ = std::getenv("ORBITONE_DEBUG_LOG") != nullptr);
+  (void)debugRead;
   return log;
 }
 
 void DevLog::write(LogLevel level, std::string text) {
   std::lock_guard lock(mutex_);
-  if (echo_) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
+  if (echo_ && (level != LogLevel::Debug || echoDebug_))
+    std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
   lines_.push_back({level, std::move(text)});
   if (lines_.size() > kMaxKept) {
     lines_.pop_front();

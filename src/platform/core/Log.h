@@ -1,6 +1,7 @@
 #pragma once
 // The developer log: lines go to stderr and to an in-memory sink that tests and the control
-// interface read back. Safe to call from any thread except the audio callback.
+// interface read back. Safe to call from any thread except the audio callback. Debug lines
+// (third-party libraries' chatter) are kept but reach stderr only when ORBITONE_DEBUG_LOG is set.
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -10,7 +11,7 @@
 
 namespace orbitone {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -39,6 +40,7 @@ class DevLog {
   std::deque<LogLine> lines_;
   std::size_t dropped_ = 0;  // lines written before lines_.front()
   bool echo_ = true;
+  bool echoDebug_ = false;
 };
 
 namespace detail {
@@ -50,6 +52,10 @@ std::string concat(Args&&... args) {
 }
 }  // namespace detail
 
+template <typename... Args>
+void logDebug(Args&&... args) {
+  DevLog::instance().write(LogLevel::Debug, detail::concat(std::forward<Args>(args)...));
+}
 template <typename... Args>
 void logInfo(Args&&... args) {
   DevLog::instance().write(LogLevel::Info, detail::concat(std::forward<Args>(args)...));

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CpuRenderer.h"
 #include "platform/render/PixelReadback.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -13,6 +14,7 @@ namespace orbitone {
 
 namespace {
 Renderer* gDefaultRenderer = nullptr;
+CpuRenderer* gCpuRenderer = nullptr;
 // Copies in flight: with three, the GPU has two frames to finish a copy before we need a slot.
 constexpr int kReadbackSlots = 3;
 }  // namespace
@@ -25,29 +27,40 @@ Renderer* CameraFeed::defaultRenderer() {
   return gDefaultRenderer;
 }
 
+void CameraFeed::useCpuRenderer(CpuRenderer* renderer) {
+  gCpuRenderer = renderer;
+}
+
 CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
                        std::vector<Camera*> cameras, Renderer* renderer)
     : recorder_(std::move(recorder)),
       clock_(std::move(clock)),
       cameras_(std::move(cameras)),
-      renderer_(renderer ? renderer : gDefaultRenderer) {
+      renderer_(renderer ? renderer : (gCpuRenderer ? nullptr : gDefaultRenderer)),
+      cpu_(renderer ? nullptr : gCpuRenderer) {
   std::erase(cameras_, nullptr);
   if (!recorder_ || !clock_ || recorder_->frameWidth() <= 0) {
     recorder_.reset();  // a sound-only recording takes no pictures
     return;
   }
-  if (!renderer_ || cameras_.empty()) {
+  if ((!renderer_ && !cpu_) || cameras_.empty()) {
     logWarning("Recording ", recorder_->path(),
-               " gets no picture: ", renderer_ ? "no camera given" : "no renderer");
+               " gets no picture: ", renderer_ || cpu_ ? "no camera given" : "no renderer");
     recorder_.reset();
     return;
   }
   runtime_ = &cameras_.front()->runtime();
+  alive_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> alive = alive_;
+  if (cpu_) {
+    hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
+      if (alive.lock()) onCpuRenderPhase();
+    });
+    return;
+  }
   target_ = std::make_unique<OffscreenTarget>(recorder_->frameWidth(), recorder_->frameHeight());
   readback_ = std::make_unique<PixelReadback>(kReadbackSlots);
-  alive_ = std::make_shared<bool>(true);
   // The runtime may still call a hook it copied this frame after removeHook; the token tells.
-  std::weak_ptr<bool> alive = alive_;
   hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
     if (alive.lock()) onRenderPhase();
   });
@@ -67,6 +80,17 @@ void CameraFeed::onRenderPhase() {
   if (readback_->request(*target_, std::bit_cast<std::uint64_t>(now))) {
     lastRequestedFrame_ = frame;
   }
+}
+
+void CameraFeed::onCpuRenderPhase() {
+  const double now = clock_->seconds();
+  if (!recorder_->wantsFrameAt(now)) return;
+  const RecordingFormat& format = recorder_->format();
+  auto paint = [this, &format](const YuvPlanes& planes) {
+    cpu_->renderCameras(cameras_, format.encodedWidth(), format.encodedHeight());
+    cpu_->writeYuv(planes);
+  };
+  if (recorder_->addYuvFrame(now, paint)) ++delivered_;
 }
 
 void CameraFeed::deliverReady(bool wait) {

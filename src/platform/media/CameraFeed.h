@@ -1,7 +1,8 @@
 #pragma once
 // Renders the given cameras at the recorder's frame size once per frame of their runtime (only
 // the frames the recorder's frame rate keeps), copies the pictures back without stalling the GPU
-// and hands each one to the recorder, from creation until dispose().
+// and hands each one to the recorder, from creation until dispose(). With a CPU renderer set for
+// feeds, frames are drawn without GL straight into the encoder's YUV planes instead.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace orbitone {
 
 class Camera;
+class CpuRenderer;
 class OffscreenTarget;
 class PixelReadback;
 class Renderer;
@@ -22,6 +24,8 @@ class CameraFeed {
   // The renderer camera feeds draw with when none is given: the app's, set when it makes it.
   static void useRenderer(Renderer* renderer);
   static Renderer* defaultRenderer();
+  // Offline renders: feeds made without an explicit GL renderer draw with this one.
+  static void useCpuRenderer(CpuRenderer* renderer);
 
   CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
              std::vector<Camera*> cameras, Renderer* renderer = nullptr);
@@ -39,12 +43,14 @@ class CameraFeed {
 
  private:
   void onRenderPhase();
+  void onCpuRenderPhase();
   void deliverReady(bool wait);
 
   std::shared_ptr<Recorder> recorder_;
   std::shared_ptr<RecordingClock> clock_;
   std::vector<Camera*> cameras_;
   Renderer* renderer_ = nullptr;
+  CpuRenderer* cpu_ = nullptr;
   Runtime* runtime_ = nullptr;
   Runtime::HookId hook_ = 0;
   std::shared_ptr<bool> alive_;

@@ -12,8 +12,9 @@
 namespace orbitone {
 
 struct QueuedFrame {
-  std::vector<std::uint8_t> rgba;  // top row first, tightly packed
-  std::int64_t slot = 0;           // frame index at the recording's frame rate
+  std::vector<std::uint8_t> rgba;  // top row first, tightly packed; or YUV planes when `yuv`
+  bool yuv = false;
+  std::int64_t slot = 0;  // frame index at the recording's frame rate
 };
 
 class FrameQueue {

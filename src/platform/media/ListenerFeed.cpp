@@ -14,6 +14,8 @@ ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
   if (engine_ == current.get()) engineOwner_ = current;
   if (!engine_) return;
   recorder_->setAudioSourceRate(engine_->sampleRate());
+  // Without a sound card the frame loop mixes each frame's sound at once; it may wait.
+  recorder_->waitForAudioRoom(!engine_->usesSoundCard());
   // Raw pointers: the engine keeps a removed tap's function until the slot is reused, and it
   // must not keep the recorder alive that long. Both outlive the tap, which dispose() removes
   // before letting them go.

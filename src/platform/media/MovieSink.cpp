@@ -1,12 +1,15 @@
 #include "platform/media/MovieSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/Mp4Finalizer.h"
+#include "platform/render/YuvPlanes.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,13 +25,10 @@ namespace orbitone {
 
 namespace {
 
+std::atomic<bool> gFastAudioCoder{false};
+
 void check(int code, const char* what) {
   if (code < 0) throw MediaError(ffmpegErrorText(what, code));
-}
-
-// yuv420p halves the chroma planes, so the encoded picture needs even sides.
-int evenDown(int n) {
-  return std::max(2, n & ~1);
 }
 
 }  // namespace
@@ -36,6 +36,7 @@ int evenDown(int n) {
 struct MovieSink::Impl {
   RecordingFormat format;
   std::string path;
+  MediaTags tags;
   AVFormatContext* muxer = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -57,6 +58,7 @@ struct MovieSink::Impl {
   int convertedCapacity = 0;
 
   ~Impl() { release(); }
+  void sendPicture(std::int64_t slot);
 
   void release() noexcept {
     if (muxer) {
@@ -85,9 +87,15 @@ struct MovieSink::Impl {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) throw MediaError("The H.264 encoder (libx264) is not available");
     video = avcodec_alloc_context3(codec);
-    video->width = evenDown(format.width);
-    video->height = evenDown(format.height);
+    video->width = format.encodedWidth();
+    video->height = format.encodedHeight();
     video->pix_fmt = AV_PIX_FMT_YUV420P;
+    // Studio range in the matrix players assume for the size, said in the stream as well.
+    const bool hd = colorMatrixForSize(video->width, video->height) == ColorMatrix::Bt709;
+    video->colorspace = hd ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    video->color_primaries = hd ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
+    video->color_trc = hd ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
+    video->color_range = AVCOL_RANGE_MPEG;
     const AVRational rate = av_d2q(format.frameRate, 100000);
     video->time_base = av_inv_q(rate);
     video->framerate = rate;
@@ -101,7 +109,7 @@ struct MovieSink::Impl {
     video->max_b_frames = 0;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", kX264Preset, 0);
+    av_dict_set(&options, "preset", x264PresetFor(video->width, video->height), 0);
     // Keyframes exactly on the interval: no extra ones at scene cuts.
     av_dict_set(&options, "x264-params", "scenecut=0", 0);
     av_dict_set(&options, "forced-idr", "1", 0);
@@ -124,6 +132,9 @@ struct MovieSink::Impl {
         sws_getContext(format.width, format.height, AV_PIX_FMT_RGBA, video->width, video->height,
                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) throw MediaError("Cannot convert RGBA frames to YUV");
+    sws_setColorspaceDetails(scaler, sws_getCoefficients(SWS_CS_DEFAULT), 0,
+                             sws_getCoefficients(hd ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
+                             1 << 16);
   }
 
   void openAudio() {
@@ -143,7 +154,11 @@ struct MovieSink::Impl {
     audio->bit_rate = format.audioBitRate;
     audio->time_base = AVRational{1, format.sampleRate};
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    check(avcodec_open2(audio, codec, nullptr), "Cannot open the AAC encoder");
+    AVDictionary* options = nullptr;
+    if (gFastAudioCoder.load()) av_dict_set(&options, "aac_coder", "fast", 0);
+    const int opened = avcodec_open2(audio, codec, &options);
+    av_dict_free(&options);
+    check(opened, "Cannot open the AAC encoder");
 
     audioStream = avformat_new_stream(muxer, nullptr);
     audioStream->time_base = audio->time_base;
@@ -268,6 +283,29 @@ void MovieSink::writeFrame(const std::uint8_t* rgba, std::int64_t slot) {
   const uint8_t* planes[1] = {rgba};
   const int strides[1] = {m.format.width * 4};
   sws_scale(m.scaler, planes, strides, 0, m.format.height, m.picture->data, m.picture->linesize);
+  m.sendPicture(slot);
+}
+
+void MovieSink::writeYuvFrame(const std::uint8_t* planes, std::int64_t slot) {
+  Impl& m = *impl_;
+  if (!m.video) return;
+  check(av_frame_make_writable(m.picture), "Cannot reuse the video frame");
+  const int w = m.video->width;
+  const int h = m.video->height;
+  const std::uint8_t* source = planes;
+  for (int p = 0; p < 3; ++p) {
+    const int pw = p == 0 ? w : w / 2;
+    const int ph = p == 0 ? h : h / 2;
+    for (int y = 0; y < ph; ++y)
+      std::memcpy(m.picture->data[p] + static_cast<std::ptrdiff_t>(y) * m.picture->linesize[p],
+                  source + static_cast<std::size_t>(y) * pw, static_cast<std::size_t>(pw));
+    source += static_cast<std::size_t>(pw) * ph;
+  }
+  m.sendPicture(slot);
+}
+
+void MovieSink::Impl::sendPicture(std::int64_t slot) {
+  Impl& m = *this;
   if (m.firstSlot < 0) m.firstSlot = slot;
   // Keyframes follow the clock, not the frame count, so dropped frames cannot shift them.
   const std::int64_t group = (slot - m.firstSlot) / m.gopFrames;
@@ -304,7 +342,7 @@ void MovieSink::close() {
 
   const std::string plain = m.path + ".finishing";
   try {
-    rewriteAsPlainMp4(m.path, plain, primingSamples);
+    rewriteAsPlainMp4(m.path, plain, primingSamples, m.tags);
     std::filesystem::rename(plain, m.path);
   } catch (const std::exception& e) {
     // The fragmented file is complete and plays; only the index at the front is missing.
@@ -313,6 +351,14 @@ void MovieSink::close() {
     if (!std::filesystem::exists(m.path, ec)) throw MediaError(e.what());
     logWarning("Recording kept as fragmented MP4: ", e.what());
   }
+}
+
+void MovieSink::useFastAudioCoder(bool fast) {
+  gFastAudioCoder.store(fast);
+}
+
+void MovieSink::setTags(const MediaTags& tags) {
+  impl_->tags = tags;
 }
 
 void MovieSink::abandon() noexcept {

@@ -20,13 +20,22 @@ class MovieSink final : public EncodingSink {
   void writeAudio(const float* interleaved, int frames, int sourceRate,
                   double startSeconds) override;
   void writeFrame(const std::uint8_t* rgba, std::int64_t slot) override;
+  void writeYuvFrame(const std::uint8_t* planes, std::int64_t slot) override;
+  void setTags(const MediaTags& tags) override;
   void close() override;
   void abandon() noexcept override;
 
+  // Offline renders: FFmpeg's fast AAC coder instead of its default (a fraction of the time, near
+  // its quality). Read when a sink opens; the app's real-time recordings keep the default.
+  static void useFastAudioCoder(bool fast);
+
   // The lowest video bit rate libx264 accepts (it counts in kbit/s); lower requests use this.
   static constexpr int kMinVideoBitRate = 1000;
-  // Favoured for speed: it is what lets 1080p encode in real time on two cores.
-  static constexpr const char* kX264Preset = "superfast";
+  // Favoured for speed: what lets a render run many times real time on two cores. Above 720p
+  // the faster preset keeps 1080p and 4K ahead of real time.
+  static const char* x264PresetFor(int width, int height) {
+    return static_cast<long>(width) * height > 1280L * 720L ? "ultrafast" : "superfast";
+  }
 
  private:
   struct Impl;

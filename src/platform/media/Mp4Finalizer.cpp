@@ -38,7 +38,7 @@ void check(int code, const char* what) {
 }  // namespace
 
 void rewriteAsPlainMp4(const std::string& fragmented, const std::string& output,
-                       int audioPrimingSamples) {
+                       int audioPrimingSamples, const MediaTags& tags) {
   InputCloser in;
   check(avformat_open_input(&in.ctx, fragmented.c_str(), nullptr, nullptr),
         "Cannot read back the recording");
@@ -66,6 +66,8 @@ void rewriteAsPlainMp4(const std::string& fragmented, const std::string& output,
       shift[i] = av_rescale_q(audioPrimingSamples, AVRational{1, source->codecpar->sample_rate},
                               source->time_base);
   }
+  if (!tags.title.empty()) av_dict_set(&out.ctx->metadata, "title", tags.title.c_str(), 0);
+  if (!tags.artist.empty()) av_dict_set(&out.ctx->metadata, "artist", tags.artist.c_str(), 0);
   check(avio_open(&out.ctx->pb, output.c_str(), AVIO_FLAG_WRITE), "Cannot open the file");
   AVDictionary* options = nullptr;
   av_dict_set(&options, "movflags", "+faststart", 0);

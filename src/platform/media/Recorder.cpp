@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,9 @@ constexpr std::size_t kAudioChunkFrames = 4096;
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
 
 std::size_t frameBytes(const RecordingFormat& f) {
-  return f.hasVideo() ? static_cast<std::size_t>(f.width) * f.height * 4 : 0;
+  // RGBA at the recording's size; the YUV planes of the encoded size always fit.
+  if (!f.hasVideo()) return 0;
+  return std::max(static_cast<std::size_t>(f.width) * f.height * 4, f.yuvFrameBytes());
 }
 
 std::size_t frameCapacity(const RecordingFormat& f) {
@@ -63,6 +66,8 @@ class RecorderState {
   void run();
 
   std::atomic<bool> accepting{true};
+  std::atomic<bool> opened{false};
+  std::atomic<bool> waitForRoom{false};
   std::atomic<bool> finishRequested{false};
   std::atomic<bool> cancelRequested{false};
   std::atomic<int> sourceRate;
@@ -74,6 +79,8 @@ class RecorderState {
   const std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
   AudioRing audio;
   FrameQueue frames;
+  std::mutex tagsMutex;
+  MediaTags tags;
 
  private:
   bool drainAudio(std::vector<float>& chunk);
@@ -94,6 +101,7 @@ void RecorderState::run() {
   try {
     sink_->open(path_);
     open = true;
+    opened.store(true);
   } catch (const std::exception& e) {
     fail(e.what());
   }
@@ -110,7 +118,10 @@ void RecorderState::run() {
       drainAudio(chunk);
       reportLostAudio();
       if (QueuedFrame* frame = frames.pop()) {
-        sink_->writeFrame(frame->rgba.data(), frame->slot);
+        if (frame->yuv)
+          sink_->writeYuvFrame(frame->rgba.data(), frame->slot);
+        else
+          sink_->writeFrame(frame->rgba.data(), frame->slot);
         frames.recycle(frame);
         continue;
       }
@@ -118,6 +129,10 @@ void RecorderState::run() {
         while (drainAudio(chunk)) {
         }
         if (frames.queued() == 0) {
+          {
+            std::lock_guard lock(tagsMutex);
+            sink_->setTags(tags);
+          }
           sink_->close();
           result->complete(path_);
           break;
@@ -191,8 +206,7 @@ bool Recorder::wantsFrameAt(double seconds) const {
   return slotAt(seconds, format_.frameRate) > lastSlot_;
 }
 
-void Recorder::addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds) {
-  if (!topRow || !wantsFrameAt(seconds)) return;
+QueuedFrame* Recorder::claimFrame() {
   RecorderState& s = *state_;
   QueuedFrame* frame = s.frames.acquire();
   if (!frame) {
@@ -201,11 +215,49 @@ void Recorder::addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, do
       logWarning("Recording to ", path_, " is behind: ", s.frames.capacity(),
                  " video frames queued, ", dropped, " dropped so far");
     warnedBacklog_ = true;
-    return;
   }
+  return frame;
+}
+
+void Recorder::addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds) {
+  if (!topRow || !wantsFrameAt(seconds)) return;
+  QueuedFrame* frame = claimFrame();
+  if (!frame) return;
   const std::size_t rowBytes = static_cast<std::size_t>(format_.width) * 4;
   for (int y = 0; y < format_.height; ++y)
     std::memcpy(frame->rgba.data() + y * rowBytes, topRow + y * rowStride, rowBytes);
+  frame->yuv = false;
+  queueFrame(frame, seconds);
+}
+
+bool Recorder::addYuvFrameErased(double seconds, void (*paint)(void*, const YuvPlanes&),
+                                 void* context) {
+  if (!wantsFrameAt(seconds)) return false;
+  QueuedFrame* frame = claimFrame();
+  if (!frame) return false;
+  YuvPlanes planes;
+  planes.width = format_.encodedWidth();
+  planes.height = format_.encodedHeight();
+  planes.matrix = colorMatrixForSize(planes.width, planes.height);
+  planes.y = frame->rgba.data();
+  planes.yStride = planes.width;
+  planes.u = planes.y + static_cast<std::size_t>(planes.width) * planes.height;
+  planes.uStride = planes.width / 2;
+  planes.v = planes.u + static_cast<std::size_t>(planes.uStride) * (planes.height / 2);
+  planes.vStride = planes.uStride;
+  paint(context, planes);
+  frame->yuv = true;
+  queueFrame(frame, seconds);
+  return true;
+}
+
+void Recorder::setTags(MediaTags tags) {
+  std::lock_guard lock(state_->tagsMutex);
+  state_->tags = std::move(tags);
+}
+
+void Recorder::queueFrame(QueuedFrame* frame, double seconds) {
+  RecorderState& s = *state_;
   frame->slot = slotAt(seconds, format_.frameRate);
   lastSlot_ = frame->slot;
   s.frames.push(frame);
@@ -227,7 +279,15 @@ void Recorder::addAudio(const float* interleaved, int frames, int channels,
     s.audioStarted.store(true);
   }
   const auto wanted = static_cast<std::size_t>(frames);
-  const std::size_t written = s.audio.write(interleaved, wanted, channels);
+  std::size_t written = s.audio.write(interleaved, wanted, channels);
+  // Sound mixed by the frame loop may wait for the encoder: a long frame then records all of
+  // its sound however slow the encoder is, so stepped runs stay deterministic.
+  while (written < wanted && s.waitForRoom.load(std::memory_order_relaxed) &&
+         s.accepting.load(std::memory_order_relaxed)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    written += s.audio.write(interleaved + written * static_cast<std::size_t>(channels),
+                             wanted - written, channels);
+  }
   if (written < wanted)
     s.lostAudioFrames.fetch_add(static_cast<std::int64_t>(wanted - written),
                                 std::memory_order_relaxed);
@@ -240,6 +300,21 @@ std::shared_ptr<const RecordingResult> Recorder::finish() {
     s.frames.wake();
   }
   return s.result;
+}
+
+void Recorder::waitForAudioRoom(bool wait) {
+  state_->waitForRoom.store(wait);
+}
+
+bool Recorder::waitUntilOpen() const {
+  // Opening a file takes milliseconds; the bound only keeps a hung file system from hanging
+  // the caller too.
+  for (int i = 0; i < 10000; ++i) {
+    if (state_->opened.load()) return true;
+    if (state_->result->done()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !state_->result->done();
 }
 
 std::shared_ptr<const RecordingResult> Recorder::result() const {

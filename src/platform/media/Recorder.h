@@ -13,10 +13,12 @@
 
 #include "platform/media/EncodingSink.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/render/YuvPlanes.h"
 
 namespace orbitone {
 
 class RecorderState;
+struct QueuedFrame;
 
 class Recorder {
  public:
@@ -44,8 +46,23 @@ class Recorder {
   // Main thread. Copies the frame; `topRow` points at the first pixel of the top row and
   // `rowStride` is the byte step to the next row down (negative for bottom-up read-backs).
   void addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, double seconds);
+  // Main thread. Lets `paint` write the frame stamped `seconds` straight into the encoder's
+  // planes (encoded size, colour matrix by size), with no copy and no conversion. False when the
+  // frame is not wanted or was dropped; then `paint` is not called.
+  template <class Paint>
+  bool addYuvFrame(double seconds, Paint& paint) {
+    return addYuvFrameErased(
+        seconds, [](void* p, const YuvPlanes& planes) { (*static_cast<Paint*>(p))(planes); },
+        &paint);
+  }
+  // Main thread, before finish: the title and artist the finished file carries.
+  void setTags(MediaTags tags);
 
-  // Audio thread: never locks, allocates or blocks. `channels` may differ from the recording's.
+  // Main thread, before audio flows: addAudio is called by the frame loop (no sound card), so
+  // it may wait for the encoder when the ring is full instead of dropping sound.
+  void waitForAudioRoom(bool wait);
+  // Audio thread: never locks or allocates, and never blocks unless waitForAudioRoom was set.
+  // `channels` may differ from the recording's.
   void addAudio(const float* interleaved, int frames, int channels, double seconds) noexcept;
 
   // Completes the file in the background. Calling it again, or after cancel, returns the same
@@ -54,6 +71,9 @@ class Recorder {
   // The outcome so far, finishing nothing: done before finish() only when the recording failed
   // (a write error), so a caller can stop feeding it at once.
   std::shared_ptr<const RecordingResult> result() const;
+  // Main thread: waits until the encoder has opened the file, so a file that cannot be made is
+  // known at once. False when the recording failed (result() says why).
+  bool waitUntilOpen() const;
   // Abandons the recording and deletes its file. Harmless when repeated or after finish (a file
   // being finished is kept). A recorder destroyed without finish cancels itself.
   void cancel();
@@ -68,6 +88,10 @@ class Recorder {
   Recorder(RecordingFormat format, std::string path, std::unique_ptr<EncodingSink> sink);
 
  private:
+  bool addYuvFrameErased(double seconds, void (*paint)(void*, const YuvPlanes&), void* context);
+  QueuedFrame* claimFrame();
+  void queueFrame(QueuedFrame* frame, double seconds);
+
   RecordingFormat format_;
   std::string path_;
   std::shared_ptr<RecorderState> state_;

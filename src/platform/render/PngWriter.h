@@ -5,7 +5,9 @@
 
 namespace orbitone {
 
-// False (and a warning in the developer log) when the file cannot be written.
-bool writePngFile(const std::string& path, const std::uint8_t* rgba, int width, int height);
+// False (and a warning in the developer log) when the file cannot be written in full, with the
+// reason in `why` when given; a partly written file is removed.
+bool writePngFile(const std::string& path, const std::uint8_t* rgba, int width, int height,
+                  std::string* why = nullptr);
 
 }  // namespace orbitone

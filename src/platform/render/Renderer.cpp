@@ -159,7 +159,8 @@ void Renderer::detach() {
   renderHook_ = presentHook_ = 0;
 }
 
-bool Renderer::writePng(const std::string& path, Camera& camera, int width, int height) {
+bool Renderer::writePng(const std::string& path, Camera& camera, int width, int height,
+                        std::string* why) {
   if (width <= 0 || height <= 0) return false;
   if (!snapshotTarget_)
     snapshotTarget_ = std::make_unique<OffscreenTarget>(width, height);
@@ -167,7 +168,7 @@ bool Renderer::writePng(const std::string& path, Camera& camera, int width, int 
     snapshotTarget_->resize(width, height);
   renderCamera(camera, *snapshotTarget_);
   orbitone::readPixels(*snapshotTarget_, snapshot_);
-  return writePngFile(path, snapshot_.data(), width, height);
+  return writePngFile(path, snapshot_.data(), width, height, why);
 }
 
 }  // namespace orbitone

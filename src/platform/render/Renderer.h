@@ -57,7 +57,8 @@ class Renderer {
     orbitone::readPixels(target, out);
   }
   // Renders what `camera` sees at width x height and writes it as a PNG. False on failure.
-  bool writePng(const std::string& path, Camera& camera, int width, int height);
+  bool writePng(const std::string& path, Camera& camera, int width, int height,
+                std::string* why = nullptr);
 
   const RenderStats& lastStats() const { return stats_; }
 

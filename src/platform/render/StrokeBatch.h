@@ -8,19 +8,10 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/render/RibbonGeometry.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace orbitone {
-
-class Stroke;
-
-struct StrokeVertex {
-  float position[3];
-  float tangent[3];
-  float color[4];
-  float side;       // -1 or +1: which edge of the ribbon
-  float halfWidth;  // world units, miter included
-};
 
 class StrokeBatch {
  public:
@@ -29,8 +20,8 @@ class StrokeBatch {
   StrokeBatch(const StrokeBatch&) = delete;
   StrokeBatch& operator=(const StrokeBatch&) = delete;
 
-  void clear();
-  void add(const Stroke& stroke);
+  void clear() { geometry_.clear(); }
+  void add(const Stroke& stroke) { geometry_.add(stroke); }
   // Sends the arrays to the GPU; call once after the last add of the frame.
   void upload();
 
@@ -46,22 +37,12 @@ class StrokeBatch {
   // number of draw calls made.
   int draw(const View& view);
 
-  std::size_t strokeCount() const { return runs_.size(); }
-  std::size_t vertexCount() const { return vertices_.size(); }
+  std::size_t strokeCount() const { return geometry_.runs().size(); }
+  std::size_t vertexCount() const { return geometry_.vertices().size(); }
+  const RibbonGeometry& geometry() const { return geometry_; }
 
  private:
-  struct Run {
-    std::uint32_t layerBit;
-    std::uint32_t firstIndex;
-    std::uint32_t indexCount;
-  };
-
-  std::vector<StrokeVertex> vertices_;
-  std::vector<std::uint32_t> indices_;
-  std::vector<Run> runs_;
-  // Scratch for the stroke being added: its points in world space and the length up to each.
-  std::vector<glm::vec3> world_;
-  std::vector<float> arcLength_;
+  RibbonGeometry geometry_;
 
   ShaderProgram program_;
   int viewLocation_ = -1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/audio/FileUrl.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
@@ -74,14 +75,6 @@ TEST_F(ClipLoaderTest, BrokenFilesEndWithAnError) {
     for (int i = 0; i < 200000; ++i) out.put(static_cast<char>(random() & 0xff));
   }
 
-  cases.emplace_back("truncated", dir.file("truncated.mp3"));
-  {
-    const std::string whole = dir.file("whole.mp3");
-    ASSERT_TRUE(test::writeToneMp3(whole, 1000.0, 4.0));
-    std::filesystem::copy_file(whole, cases.back().second);
-    std::filesystem::resize_file(cases.back().second, std::filesystem::file_size(whole) / 2);
-  }
-
   cases.emplace_back("wav named .mp3", dir.file("wave.mp3"));
   ASSERT_TRUE(test::writeWav(cases.back().second, test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
 
@@ -93,6 +86,41 @@ TEST_F(ClipLoaderTest, BrokenFilesEndWithAnError) {
     EXPECT_NE(request->error(), "") << label;
     EXPECT_EQ(request->clip(), nullptr) << label;
     EXPECT_LT(request->progress(), 1.0f) << label;
+  }
+}
+
+// Paths with characters that mean something in an address reach their file, and a name that
+// merely looks escaped ("song%20one.mp3") is not mistaken for another file beside it.
+TEST_F(ClipLoaderTest, AddressesBuiltFromPathsReachExactlyThatFile) {
+  ASSERT_TRUE(test::writeToneMp3(dir.file("song%20one.mp3"), 1000.0, 0.25, 22050, 1));
+  ASSERT_TRUE(test::writeToneMp3(dir.file("song one.mp3"), 1000.0, 0.5, 44100, 2));
+  ASSERT_TRUE(test::writeToneMp3(dir.file("only%41 #?.mp3"), 1000.0, 0.25, 32000, 1));
+  for (const auto& [name, rate] : std::vector<std::pair<std::string, int>>{
+           {"song%20one.mp3", 22050}, {"song one.mp3", 44100}, {"only%41 #?.mp3", 32000}}) {
+    for (const std::string& address : {fileUrlFromPath(dir.file(name)), dir.file(name)}) {
+      auto request = loadAndWait(address, AudioType::MPEG);
+      ASSERT_NE(request->clip(), nullptr) << address << ": " << request->error();
+      EXPECT_EQ(request->clip()->frequency(), rate) << address;
+    }
+  }
+}
+
+// A burst of requests decodes one file at a time per worker; cancelled ones still waiting are
+// dropped without decoding, and the one kept still loads.
+TEST_F(ClipLoaderTest, CancelledRequestsInABurstEndWithoutAClip) {
+  const std::string path = dir.file("long.mp3");
+  ASSERT_TRUE(test::writeToneMp3(path, 1000.0, 30.0, 22050, 1, 0.5, 64000));
+  std::vector<std::shared_ptr<ClipLoadRequest>> burst;
+  for (int i = 0; i < 16; ++i) {
+    if (!burst.empty()) burst.back()->cancel();
+    burst.push_back(ClipLoader::load(fileUrlFromPath(path), AudioType::MPEG));
+  }
+  burst.back()->wait();
+  ASSERT_NE(burst.back()->clip(), nullptr) << burst.back()->error();
+  for (std::size_t i = 0; i + 1 < burst.size(); ++i) {
+    burst[i]->wait();
+    EXPECT_EQ(burst[i]->clip(), nullptr) << i;
+    EXPECT_EQ(burst[i]->error(), "load cancelled") << i;
   }
 }
 

@@ -41,16 +41,16 @@ class ControlRegistryTest : public ::testing::Test {
         throw ControlError("no track " + std::to_string(index));
       return tracks[static_cast<std::size_t>(index)];
     });
-    registry.addTarget("Player")
-        .addOperation("Add", [this](int n) { return total += n; })
-        .addOperation("Scale", [](float f) { return f * 2.0f; })
-        .addOperation("Toggle", [this](bool on) { flag = on; })
-        .addOperation("Rename", [this](std::string n) { name = std::move(n); })
-        .addOperation("Play", [this](Track t) { played = t.title; })
-        .addOperation("Seek", [this](int) { overload = 1; })
-        .addOperation("Seek", [this](int, float) { overload = 2; })
-        .addOperation("Fail", []() -> int { throw std::runtime_error("disk full"); })
-        .watchField("total", total);
+    ControlTarget& player = registry.addTarget("Player");
+    player.addOperation("Add", [this](int n) { return total += n; });
+    player.addOperation("Scale", [](float f) { return f * 2.0f; });
+    player.addOperation("Toggle", [this](bool on) { flag = on; });
+    player.addOperation("Rename", [this](std::string n) { name = std::move(n); });
+    player.addOperation("Play", [this](Track t) { played = t.title; });
+    player.addOperation("Seek", [this](int) { overload = 1; });
+    player.addOperation("Seek", [this](int, float) { overload = 2; });
+    player.addOperation("Fail", []() -> int { throw std::runtime_error("disk full"); });
+    player.watchField("total", total);
   }
 
   std::vector<Track> tracks;
@@ -176,27 +176,66 @@ TEST(ControlBindingTest, BoundWidgetsRunTheRegisteredOperations) {
   ControlRegistry registry;
   int presses = 0;
   float volume = 0.0f;
-  registry.addTarget("Script")
-      .addOperation("Next", [&] { ++presses; })
-      .addOperation("ChangeVolume", [&](float v) { volume = v; });
-  auto* next = runtime.createObject("Next")->add<Button>();
-  auto* broken = runtime.createObject("Broken")->add<Button>();
+  int stepped = 0;
+  ControlTarget& script = registry.addTarget("Script");
+  auto next = script.addOperation("Next", [&] { ++presses; });
+  auto changeVolume = script.addOperation("ChangeVolume", [&](float v) { volume = v; });
+  auto step = script.addOperation("Step", [&](int by) {
+    if (by < 0) throw std::runtime_error("backwards");
+    stepped += by;
+  });
+  auto* nextButton = runtime.createObject("Next")->add<Button>();
+  auto* stepButton = runtime.createObject("Step")->add<Button>();
   auto* slider = runtime.createObject("Volume")->add<Slider>(0.0f, 1.0f, 1.0f);
-  registry.bindButton(next, "Script", "Next");
-  registry.bindButton(broken, "Script", "Missing");
-  registry.bindSliderValue(slider, "Script", "ChangeVolume");
+  auto* failing = runtime.createObject("Back")->add<Button>();
+  registry.bind(*nextButton, next);
+  registry.bind(*stepButton, step, 3);
+  registry.bind(*slider, changeVolume);
+  registry.bind(*failing, step, -1);
 
-  EXPECT_TRUE(next->click());
+  EXPECT_TRUE(nextButton->click());
   EXPECT_EQ(presses, 1);
-  next->setInteractable(false);
-  next->click();
+  nextButton->setInteractable(false);
+  nextButton->click();
   EXPECT_EQ(presses, 1);
+  stepButton->click();
+  EXPECT_EQ(stepped, 3);
   slider->slideTo(0.25f);
   EXPECT_FLOAT_EQ(volume, 0.25f);
 
   DevLog::instance().clear();
-  broken->click();  // an assembly mistake shows in the log, the frame goes on
-  EXPECT_TRUE(DevLog::instance().contains("unknown operation: Script.Missing"));
+  failing->click();  // a failing operation shows in the log, the frame goes on
+  EXPECT_TRUE(DevLog::instance().contains("Script.Step failed: backwards"));
+
+  ASSERT_EQ(registry.bindings().size(), 4u);
+  EXPECT_EQ(registry.bindings()[1].path, "/Step");
+  EXPECT_EQ(registry.bindings()[1].operation, "Script.Step");
+  EXPECT_EQ(registry.bindings()[1].args, Json::array({3}));
+}
+
+TEST(ControlBindingTest, BindingAnOperationThatIsNotRegisteredFailsNamingTheWidget) {
+  Runtime runtime;
+  ControlRegistry registry;
+  ControlRegistry other;
+  auto elsewhere = other.addTarget("Script").addOperation("Next", [] {});
+  auto* next = runtime.createObject("Panel")->add<Button>();
+  auto* slider = runtime.createObject("Volume")->add<Slider>(0.0f, 1.0f, 1.0f);
+
+  auto failure = [](auto bindIt) -> std::string {
+    try {
+      bindIt();
+    } catch (const ControlError& e) {
+      return e.what();
+    }
+    return "bound";
+  };
+  EXPECT_EQ(failure([&] { registry.bind(*next, ControlOperationRef<>{}); }),
+            "Button /Panel is bound to an operation that was never registered");
+  EXPECT_EQ(failure([&] { registry.bind(*next, elsewhere); }),
+            "Button /Panel is bound to Script.Next, which does not exist");
+  EXPECT_EQ(failure([&] { registry.bind(*slider, ControlOperationRef<float>{}); }),
+            "Slider /Volume is bound to an operation that was never registered");
+  EXPECT_FALSE(registry.isBound(*next));
 }
 
 }  // namespace

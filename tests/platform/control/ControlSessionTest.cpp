@@ -86,6 +86,16 @@ TEST_F(ControlSessionTest, MalformedRequestsAnswerAnErrorEchoingTheId) {
       {"{\"cmd\":\"log\",\"since\":-2,\"id\":7}", "\"since\" must not be negative"},
       {"{\"cmd\":\"snapshot\",\"path\":\"x.png\",\"id\":7}", "snapshot is not available"},
       {"{\"cmd\":\"capture\",\"stop\":true,\"id\":7}", "capture is not available"},
+      // Bytes that are not UTF-8, bare or in a string: the error quotes them, still as UTF-8.
+      {"\xff", "malformed request"},
+      {"{\"cmd\":\"caf\xe9\"}", "malformed request"},
+      {std::string("{\"cmd\":\"list\",\"x\":\"\0\x80\"}", 22), "malformed request"},
+      // Nesting past the limit is refused before parsing; brackets inside strings do not count.
+      {"{\"cmd\":\"list\",\"id\":" + std::string(80000, '[') + std::string(80000, ']') + "}",
+       "nested deeper than 64"},
+      {"{\"cmd\":\"list\",\"id\":" + std::string(65, '[') + std::string(65, ']') + "}",
+       "nested deeper than 64"},
+      {std::string(ControlSession::kMaxLineBytes + 1, ' '), "longer than 16 MB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -97,6 +107,10 @@ TEST_F(ControlSessionTest, MalformedRequestsAnswerAnErrorEchoingTheId) {
   }
   EXPECT_EQ(runtime.clock().frameCount(), 0u);
   EXPECT_EQ(clicks, 0);
+  const std::string deepest = std::string(63, '[') + std::string(63, ']');
+  EXPECT_EQ(send("{\"cmd\":\"list\",\"id\":" + deepest + ",\"s\":\"" + std::string(70, '{') +
+                 "\"}")["id"],
+            Json::parse(deepest));
   // And it goes on answering.
   EXPECT_EQ(send(R"({"cmd":"list","id":"after"})"),
             Json::parse(R"({"ok":true,"targets":[],"id":"after"})"));

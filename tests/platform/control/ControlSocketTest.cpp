@@ -12,63 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <filesystem>
+#include "support/SocketClient.h"
 
 namespace orbitone {
 namespace {
 
-// A script's end of the socket.
-class Client {
- public:
-  explicit Client(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Client() { hangUp(); }
-  bool connected() const { return connected_; }
-  void send(const std::string& bytes) {
-    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  void finishSending() { shutdown(fd_, SHUT_WR); }
-  void hangUp() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  // Whatever has arrived, waiting up to `ms` for the first bytes.
-  std::string receive(int ms = 0) {
-    std::string got;
-    pollfd p{fd_, POLLIN, 0};
-    while (poll(&p, 1, got.empty() ? ms : 0) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(fd_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
-// Socket paths are short (108 bytes), so the folder is in /tmp rather than the build tree.
-class ShortTempDir {
- public:
-  ShortTempDir() {
-    char name[] = "/tmp/orbitone-sock-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~ShortTempDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test::ShortTempDir;
+using Client = test::SocketClient;
 
 class ControlSocketTest : public ::testing::Test {
  protected:

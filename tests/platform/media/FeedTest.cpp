@@ -2,7 +2,10 @@
 // feed's creation until its disposal, and nothing else does.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +17,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
+#include "platform/media/Recorder.h"
 #include "platform/media/MovieRecorder.h"
 #include "platform/media/WaveRecorder.h"
 #include "platform/media/WaveSink.h"
@@ -79,6 +83,48 @@ TEST(ListenerFeed, RecordsExactlyTheBlocksMixedWhileItLives) {
     mismatches += stored != WaveSink::toPcm16(mixed[firstRecorded + i]);
   }
   EXPECT_EQ(mismatches, 0u);
+}
+
+// An encoder far slower than a stepped loop mixes: it counts the sound it is given.
+class SlowSink final : public EncodingSink {
+ public:
+  explicit SlowSink(std::shared_ptr<std::atomic<long>> frames) : frames_(std::move(frames)) {}
+  void open(const std::string&) override {}
+  void writeAudio(const float*, int frames, int, double) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    *frames_ += frames;
+  }
+  void writeFrame(const std::uint8_t*, std::int64_t) override {}
+  void close() override {}
+  void abandon() noexcept override {}
+
+ private:
+  std::shared_ptr<std::atomic<long>> frames_;
+};
+
+class SlowRecorder final : public Recorder {
+ public:
+  explicit SlowRecorder(std::shared_ptr<std::atomic<long>> frames)
+      : Recorder(RecordingFormat{0, 0, 0.0, 48000, 2, 0, 0.0, 0}, "unused",
+                 std::make_unique<SlowSink>(std::move(frames))) {}
+};
+
+TEST(ListenerFeed, ALongFrameWithoutASoundCardRecordsAllItsSound) {
+  auto engine = AudioEngine::create(AudioEngine::Options{48000, 2, false});
+  ASSERT_NE(engine, nullptr);
+  ASSERT_FALSE(engine->usesSoundCard());
+  Runtime runtime;
+  auto* listener = runtime.createObject("Listener")->add<AudioListener>();
+  auto received = std::make_shared<std::atomic<long>>(0);
+  auto recorder = std::make_shared<SlowRecorder>(received);
+  auto feed = std::make_unique<ListenerFeed>(recorder, std::make_shared<SteppedClock>(), listener);
+  // Three times what the recorder's ring holds, mixed at once as one 30-second step mixes it.
+  constexpr long kFrames = 30L * 48000;
+  engine->pullForFrame(30.0);
+  feed->dispose();
+  auto result = recorder->finish();
+  ASSERT_TRUE(test::waitFor(result));
+  EXPECT_EQ(received->load(), kFrames);
 }
 
 class CameraFeedTest : public ::testing::Test {

@@ -1,0 +1,57 @@
+#pragma once
+// The window as a citizen of the desktop: the media-player service on the session bus (media
+// keys, the sound menu, files handed over by a second start) and the control socket scripts
+// drive the running window through. Both are served on the main thread, once a frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbitone {
+
+class BusConnection;
+class ControlRegistry;
+class ControlSession;
+class ControlSocket;
+class Input;
+class MprisService;
+class Runtime;
+class Script;
+class ScriptRemote;
+
+class WindowDesktop {
+ public:
+  struct Hooks {
+    // Adds files or folders, saves the list, plays the first; false when none held music.
+    std::function<bool(const std::vector<std::string>& paths)> open;
+    std::function<void()> raise;
+    std::function<void()> quit;
+  };
+
+  WindowDesktop(Script& script, Hooks hooks);
+  ~WindowDesktop();
+  WindowDesktop(const WindowDesktop&) = delete;
+  WindowDesktop& operator=(const WindowDesktop&) = delete;
+
+  // Serves control requests on `path`. Returns an empty string, or why it could not.
+  std::string serveControl(const std::string& path, Runtime& runtime, ControlRegistry& registry,
+                           Input& input);
+
+  // Once a frame, between frames, where a user's click would act.
+  void frame(double dtSeconds);
+
+  bool onBus() const { return service_ != nullptr; }
+
+ private:
+  std::unique_ptr<BusConnection> bus_;
+  std::unique_ptr<ScriptRemote> remote_;
+  std::unique_ptr<MprisService> service_;
+  std::unique_ptr<ControlSession> session_;
+  std::unique_ptr<ControlSocket> socket_;
+};
+
+// Before a window opens: when a player already runs on this desktop, hands it the files and
+// returns true (this start then has nothing more to do). False when none runs or it refused.
+bool handToRunningPlayer(const std::vector<std::string>& paths, std::string* why = nullptr);
+
+}  // namespace orbitone

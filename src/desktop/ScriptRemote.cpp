@@ -1,0 +1,130 @@
+#include "desktop/ScriptRemote.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "platform/audio/AudioSource.h"
+#include "player/Script.h"
+
+namespace orbitone {
+
+ScriptRemote::ScriptRemote(Script& script, Hooks hooks)
+    : script_(script), hooks_(std::move(hooks)) {}
+
+std::string fileUrlOf(const std::string& path) {
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      url += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      url += escaped;
+    }
+  }
+  return url;
+}
+
+RemoteStatus ScriptRemote::status() const {
+  const AudioSource* source = script_.audioPlayer;
+  if (!source || !source->clip() || !script_._started) return RemoteStatus::Stopped;
+  if (script_._pause || !source->isPlaying()) return RemoteStatus::Paused;
+  return RemoteStatus::Playing;
+}
+
+RemoteTrack ScriptRemote::track() const {
+  RemoteTrack track;
+  if (script_._currentIndex < 0) return track;
+  const SongRef song = script_._currentPlayList.GetSong(script_._currentIndex);
+  if (!song) return track;
+  // The index keeps two copies of one file apart; the hash keeps the id from following a song
+  // that moved in the list.
+  char id[48];
+  std::snprintf(id, sizeof id, "%d_%zx", script_._currentIndex,
+                std::hash<std::string>{}(song->GetSavePath()));
+  track.id = id;
+  track.title = song->GetName();
+  track.url = fileUrlOf(song->GetSavePath());
+  const AudioSource* source = script_.audioPlayer;
+  // Until the song has loaded, the clip on the source is the previous song's.
+  if (source && source->clip() && source->clip()->name() == song->GetName())
+    track.lengthSeconds = source->clip()->lengthSeconds();
+  return track;
+}
+
+double ScriptRemote::positionSeconds() const {
+  return script_.audioPlayer ? script_.audioPlayer->time() : 0.0;
+}
+
+double ScriptRemote::volume() const {
+  return script_.audioPlayer ? script_.audioPlayer->volume() : 0.0;
+}
+
+RemoteLoop ScriptRemote::loop() const {
+  return script_._repeatMode ? RemoteLoop::Track : RemoteLoop::Playlist;
+}
+
+bool ScriptRemote::hasSongs() const {
+  return script_._currentPlayList.TotalSongs() > 0;
+}
+
+bool ScriptRemote::canGoPrevious() const {
+  return script_._currentIndex > 0;
+}
+
+void ScriptRemote::play() {
+  if (!script_._started || script_._currentIndex < 0) {
+    if (script_._pause) script_.Pause();  // a pause pressed before any song stays otherwise
+    script_.Next();                       // from no song, the first
+    return;
+  }
+  if (status() != RemoteStatus::Playing) script_.Pause();
+}
+
+void ScriptRemote::pause() {
+  if (status() == RemoteStatus::Playing) script_.Pause();
+}
+
+void ScriptRemote::stop() {
+  pause();
+  seekTo(0.0);
+}
+
+void ScriptRemote::next() {
+  script_.Next();
+}
+
+void ScriptRemote::previous() {
+  script_.Previous();
+}
+
+void ScriptRemote::seekTo(double seconds) {
+  if (!script_.audioPlayer) return;
+  script_.audioPlayer->setTime(static_cast<float>(seconds));
+  // A paused player resumes where it was paused; after a seek that is the new place.
+  if (script_._pause) script_._beforePauseValue = static_cast<float>(seconds);
+}
+
+void ScriptRemote::setVolume(double volume) {
+  script_.VolumeChange(static_cast<float>(volume));
+}
+
+void ScriptRemote::setLoop(RemoteLoop loop) {
+  if (loop != this->loop()) script_.ChangeMode();
+}
+
+bool ScriptRemote::open(const std::vector<std::string>& paths) {
+  return hooks_.open && hooks_.open(paths);
+}
+
+void ScriptRemote::raise() {
+  if (hooks_.raise) hooks_.raise();
+}
+
+void ScriptRemote::quit() {
+  if (hooks_.quit) hooks_.quit();
+}
+
+}  // namespace orbitone

@@ -1,0 +1,839 @@
+#include "platform/render/CpuRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/BandWorkers.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CpuKernels.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshDrawable.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/Stroke.h"
+
+namespace orbitone {
+
+namespace {
+
+constexpr int kTile = 16;
+constexpr int kQuarter = 4;  // frame pixels per level-0 glow pixel, each way
+constexpr int kMaxLevels = 8;
+// The GL chain starts at half size; starting at a quarter drops its finest level, whose
+// light goes into the quarter level instead (half again its weight: measured closest).
+constexpr float kFinestLevelWeight = 1.5f;
+
+float clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+// Signed double area of (a, b, p): positive on the inner side of a counter-clockwise edge.
+float edge(float ax, float ay, float bx, float by, float px, float py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Pixels on an edge shared by two triangles belong to exactly one of them: the edge runs in
+// opposite directions in the two, and this test is true for exactly one direction.
+bool ownsEdge(float ax, float ay, float bx, float by) {
+  const float dx = bx - ax;
+  const float dy = by - ay;
+  return dy > 0.0f || (dy == 0.0f && dx < 0.0f);
+}
+
+// Visits the pixels whose centres lie in the triangle, within rows [y0, y1) and columns
+// [0, width), with the barycentric weights of the given vertex order.
+template <class Shade>
+void rasterTriangle(const float* xs, const float* ys, int width, int y0, int y1, Shade&& shade) {
+  float x0 = xs[0], yy0 = ys[0];
+  float xa = xs[1], ya = ys[1];
+  float xb = xs[2], yb = ys[2];
+  float area = edge(x0, yy0, xa, ya, xb, yb);
+  bool swapped = false;
+  if (area < 0.0f) {
+    std::swap(xa, xb);
+    std::swap(ya, yb);
+    area = -area;
+    swapped = true;
+  }
+  if (!(area > 1e-8f)) return;
+  const float minX = std::min({x0, xa, xb});
+  const float maxX = std::max({x0, xa, xb});
+  const float minY = std::min({yy0, ya, yb});
+  const float maxY = std::max({yy0, ya, yb});
+  const int px0 = std::max(0, static_cast<int>(std::ceil(minX - 0.5f)));
+  const int px1 = std::min(width - 1, static_cast<int>(std::floor(maxX - 0.5f)));
+  const int py0 = std::max(y0, static_cast<int>(std::ceil(minY - 0.5f)));
+  const int py1 = std::min(y1 - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+  if (px0 > px1 || py0 > py1) return;
+  const float inv = 1.0f / area;
+  // Weight of each vertex: the edge opposite it.
+  const bool own0 = ownsEdge(xa, ya, xb, yb);
+  const bool own1 = ownsEdge(xb, yb, x0, yy0);
+  const bool own2 = ownsEdge(x0, yy0, xa, ya);
+  const float step0 = -(yb - ya);
+  const float step1 = -(yy0 - yb);
+  const float step2 = -(ya - yy0);
+  for (int py = py0; py <= py1; ++py) {
+    const float cy = static_cast<float>(py) + 0.5f;
+    const float cx = static_cast<float>(px0) + 0.5f;
+    float w0 = edge(xa, ya, xb, yb, cx, cy);
+    float w1 = edge(xb, yb, x0, yy0, cx, cy);
+    float w2 = edge(x0, yy0, xa, ya, cx, cy);
+    for (int px = px0; px <= px1; ++px, w0 += step0, w1 += step1, w2 += step2) {
+      if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+      if ((w0 == 0.0f && !own0) || (w1 == 0.0f && !own1) || (w2 == 0.0f && !own2)) continue;
+      const float l0 = w0 * inv;
+      const float l1 = w1 * inv;
+      const float l2 = w2 * inv;
+      if (swapped)
+        shade(px, py, l0, l2, l1);
+      else
+        shade(px, py, l0, l1, l2);
+    }
+  }
+}
+
+// The bloom's bright pass: what is above the threshold, with a soft knee below it.
+struct BrightCut {
+  float threshold, kneeStart, kneeScale;
+  explicit BrightCut(const BloomSettings& s) {
+    const float knee = std::max(s.softKnee * s.threshold, 1e-4f);
+    threshold = s.threshold;
+    kneeStart = s.threshold - knee;
+    kneeScale = 0.25f / knee;
+  }
+  void apply(float& r, float& g, float& b) const {
+    r = std::max(r, 0.0f);
+    g = std::max(g, 0.0f);
+    b = std::max(b, 0.0f);
+    const float brightness = std::max(r, std::max(g, b));
+    float soft = std::clamp(brightness - kneeStart, 0.0f, 2.0f * (threshold - kneeStart));
+    soft = soft * soft * kneeScale;
+    const float keep = std::max(soft, brightness - threshold) / std::max(brightness, 1e-5f);
+    r *= keep;
+    g *= keep;
+    b *= keep;
+  }
+};
+
+// A level of the chain half the size of `from`: a 4-tap box each way (the GL chain's four
+// bilinear taps), edges clamped.
+void downsampleAxis(const float* src, int srcW, int srcH, float* dst, int dstW, bool alongX,
+                    int dstH) {
+  if (alongX) {
+    for (int y = 0; y < srcH; ++y) {
+      const float* row = src + static_cast<std::size_t>(y) * srcW;
+      float* out = dst + static_cast<std::size_t>(y) * dstW;
+      for (int x = 0; x < dstW; ++x) {
+        const int c = 2 * x;
+        float sum = 0.0f;
+        for (int k = -1; k <= 2; ++k) sum += row[std::clamp(c + k, 0, srcW - 1)];
+        out[x] = sum * 0.25f;
+      }
+    }
+  } else {
+    for (int y = 0; y < dstH; ++y) {
+      float* out = dst + static_cast<std::size_t>(y) * dstW;
+      const int c = 2 * y;
+      const float* rows[4];
+      for (int k = 0; k < 4; ++k)
+        rows[k] = src + static_cast<std::size_t>(std::clamp(c + k - 1, 0, srcH - 1)) * dstW;
+      for (int x = 0; x < dstW; ++x)
+        out[x] = (rows[0][x] + rows[1][x] + rows[2][x] + rows[3][x]) * 0.25f;
+    }
+  }
+}
+
+// The GL chain's upsample (four bilinear taps half a texel off each diagonal) is separable:
+// per axis, an even pixel takes 3/8, 1/2, 1/8 of the smaller level around it, an odd one the
+// mirror. Returns the weights and the three source indices for destination index i.
+inline void tentTaps(int i, int srcSize, int idx[3], float w[3]) {
+  const int m = i / 2;
+  idx[0] = std::clamp(m - 1, 0, srcSize - 1);
+  idx[1] = std::clamp(m, 0, srcSize - 1);
+  idx[2] = std::clamp(m + 1, 0, srcSize - 1);
+  if ((i & 1) == 0) {
+    w[0] = 0.375f, w[1] = 0.5f, w[2] = 0.125f;
+  } else {
+    w[0] = 0.125f, w[1] = 0.5f, w[2] = 0.375f;
+  }
+}
+
+}  // namespace
+
+struct CpuRenderer::ScreenVertex {
+  float x, y, z, invW;
+  float edgePx;  // noperspective: signed distance across the ribbon in pixels
+  float r, g, b, a;
+  float coreHalfPx;
+  bool ok;
+};
+
+struct CpuRenderer::MeshVertex {
+  float x, y, z, invW;
+  glm::vec3 normal;    // view space, not normalised (as the shader interpolates it)
+  glm::vec3 viewSpot;  // view-space position
+  bool ok;
+};
+
+struct CpuRenderer::MeshItem {
+  std::uint32_t firstVertex;
+  const std::vector<std::uint32_t>* indices;
+  glm::vec4 color;
+  glm::vec4 emission;
+};
+
+struct CpuRenderer::CameraPass {
+  Camera::ClearMode clear = Camera::ClearMode::Color;
+  float clearColor[3] = {0, 0, 0};
+  std::uint32_t mask = 0;
+  std::vector<ScreenVertex> ribbon;
+  std::vector<MeshVertex> meshVertices;
+  std::vector<MeshItem> meshes;
+};
+
+struct CpuRenderer::Level {
+  int width = 0;
+  int height = 0;
+  std::vector<float> color[3];  // bright (level 0) or blurred light
+  std::vector<float> sum[3];    // this level plus everything below it, on the way back up
+};
+
+struct CpuRenderer::Scratch {
+  std::vector<float> glow[2][3];
+  int glowRow[2] = {-1, -1};
+  std::vector<float> tone[2][3];
+  std::vector<float> zero;
+  std::vector<std::uint8_t> luma;
+  std::vector<float> temp;
+};
+
+CpuRenderer::CpuRenderer(int threads)
+    : workers_(std::make_unique<BandWorkers>(threads)), kernels_(&cpuKernels()) {
+  scratch_.resize(static_cast<std::size_t>(workers_->threads()));
+  cameras_.reserve(8);
+}
+
+CpuRenderer::~CpuRenderer() = default;
+
+int CpuRenderer::threads() const {
+  return workers_->threads();
+}
+
+const char* CpuRenderer::simdName() const {
+  return kernels_->name;
+}
+
+void CpuRenderer::collect(SceneObject& object) {
+  if (!object.ownActive()) return;
+  for (const auto& component : object.components()) {
+    if (!component->enabled()) continue;
+    if (auto* camera = dynamic_cast<Camera*>(component.get())) {
+      cameras_.push_back(camera);
+    } else if (auto* stroke = dynamic_cast<Stroke*>(component.get())) {
+      if (!object.isDestroyed()) ribbons_.add(*stroke);
+    } else if (auto* mesh = dynamic_cast<MeshDrawable*>(component.get())) {
+      if (!object.isDestroyed()) meshes_.add(*mesh);
+    }
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));
+}
+
+void CpuRenderer::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  tilesX_ = (width + kTile - 1) / kTile;
+  tilesY_ = (height + kTile - 1) / kTile;
+  stride_ = tilesX_ * kTile;
+  const std::size_t pixels = static_cast<std::size_t>(stride_) * tilesY_ * kTile;
+  red_.assign(pixels, 0.0f);
+  green_.assign(pixels, 0.0f);
+  blue_.assign(pixels, 0.0f);
+  depth_.assign(pixels, 1.0f);
+  live_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, 0);
+  depthLive_.assign(live_.size(), 0);
+  // A few bands per thread, so a thread that was held up by the encoder catches up.
+  const int wanted = std::max(1, workers_->threads() * 3);
+  bandTileRows_ = std::max(1, (tilesY_ + wanted - 1) / wanted);
+  bands_ = (tilesY_ + bandTileRows_ - 1) / bandTileRows_;
+
+  levels_.clear();
+  int w = (width + kQuarter - 1) / kQuarter;
+  int h = (height + kQuarter - 1) / kQuarter;
+  for (;;) {
+    Level level;
+    level.width = w;
+    level.height = h;
+    for (int c = 0; c < 3; ++c) {
+      level.color[c].assign(static_cast<std::size_t>(w) * h, 0.0f);
+      level.sum[c].assign(level.color[c].size(), 0.0f);
+    }
+    levels_.push_back(std::move(level));
+    if (w <= 4 || h <= 4 || levels_.size() >= static_cast<std::size_t>(kMaxLevels)) break;
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+  }
+  glowColumn_.resize(static_cast<std::size_t>(stride_));
+  glowColumnBlend_.resize(static_cast<std::size_t>(stride_));
+  const int qw = levels_[0].width;
+  for (int x = 0; x < stride_; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f) / kQuarter - 0.5f;
+    const float base = std::floor(u);
+    glowColumn_[static_cast<std::size_t>(x)] = std::clamp(static_cast<int>(base), -1, qw - 1);
+    glowColumnBlend_[static_cast<std::size_t>(x)] = u - base;
+  }
+  const std::size_t tempSize = static_cast<std::size_t>(levels_[0].width) * levels_[0].height * 2;
+  for (Scratch& s : scratch_) {
+    for (int slot = 0; slot < 2; ++slot) {
+      for (int c = 0; c < 3; ++c) {
+        s.glow[slot][c].assign(static_cast<std::size_t>(stride_), 0.0f);
+        s.tone[slot][c].assign(static_cast<std::size_t>(stride_), 0.0f);
+      }
+      s.glowRow[slot] = -1;
+    }
+    s.zero.assign(static_cast<std::size_t>(stride_), 0.0f);
+    s.luma.assign(static_cast<std::size_t>(stride_), 0);
+    s.temp.assign(tempSize, 0.0f);
+  }
+}
+
+void CpuRenderer::renderCameras(Runtime& runtime, int width, int height) {
+  cameras_.clear();
+  ribbons_.clear();
+  meshes_.clear();
+  collect(runtime.root());
+  // Insertion sort keeps equal depths in screen order and needs no scratch memory.
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* camera = cameras_[i];
+    std::size_t j = i;
+    while (j > 0 && cameras_[j - 1]->depth() > camera->depth()) {
+      cameras_[j] = cameras_[j - 1];
+      --j;
+    }
+    cameras_[j] = camera;
+  }
+  // Copy out: renderCameras(span) refills the drawables but must keep this camera list.
+  std::size_t count = cameras_.size();
+  passes_.resize(std::max(passes_.size(), count));
+  Camera* ordered[16];
+  count = std::min<std::size_t>(count, 16);
+  std::copy_n(cameras_.begin(), count, ordered);
+  renderCameras(std::span<Camera* const>(ordered, count), width, height);
+}
+
+void CpuRenderer::renderCameras(std::span<Camera* const> cameras, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  resize(width, height);
+  ribbons_.clear();
+  meshes_.clear();
+  SceneObject* root = nullptr;
+  for (Camera* camera : cameras)
+    if (camera) root = &camera->object().runtime().root();
+  const std::size_t keep = cameras_.size();
+  if (root) collect(*root);
+  cameras_.resize(keep);
+  meshes_.finish();
+
+  stats_ = {};
+  stats_.strokes = static_cast<int>(ribbons_.runs().size());
+  stats_.vertices = static_cast<int>(ribbons_.vertices().size());
+  stats_.meshes = static_cast<int>(meshes_.drawableCount());
+
+  if (passes_.size() < cameras.size()) passes_.resize(cameras.size());
+  passCount_ = 0;
+  background_[0] = background_[1] = background_[2] = 0.0f;
+  for (Camera* camera : cameras) {
+    if (!camera || !camera->isLive()) continue;
+    CameraPass& pass = passes_[static_cast<std::size_t>(passCount_++)];
+    prepareCamera(*camera, pass);
+    if (pass.clear == Camera::ClearMode::Color) std::copy_n(pass.clearColor, 3, background_);
+    ++stats_.cameras;
+  }
+  glowDrawn_ = bloom_.enabled && bloom_.intensity > 0.0f && bloom_.maxLevels > 0;
+  auto draw = [this](int band, int) { drawBand(band); };
+  workers_->run(bands_, draw);
+  if (glowDrawn_) blurGlow();
+}
+
+void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
+  pass.clear = camera.clearMode();
+  const glm::vec4 c = camera.clearColor();
+  pass.clearColor[0] = c.r;
+  pass.clearColor[1] = c.g;
+  pass.clearColor[2] = c.b;
+  pass.mask = camera.layerMask();
+  const glm::mat4 view = camera.viewMatrix();
+  const glm::mat4 projection = camera.projectionMatrix(float(width_) / float(height_));
+  const bool ortho = camera.orthographic();
+  const float w = static_cast<float>(width_);
+  const float h = static_cast<float>(height_);
+  auto toScreen = [&](const glm::vec4& clip, float& x, float& y, float& z, float& invW) {
+    if (!(clip.w > 1e-6f)) return false;
+    invW = 1.0f / clip.w;
+    x = (clip.x * invW * 0.5f + 0.5f) * w;
+    y = (0.5f - clip.y * invW * 0.5f) * h;
+    z = clip.z * invW * 0.5f + 0.5f;
+    return std::isfinite(x) && std::isfinite(y);
+  };
+
+  // The ribbon shader, vertex for vertex: widen along tangent x direction to the eye, by the
+  // width in pixels plus one for the smoothed edge; thinner than a pixel draws a pixel, fainter.
+  const auto& vertices = ribbons_.vertices();
+  pass.ribbon.resize(vertices.size());
+  const glm::mat3 viewTurn(view);
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const StrokeVertex& v = vertices[i];
+    ScreenVertex& s = pass.ribbon[i];
+    glm::vec4 spot = view * glm::vec4(v.position[0], v.position[1], v.position[2], 1.0f);
+    const glm::vec3 tangent = viewTurn * glm::vec3(v.tangent[0], v.tangent[1], v.tangent[2]);
+    const glm::vec3 toEye = ortho ? glm::vec3(0.0f, 0.0f, -1.0f) : -glm::vec3(spot);
+    glm::vec3 side = glm::cross(tangent, toEye);
+    const float sideLength = glm::length(side);
+    side = sideLength > 1e-8f ? side / sideLength : glm::vec3(1.0f, 0.0f, 0.0f);
+    const float depth = ortho ? 1.0f : std::max(spot.z, 1e-4f);
+    const float pixelsPerUnit = projection[1][1] * 0.5f * h / depth;
+    const float halfPx = v.halfWidth * pixelsPerUnit;
+    const float core = std::max(halfPx, 0.5f);
+    const float drawn = core + 1.0f;
+    spot += glm::vec4(side * (v.side * drawn / pixelsPerUnit), 0.0f);
+    s.ok = toScreen(projection * spot, s.x, s.y, s.z, s.invW);
+    s.edgePx = v.side * drawn;
+    s.coreHalfPx = core;
+    s.r = v.color[0];
+    s.g = v.color[1];
+    s.b = v.color[2];
+    s.a = v.color[3] * clamp01(halfPx / 0.5f);
+  }
+
+  // Meshes: lit from the eye, both sides, emission added.
+  pass.meshVertices.clear();
+  pass.meshes.clear();
+  const auto instances = meshes_.instances();
+  for (const MeshInstanceList::Run& run : meshes_.runs()) {
+    if (!(run.layerBit & pass.mask)) continue;
+    const Mesh& mesh = *run.mesh;
+    for (std::uint32_t k = run.firstInstance; k < run.firstInstance + run.instanceCount; ++k) {
+      const MeshInstance& instance = instances[k];
+      MeshItem item;
+      item.firstVertex = static_cast<std::uint32_t>(pass.meshVertices.size());
+      item.indices = &mesh.indices();
+      item.color = instance.color;
+      item.emission = instance.emission;
+      pass.meshes.push_back(item);
+      const glm::mat4 modelView = view * instance.model;
+      const glm::mat3 normalTurn = viewTurn * instance.normal;
+      for (const Mesh::Vertex& v : mesh.vertices()) {
+        MeshVertex m;
+        const glm::vec4 spot = modelView * glm::vec4(v.position, 1.0f);
+        m.ok = toScreen(projection * spot, m.x, m.y, m.z, m.invW);
+        m.normal = normalTurn * v.normal;
+        m.viewSpot = glm::vec3(spot);
+        pass.meshVertices.push_back(m);
+      }
+    }
+  }
+}
+
+void CpuRenderer::makeTileLive(int tx, int ty, const float* background) {
+  std::uint8_t& live = live_[static_cast<std::size_t>(ty) * tilesX_ + tx];
+  if (live) return;
+  live = 1;
+  for (int y = 0; y < kTile; ++y) {
+    const std::size_t at = static_cast<std::size_t>(ty * kTile + y) * stride_ + tx * kTile;
+    std::fill_n(red_.data() + at, kTile, background[0]);
+    std::fill_n(green_.data() + at, kTile, background[1]);
+    std::fill_n(blue_.data() + at, kTile, background[2]);
+  }
+}
+
+void CpuRenderer::makeTilesLive(float minX, float minY, float maxX, float maxY, int y0, int y1,
+                                const float* background) {
+  const int tx0 = std::max(0, static_cast<int>(std::floor(minX)) / kTile);
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::floor(maxX)) / kTile);
+  const int ty0 = std::max(y0 / kTile, static_cast<int>(std::floor(std::max(minY, 0.0f))) / kTile);
+  const int ty1 = std::min((y1 - 1) / kTile, static_cast<int>(std::floor(maxY)) / kTile);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) makeTileLive(tx, ty, background);
+}
+
+void CpuRenderer::drawBand(int band) {
+  const int ty0 = band * bandTileRows_;
+  const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  const int y0 = ty0 * kTile;
+  const int y1 = std::min(height_, ty1 * kTile);
+  const std::size_t t0 = static_cast<std::size_t>(ty0) * tilesX_;
+  const std::size_t t1 = static_cast<std::size_t>(ty1) * tilesX_;
+  std::fill(live_.begin() + t0, live_.begin() + t1, 0);
+  std::fill(depthLive_.begin() + t0, depthLive_.begin() + t1, 0);
+  // Tiles first drawn under a camera start from the colour the last colour clear left.
+  float background[3] = {0, 0, 0};
+  for (int p = 0; p < passCount_; ++p) {
+    const CameraPass& pass = passes_[static_cast<std::size_t>(p)];
+    if (pass.clear == Camera::ClearMode::Color) {
+      std::copy_n(pass.clearColor, 3, background);
+      std::fill(live_.begin() + t0, live_.begin() + t1, 0);
+      std::fill(depthLive_.begin() + t0, depthLive_.begin() + t1, 0);
+    } else if (pass.clear == Camera::ClearMode::DepthOnly) {
+      std::fill(depthLive_.begin() + t0, depthLive_.begin() + t1, 0);
+    }
+    drawMeshes(pass, y0, y1, background);
+    drawRibbons(pass, y0, y1, background);
+  }
+  if (glowDrawn_) brightPass(band);
+}
+
+void CpuRenderer::drawRibbons(const CameraPass& pass, int y0, int y1, const float* background) {
+  const auto& indices = ribbons_.indices();
+  const float bandTop = static_cast<float>(y0);
+  const float bandBottom = static_cast<float>(y1);
+  for (const RibbonGeometry::Run& run : ribbons_.runs()) {
+    if (!(run.layerBit & pass.mask)) continue;
+    const std::uint32_t end = run.firstIndex + run.indexCount;
+    for (std::uint32_t i = run.firstIndex; i + 2 < end; i += 3) {
+      const ScreenVertex& a = pass.ribbon[indices[i]];
+      const ScreenVertex& b = pass.ribbon[indices[i + 1]];
+      const ScreenVertex& c = pass.ribbon[indices[i + 2]];
+      if (!a.ok || !b.ok || !c.ok) continue;
+      const float minY = std::min({a.y, b.y, c.y});
+      const float maxY = std::max({a.y, b.y, c.y});
+      if (maxY < bandTop - 0.5f || minY > bandBottom + 0.5f) continue;
+      const float minX = std::min({a.x, b.x, c.x});
+      const float maxX = std::max({a.x, b.x, c.x});
+      if (maxX < -0.5f || minX > static_cast<float>(width_) + 0.5f) continue;
+      makeTilesLive(minX, minY, maxX, maxY, y0, y1, background);
+      // Flat across the triangle, from its last vertex, as GL's provoking vertex.
+      const float core = c.coreHalfPx;
+      const float xs[3] = {a.x, b.x, c.x};
+      const float ys[3] = {a.y, b.y, c.y};
+      rasterTriangle(xs, ys, width_, y0, y1, [&](int px, int py, float l0, float l1, float l2) {
+        const float across = l0 * a.edgePx + l1 * b.edgePx + l2 * c.edgePx;
+        const float coverage = clamp01(core + 0.5f - std::abs(across));
+        if (coverage <= 0.0f) return;
+        const float z = l0 * a.z + l1 * b.z + l2 * c.z;
+        if (z < 0.0f || z > 1.0f) return;
+        const std::size_t at = static_cast<std::size_t>(py) * stride_ + px;
+        if (depthLive_[static_cast<std::size_t>(py / kTile) * tilesX_ + px / kTile] &&
+            z > depth_[at])
+          return;
+        // Colours are interpolated with perspective, as GL's default varyings are.
+        const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
+        const float norm = 1.0f / (q0 + q1 + q2);
+        const float alpha = (q0 * a.a + q1 * b.a + q2 * c.a) * norm * coverage;
+        if (alpha <= 0.0f) return;
+        const float keep = 1.0f - alpha;
+        const float k = alpha * norm;
+        red_[at] = (q0 * a.r + q1 * b.r + q2 * c.r) * k + red_[at] * keep;
+        green_[at] = (q0 * a.g + q1 * b.g + q2 * c.g) * k + green_[at] * keep;
+        blue_[at] = (q0 * a.b + q1 * b.b + q2 * c.b) * k + blue_[at] * keep;
+      });
+    }
+  }
+}
+
+void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float* background) {
+  const float bandTop = static_cast<float>(y0);
+  const float bandBottom = static_cast<float>(y1);
+  for (const MeshItem& item : pass.meshes) {
+    const auto& indices = *item.indices;
+    const MeshVertex* base = pass.meshVertices.data() + item.firstVertex;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const MeshVertex& a = base[indices[i]];
+      const MeshVertex& b = base[indices[i + 1]];
+      const MeshVertex& c = base[indices[i + 2]];
+      if (!a.ok || !b.ok || !c.ok) continue;
+      const float minY = std::min({a.y, b.y, c.y});
+      const float maxY = std::max({a.y, b.y, c.y});
+      if (maxY < bandTop - 0.5f || minY > bandBottom + 0.5f) continue;
+      const float minX = std::min({a.x, b.x, c.x});
+      const float maxX = std::max({a.x, b.x, c.x});
+      if (maxX < -0.5f || minX > static_cast<float>(width_) + 0.5f) continue;
+      makeTilesLive(minX, minY, maxX, maxY, y0, y1, background);
+      // Depth starts cleared (1) in tiles a mesh reaches first.
+      {
+        const int tx0 = std::max(0, static_cast<int>(std::floor(minX)) / kTile);
+        const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::floor(maxX)) / kTile);
+        const int ty0 = std::max(y0 / kTile, static_cast<int>(std::max(minY, 0.0f)) / kTile);
+        const int ty1 = std::min((y1 - 1) / kTile, static_cast<int>(std::floor(maxY)) / kTile);
+        for (int ty = ty0; ty <= ty1; ++ty)
+          for (int tx = tx0; tx <= tx1; ++tx) {
+            std::uint8_t& d = depthLive_[static_cast<std::size_t>(ty) * tilesX_ + tx];
+            if (d) continue;
+            d = 1;
+            for (int y = 0; y < kTile; ++y)
+              std::fill_n(
+                  depth_.data() + static_cast<std::size_t>(ty * kTile + y) * stride_ + tx * kTile,
+                  kTile, 1.0f);
+          }
+      }
+      const float xs[3] = {a.x, b.x, c.x};
+      const float ys[3] = {a.y, b.y, c.y};
+      rasterTriangle(xs, ys, width_, y0, y1, [&](int px, int py, float l0, float l1, float l2) {
+        const float z = l0 * a.z + l1 * b.z + l2 * c.z;
+        if (z < 0.0f || z > 1.0f) return;
+        const std::size_t at = static_cast<std::size_t>(py) * stride_ + px;
+        if (z > depth_[at]) return;
+        depth_[at] = z;
+        const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
+        const float norm = 1.0f / (q0 + q1 + q2);
+        const glm::vec3 n = (a.normal * q0 + b.normal * q1 + c.normal * q2) * norm;
+        const glm::vec3 spot = (a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2) * norm;
+        const float nl = glm::length(n);
+        const float el = glm::length(spot);
+        const float facing =
+            (nl > 0.0f && el > 0.0f) ? std::abs(glm::dot(n, -spot)) / (nl * el) : 0.0f;
+        const float light = 0.35f + 0.65f * facing;
+        const float alpha = item.color.a;
+        const float keep = 1.0f - alpha;
+        red_[at] = (item.color.r * light + item.emission.r) * alpha + red_[at] * keep;
+        green_[at] = (item.color.g * light + item.emission.g) * alpha + green_[at] * keep;
+        blue_[at] = (item.color.b * light + item.emission.b) * alpha + blue_[at] * keep;
+      });
+    }
+  }
+}
+
+void CpuRenderer::brightPass(int band) {
+  const BrightCut cut(bloom_);
+  Level& level = levels_[0];
+  float bg[3];
+  std::copy_n(background_, 3, bg);
+  cut.apply(bg[0], bg[1], bg[2]);
+  const int ty0 = band * bandTileRows_;
+  const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  const int perTile = kTile / kQuarter;
+  for (int ty = ty0; ty < ty1; ++ty) {
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      const bool live = live_[static_cast<std::size_t>(ty) * tilesX_ + tx] != 0;
+      for (int qy = ty * perTile; qy < std::min(level.height, (ty + 1) * perTile); ++qy) {
+        for (int qx = tx * perTile; qx < std::min(level.width, (tx + 1) * perTile); ++qx) {
+          const std::size_t q = static_cast<std::size_t>(qy) * level.width + qx;
+          if (!live) {
+            for (int c = 0; c < 3; ++c) level.color[c][q] = bg[c];
+            continue;
+          }
+          // Four 2x2 averages, each bright-passed, then averaged: the GL prefilter's four
+          // bilinear taps, one level further down.
+          float sum[3] = {0, 0, 0};
+          for (int sy = 0; sy < 2; ++sy) {
+            for (int sx = 0; sx < 2; ++sx) {
+              const std::size_t at = static_cast<std::size_t>(qy * kQuarter + sy * 2) * stride_ +
+                                     qx * kQuarter + sx * 2;
+              const std::size_t below = at + static_cast<std::size_t>(stride_);
+              float r = 0.25f * (red_[at] + red_[at + 1] + red_[below] + red_[below + 1]);
+              float g = 0.25f * (green_[at] + green_[at + 1] + green_[below] + green_[below + 1]);
+              float b = 0.25f * (blue_[at] + blue_[at + 1] + blue_[below] + blue_[below + 1]);
+              cut.apply(r, g, b);
+              sum[0] += r;
+              sum[1] += g;
+              sum[2] += b;
+            }
+          }
+          for (int c = 0; c < 3; ++c) level.color[c][q] = sum[c] * 0.25f;
+        }
+      }
+    }
+  }
+}
+
+void CpuRenderer::blurGlow() {
+  Scratch& s = scratch_[0];
+  const int count = std::clamp(bloom_.maxLevels - 1, 1, static_cast<int>(levels_.size()));
+  for (int k = 1; k < count; ++k) {
+    Level& from = levels_[static_cast<std::size_t>(k - 1)];
+    Level& to = levels_[static_cast<std::size_t>(k)];
+    for (int c = 0; c < 3; ++c) {
+      downsampleAxis(from.color[c].data(), from.width, from.height, s.temp.data(), to.width, true,
+                     0);
+      downsampleAxis(s.temp.data(), to.width, from.height, to.color[c].data(), to.width, false,
+                     to.height);
+    }
+  }
+  // Back up: each level adds its smaller neighbour's sum through the tent.
+  for (int c = 0; c < 3; ++c)
+    levels_[static_cast<std::size_t>(count - 1)].sum[c] =
+        levels_[static_cast<std::size_t>(count - 1)].color[c];
+  for (int k = count - 1; k > 0; --k) {
+    Level& small = levels_[static_cast<std::size_t>(k)];
+    Level& large = levels_[static_cast<std::size_t>(k - 1)];
+    const float own = k - 1 == 0 ? kFinestLevelWeight : 1.0f;
+    for (int c = 0; c < 3; ++c) {
+      // Widen each row of the small level to the large width, then blend rows.
+      for (int y = 0; y < small.height; ++y) {
+        const float* row = small.sum[c].data() + static_cast<std::size_t>(y) * small.width;
+        float* out = s.temp.data() + static_cast<std::size_t>(y) * large.width;
+        for (int x = 0; x < large.width; ++x) {
+          int idx[3];
+          float w[3];
+          tentTaps(x, small.width, idx, w);
+          out[x] = w[0] * row[idx[0]] + w[1] * row[idx[1]] + w[2] * row[idx[2]];
+        }
+      }
+      for (int y = 0; y < large.height; ++y) {
+        int idx[3];
+        float w[3];
+        tentTaps(y, small.height, idx, w);
+        const float* r0 = s.temp.data() + static_cast<std::size_t>(idx[0]) * large.width;
+        const float* r1 = s.temp.data() + static_cast<std::size_t>(idx[1]) * large.width;
+        const float* r2 = s.temp.data() + static_cast<std::size_t>(idx[2]) * large.width;
+        const float* mine = large.color[c].data() + static_cast<std::size_t>(y) * large.width;
+        float* out = large.sum[c].data() + static_cast<std::size_t>(y) * large.width;
+        for (int x = 0; x < large.width; ++x)
+          out[x] = own * mine[x] + w[0] * r0[x] + w[1] * r1[x] + w[2] * r2[x];
+      }
+    }
+  }
+  if (count == 1)
+    for (int c = 0; c < 3; ++c)
+      for (std::size_t i = 0; i < levels_[0].sum[c].size(); ++i)
+        levels_[0].sum[c][i] = kFinestLevelWeight * levels_[0].color[c][i];
+}
+
+void CpuRenderer::glowRow(int quarterRow, Scratch& scratch, int slot) {
+  const Level& level = levels_[0];
+  for (int c = 0; c < 3; ++c) {
+    const float* row = level.sum[c].data() + static_cast<std::size_t>(quarterRow) * level.width;
+    float* out = scratch.glow[slot][c].data();
+    const int last = level.width - 1;
+    for (int x = 0; x < stride_; ++x) {
+      const int left = glowColumn_[static_cast<std::size_t>(x)];
+      const float t = glowColumnBlend_[static_cast<std::size_t>(x)];
+      const float a = row[std::clamp(left, 0, last)];
+      const float b = row[std::clamp(left + 1, 0, last)];
+      out[x] = a + (b - a) * t;
+    }
+  }
+  scratch.glowRow[slot] = quarterRow;
+}
+
+void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba) {
+  Scratch& s = scratch_[static_cast<std::size_t>(worker)];
+  s.glowRow[0] = s.glowRow[1] = -1;
+  const int y0 = band * bandTileRows_ * kTile;
+  const int y1 = std::min(height_, y0 + bandTileRows_ * kTile);
+  const int qh = levels_[0].height;
+  float kr = 0.299f, kb = 0.114f;
+  if (yuv && yuv->matrix == ColorMatrix::Bt709) kr = 0.2126f, kb = 0.0722f;
+  const float kg = 1.0f - kr - kb;
+  for (int y = y0; y < y1; ++y) {
+    const float* glow[2][3];
+    float blend = 0.0f;
+    if (glowDrawn_) {
+      const float v = (static_cast<float>(y) + 0.5f) / kQuarter - 0.5f;
+      const float base = std::floor(v);
+      blend = v - base;
+      const int rows[2] = {std::clamp(static_cast<int>(base), 0, qh - 1),
+                           std::clamp(static_cast<int>(base) + 1, 0, qh - 1)};
+      auto slotOf = [&](int row) {
+        return s.glowRow[0] == row ? 0 : (s.glowRow[1] == row ? 1 : -1);
+      };
+      int slots[2] = {slotOf(rows[0]), slotOf(rows[1])};
+      for (int i = 0; i < 2; ++i) {
+        if (slots[i] >= 0) continue;
+        // The slot the other row does not hold.
+        slots[i] = slots[1 - i] == 0 ? 1 : 0;
+        glowRow(rows[i], s, slots[i]);
+        if (rows[0] == rows[1]) slots[1 - i] = slots[i];
+      }
+      for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 3; ++c) glow[i][c] = s.glow[slots[i]][c].data();
+    } else {
+      for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 3; ++c) glow[i][c] = s.zero.data();
+    }
+    const int parity = y & 1;
+    float* tone[3] = {s.tone[parity][0].data(), s.tone[parity][1].data(), s.tone[parity][2].data()};
+    const std::size_t rowAt = static_cast<std::size_t>(y) * stride_;
+    const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
+    int tx = 0;
+    while (tx < tilesX_) {
+      const bool live = liveRow[tx] != 0;
+      int end = tx + 1;
+      while (end < tilesX_ && (liveRow[end] != 0) == live) ++end;
+      const std::size_t off = static_cast<std::size_t>(tx) * kTile;
+      ToneRowArgs args{};
+      args.sceneR = live ? red_.data() + rowAt + off : nullptr;
+      args.sceneG = live ? green_.data() + rowAt + off : nullptr;
+      args.sceneB = live ? blue_.data() + rowAt + off : nullptr;
+      std::copy_n(background_, 3, args.background);
+      args.glowTopR = glow[0][0] + off;
+      args.glowTopG = glow[0][1] + off;
+      args.glowTopB = glow[0][2] + off;
+      args.glowBottomR = glow[1][0] + off;
+      args.glowBottomG = glow[1][1] + off;
+      args.glowBottomB = glow[1][2] + off;
+      args.glowBlend = blend;
+      args.glowIntensity = glowDrawn_ ? bloom_.intensity : 0.0f;
+      args.count = (end - tx) * kTile;
+      args.outR = tone[0] + off;
+      args.outG = tone[1] + off;
+      args.outB = tone[2] + off;
+      kernels_->toneRow(args);
+      tx = end;
+    }
+    if (rgba) {
+      std::uint8_t* out = rgba + static_cast<std::size_t>(y) * width_ * 4;
+      for (int x = 0; x < width_; ++x) {
+        out[4 * x] = static_cast<std::uint8_t>(tone[0][x] * 255.0f + 0.5f);
+        out[4 * x + 1] = static_cast<std::uint8_t>(tone[1][x] * 255.0f + 0.5f);
+        out[4 * x + 2] = static_cast<std::uint8_t>(tone[2][x] * 255.0f + 0.5f);
+        out[4 * x + 3] = 255;
+      }
+      continue;
+    }
+    kernels_->lumaRow(tone[0], tone[1], tone[2], stride_, kr, kg, kb, s.luma.data());
+    std::memcpy(yuv->y + static_cast<std::size_t>(y) * yuv->yStride, s.luma.data(),
+                static_cast<std::size_t>(width_));
+    if (!parity) continue;
+    // Chroma of each 2x2 block from its average colour.
+    const float* above[3] = {s.tone[0][0].data(), s.tone[0][1].data(), s.tone[0][2].data()};
+    std::uint8_t* u = yuv->u + static_cast<std::size_t>(y / 2) * yuv->uStride;
+    std::uint8_t* v = yuv->v + static_cast<std::size_t>(y / 2) * yuv->vStride;
+    const float cbScale = 224.0f / (2.0f * (1.0f - kb)) * 0.25f;
+    const float crScale = 224.0f / (2.0f * (1.0f - kr)) * 0.25f;
+    for (int cx = 0; cx < width_ / 2; ++cx) {
+      const int x = 2 * cx;
+      const float r = above[0][x] + above[0][x + 1] + tone[0][x] + tone[0][x + 1];
+      const float g = above[1][x] + above[1][x + 1] + tone[1][x] + tone[1][x + 1];
+      const float b = above[2][x] + above[2][x + 1] + tone[2][x] + tone[2][x + 1];
+      const float luma = kr * r + kg * g + kb * b;
+      u[cx] = static_cast<std::uint8_t>(std::clamp(128.5f + (b - luma) * cbScale, 16.0f, 240.0f));
+      v[cx] = static_cast<std::uint8_t>(std::clamp(128.5f + (r - luma) * crScale, 16.0f, 240.0f));
+    }
+  }
+}
+
+void CpuRenderer::writeYuv(const YuvPlanes& out) {
+  if (out.width != width_ || out.height != height_ || (width_ & 1) || (height_ & 1)) return;
+  auto composite = [this, &out](int band, int worker) {
+    compositeBand(band, worker, &out, nullptr);
+  };
+  workers_->run(bands_, composite);
+}
+
+void CpuRenderer::writeRgba(std::vector<std::uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  std::uint8_t* rgba = out.data();
+  auto composite = [this, rgba](int band, int worker) {
+    compositeBand(band, worker, nullptr, rgba);
+  };
+  workers_->run(bands_, composite);
+}
+
+bool CpuRenderer::writePng(const std::string& path, Camera& camera, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  Camera* one[] = {&camera};
+  renderCameras(std::span<Camera* const>(one), width, height);
+  writeRgba(snapshot_);
+  return writePngFile(path, snapshot_.data(), width, height);
+}
+
+}  // namespace orbitone

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The running window as the desktop meets it, on a session bus and X server of the test's own:
+# media-player calls through gdbus, a script through the control socket, and a second start
+# with a file that hands it to the running player instead of opening another window.
+#   dbus-run-session -- desktop_session_check.sh ORBITONE_EXE
+set -euo pipefail
+exe=$1
+scratch=$(mktemp -d /tmp/orbitone-desk-XXXXXX)
+app=""
+cleanup() {
+  # The player runs in a process group of its own, with the X server xvfb-run started.
+  [[ -n $app ]] && kill -- "-$app" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "desktop check: $*" >&2
+  echo "--- the app's log:" >&2
+  cat "$scratch/log" >&2 || true
+  exit 1
+}
+
+ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=30 -ac 2 "$scratch/tone one.mp3"
+ffmpeg -loglevel error -f lavfi -i sine=frequency=660:duration=30 -ac 2 "$scratch/second.mp3"
+
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+setsid xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$scratch/data" \
+  --control-socket "$scratch/control.sock" "$scratch/tone one.mp3" 2>"$scratch/log" &
+app=$!
+
+dest=(--session --dest org.mpris.MediaPlayer2.orbitone --object-path /org/mpris/MediaPlayer2)
+prop() {
+  gdbus call "${dest[@]}" --method org.freedesktop.DBus.Properties.Get \
+    org.mpris.MediaPlayer2.Player "$1" 2>/dev/null || true
+}
+player() { gdbus call "${dest[@]}" --method "org.mpris.MediaPlayer2.Player.$1" "${@:2}" >/dev/null; }
+# Waits up to 30 s for a property to read as the pattern.
+await() {
+  for _ in $(seq 300); do
+    [[ $(prop "$1") == *"$2"* ]] && return 0
+    sleep 0.1
+  done
+  fail "$1 never read $2 (last: $(prop "$1"))"
+}
+control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$scratch/control.sock"; }
+
+await PlaybackStatus "'Playing'"
+meta=$(prop Metadata)
+[[ $meta == *"'xesam:title': <'tone one.mp3'>"* ]] || fail "metadata names another song: $meta"
+[[ $meta == *"tone%20one.mp3"* ]] || fail "metadata has no file address: $meta"
+[[ $meta == *"mpris:length"* ]] || fail "metadata has no length: $meta"
+
+player PlayPause
+await PlaybackStatus "'Paused'"
+[[ $(control '{"cmd":"get","target":"Script","field":"_pause"}') == *'"value":true'* ]] ||
+  fail "the control socket does not see the pause"
+control '{"cmd":"call","target":"Script","op":"Pause"}' >/dev/null
+await PlaybackStatus "'Playing'"
+
+player SetPosition "$(prop Metadata | grep -o "/org/orbitone/track/[0-9a-f_]*" | head -1)" 12000000
+await Position "int64 1"  # 12 s and on
+
+gdbus call "${dest[@]}" --method org.freedesktop.DBus.Properties.Set \
+  org.mpris.MediaPlayer2.Player Volume "<0.25>" >/dev/null
+[[ $(control '{"cmd":"get","target":"/Audio Source","field":"volume"}' 2>/dev/null) == *0.25* ]] ||
+  [[ $(prop Volume) == *0.25* ]] || fail "the volume did not change"
+
+# A second start with a file hands it over and ends at once (it needs no display for that).
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/second.mp3" 2>&1 </dev/null) || fail "second start failed: $out"
+[[ $out == *"handed 1 file(s) to the running player"* ]] || fail "second start said: $out"
+await Metadata "'xesam:title': <'second.mp3'>"
+grep -qx "$scratch/second.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" ||
+  fail "the handed file was not saved in the playlist"
+
+gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Quit >/dev/null
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "Quit did not end the player"
+wait "$app" || fail "the player ended with an error"
+app=""
+echo "desktop check: ok"

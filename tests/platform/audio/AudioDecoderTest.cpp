@@ -1,0 +1,227 @@
+#include "platform/audio/AudioDecoder.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/audio/AudioDecoderLog.h"
+#include "platform/core/Log.h"
+#include "support/AudioEncode.h"
+#include "support/AudioFixtures.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+DecodeResult decodeAsNamed(const std::string& path) {
+  return decodeAudioFile(path, audioTypeForName(path), "clip");
+}
+
+// The mean of one channel's strongest frequency over [from, to) seconds of a clip.
+double peakHzBetween(const AudioClip& clip, double from, double to, int channel = 0) {
+  const auto all = test::channelOf(clip.interleaved(), clip.channels(), channel);
+  const auto begin = static_cast<std::size_t>(from * clip.frequency());
+  const auto end = std::min(all.size(), static_cast<std::size_t>(to * clip.frequency()));
+  return test::peakFrequency(std::vector<float>(all.begin() + begin, all.begin() + end),
+                             clip.frequency());
+}
+
+class AudioDecoderTest : public ::testing::Test {
+ protected:
+  test::TempDir dir{"decoder"};
+};
+
+TEST_F(AudioDecoderTest, EveryCommonFormatDecodesByContent) {
+  for (const test::EncodedKind& kind : test::everyReadableKind()) {
+    SCOPED_TRACE(kind.label);
+    const std::string path = dir.file(std::string("tone") + kind.extension);
+    ASSERT_TRUE(test::writeEncoded(path, kind.container, kind.encoder,
+                                   test::makeTone(1000.0, 1.0, kind.sampleRate, 2), 2,
+                                   kind.sampleRate));
+    // A name that says nothing about the kind is read by content just the same.
+    const std::string unnamed = dir.file(std::string("tone-") + kind.encoder + ".data");
+    std::filesystem::copy_file(path, unnamed);
+    for (const std::string& file : {path, unnamed}) {
+      const DecodeResult result = decodeAsNamed(file);
+      ASSERT_NE(result.clip, nullptr) << file << ": " << result.error;
+      EXPECT_EQ(result.warning, "");
+      EXPECT_EQ(result.clip->channels(), 2);
+      EXPECT_EQ(result.clip->frequency(), kind.sampleRate);
+      EXPECT_NEAR(result.clip->lengthSeconds(), 1.0, 0.03);
+      EXPECT_NEAR(peakHzBetween(*result.clip, 0.2, 0.8), 1000.0, 3.0);
+    }
+  }
+}
+
+TEST_F(AudioDecoderTest, Mp3NameForcesTheMp3ReaderAndOtherKindsAreNamedInTheError) {
+  const std::string wavAsMp3 = dir.file("wave.MP3");
+  ASSERT_TRUE(test::writeWav(wavAsMp3, test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
+  const std::string text = dir.file("notes.flac");
+  writeBytes(text, std::string(4000, 'x'));
+  const std::string emptyFile = dir.file("empty.ogg");
+  writeBytes(emptyFile, "");
+
+  struct Case {
+    std::string path, error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {wavAsMp3, "cannot read wave.MP3: no MP3 audio in it"},
+           {text, "unsupported audio format: notes.flac"},
+           {emptyFile, "cannot read empty.ogg: the file is empty"},
+       }) {
+    const DecodeResult result = decodeAsNamed(c.path);
+    EXPECT_EQ(result.clip, nullptr) << c.path;
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+// Joined files and radio rips change rate and channels mid-stream; everything after the
+// change is resampled to the first part's format.
+TEST_F(AudioDecoderTest, AFormatChangeMidStreamIsResampledToTheFirstFormat) {
+  const std::string first = dir.file("first.mp3");
+  const std::string second = dir.file("second.mp3");
+  ASSERT_TRUE(test::writeToneMp3(first, 1000.0, 1.0, 44100, 2));
+  ASSERT_TRUE(test::writeToneMp3(second, 500.0, 1.0, 22050, 1, 0.5, 64000));
+  const std::string joined = dir.file("joined.mp3");
+  writeBytes(joined, readBytes(first) + readBytes(second));
+
+  const DecodeResult result = decodeAsNamed(joined);
+  ASSERT_NE(result.clip, nullptr) << result.error;
+  EXPECT_EQ(result.clip->frequency(), 44100);
+  EXPECT_EQ(result.clip->channels(), 2);
+  EXPECT_NEAR(result.clip->lengthSeconds(), 2.0, 0.1);
+  EXPECT_NEAR(peakHzBetween(*result.clip, 0.2, 0.8), 1000.0, 3.0);
+  for (int channel : {0, 1})
+    EXPECT_NEAR(peakHzBetween(*result.clip, 1.3, 1.9, channel), 500.0, 3.0);
+}
+
+// Without a frame-count header the container can only guess the length from the first frame's
+// bit rate, which a quiet start makes far too long.
+TEST_F(AudioDecoderTest, VariableRateMp3WithoutFrameCountPlaysWhole) {
+  std::vector<float> samples(44100 * 2, 0.0f);
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> noise(-0.6f, 0.6f);
+  for (int i = 0; i < 44100 * 3 * 2; ++i) samples.push_back(noise(random));
+  const std::string path = dir.file("vbr.mp3");
+  ASSERT_TRUE(
+      test::writeEncoded(path, "mp3", "libmp3lame", samples, 2, 44100, 0, {"write_xing=0"}, 2));
+
+  const DecodeResult result = decodeAsNamed(path);
+  ASSERT_NE(result.clip, nullptr) << result.error;
+  EXPECT_EQ(result.warning, "");
+  EXPECT_NEAR(result.clip->lengthSeconds(), 4.0, 0.1);
+}
+
+std::string writeMp3ClaimingHours(const test::TempDir& dir) {
+  const std::string path = dir.file("claims.mp3");
+  EXPECT_TRUE(test::writeToneMp3(path, 1000.0, 2.0));
+  std::string bytes = readBytes(path);
+  // The frame count of the "Info" header: flags, then the count, both big-endian.
+  const auto tag = bytes.find("Info");
+  EXPECT_NE(tag, std::string::npos);
+  EXPECT_TRUE(bytes[tag + 7] & 1);
+  const std::uint32_t frames = 1864000;  // x 1152 samples: just below 2^31 sample frames
+  for (int i = 0; i < 4; ++i) bytes[tag + 8 + i] = static_cast<char>(frames >> (24 - 8 * i));
+  writeBytes(path, bytes);
+  return path;
+}
+
+// A download cut off, or a header that claims far more than the file holds: the part that
+// decodes plays, with one warning saying how much.
+TEST_F(AudioDecoderTest, FilesShortOfTheirHeaderPlayWhatDecodesWithAWarning) {
+  const std::string whole = dir.file("whole.mp3");
+  ASSERT_TRUE(test::writeToneMp3(whole, 1000.0, 4.0));
+  const std::string cut = dir.file("cut.mp3");
+  writeBytes(cut, readBytes(whole).substr(0, std::filesystem::file_size(whole) / 2));
+
+  struct Case {
+    std::string path;
+    double seconds;
+    std::string warning;
+  };
+  for (const Case& c : std::vector<Case>{
+           {cut, 2.0, "cut.mp3 is truncated: playing 0:0"},
+           {writeMp3ClaimingHours(dir), 2.0, "claims.mp3 is truncated: playing 0:0"},
+       }) {
+    const DecodeResult result = decodeAsNamed(c.path);
+    ASSERT_NE(result.clip, nullptr) << c.path << ": " << result.error;
+    EXPECT_NEAR(result.clip->lengthSeconds(), c.seconds, 0.1) << c.path;
+    EXPECT_EQ(result.warning.rfind(c.warning, 0), 0u) << c.path << ": " << result.warning;
+  }
+}
+
+// Run in a child whose address space is limited: a decoder that believes the header reserves
+// 17 GB there and dies.
+TEST(AudioDecoderChild, DISABLED_DecodesTheFileNamedInItsEnvironment) {
+  const char* path = std::getenv("ORBITONE_DECODE_PATH");
+  ASSERT_NE(path, nullptr);
+  const DecodeResult result = decodeAsNamed(path);
+  std::_Exit(result.clip ? 0 : 3);
+}
+
+TEST_F(AudioDecoderTest, AHeaderClaimingHoursFitsInALimitedAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+#endif
+  const std::string path = writeMp3ClaimingHours(dir);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlim_t bytes = rlim_t{3} << 30;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    setenv("ORBITONE_DECODE_PATH", path.c_str(), 1);
+    execl("/proc/self/exe", "child", "--gtest_also_run_disabled_tests",
+          "--gtest_filter=AudioDecoderChild.DISABLED_DecodesTheFileNamedInItsEnvironment", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the decoding child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(AudioDecoderTest, LibraryMessagesGoToTheDebugLogNeverRawToStderr) {
+  const std::string garbage = dir.file("garbage.mp3");
+  {
+    std::mt19937 random(7);
+    std::string bytes(200000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xff);
+    writeBytes(garbage, bytes);
+  }
+  DevLog& log = DevLog::instance();
+  const std::size_t before = log.size();
+  ::testing::internal::CaptureStderr();
+  const DecodeResult result = decodeAsNamed(garbage);
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.clip, nullptr);
+  EXPECT_EQ(result.error.rfind("cannot read garbage.mp3: ", 0), 0u) << result.error;
+  EXPECT_EQ(stderrText, "");
+
+  std::size_t libraryLines = 0;
+  for (const LogLine& line : log.linesSince(before)) {
+    EXPECT_EQ(line.level, LogLevel::Debug) << line.text;
+    ++libraryLines;
+  }
+  EXPECT_GT(libraryLines, 0u);
+  EXPECT_LE(libraryLines, MediaLibraryMessageLimit::kKept + 1);
+}
+
+}  // namespace
+}  // namespace orbitone

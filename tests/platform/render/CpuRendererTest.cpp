@@ -1,0 +1,288 @@
+// The CPU renderer must show what the GL renderer shows: the same scenes through both, compared
+// by luma PSNR. ORBITONE_DUMP_FRAMES=DIR writes both pictures of each case as PNGs to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "RenderFixture.h"
+#include "platform/render/CpuKernels.h"
+#include "platform/render/CpuRenderer.h"
+#include "platform/render/MeshDrawable.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/TrailStroke.h"
+#include "support/counting/AllocationCounter.h"
+
+namespace orbitone::test {
+namespace {
+
+double lumaPsnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double sum = 0.0;
+  const std::size_t pixels = a.size() / 4;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    auto luma = [](const std::uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
+    const double d = luma(&a[4 * i]) - luma(&b[4 * i]);
+    sum += d * d;
+  }
+  const double mse = sum / static_cast<double>(pixels);
+  return mse <= 1e-12 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+MaterialRef glowing(glm::vec4 color, glm::vec4 emission) {
+  auto material = Material::create("Glow");
+  material->setColor(Material::kColor, color);
+  material->enableKeyword(Material::kEmissionKeyword);
+  material->setColor(Material::kEmissionColor, emission);
+  return material;
+}
+
+class BothRenderers : public RenderTest {
+ protected:
+  struct Pair {
+    std::vector<std::uint8_t> gl, cpu;
+  };
+
+  Pair renderBoth(const std::string& name, int width = kWidth, int height = kHeight) {
+    Pair pair;
+    target = std::make_unique<OffscreenTarget>(width, height);
+    renderer->renderCameras(runtime, *target);
+    renderer->readPixels(*target, pair.gl);
+    cpu.renderCameras(runtime, width, height);
+    cpu.writeRgba(pair.cpu);
+    if (const char* dir = std::getenv("ORBITONE_DUMP_FRAMES")) {
+      writePngFile(std::string(dir) + "/" + name + "-gl.png", pair.gl.data(), width, height);
+      writePngFile(std::string(dir) + "/" + name + "-cpu.png", pair.cpu.data(), width, height);
+    }
+    return pair;
+  }
+
+  SceneObject* addMesh(MeshRef mesh, glm::vec3 at, float size, MaterialRef material) {
+    SceneObject* o = runtime.createObject("Mesh");
+    o->setPosition(at);
+    o->setLocalScale(glm::vec3(size));
+    auto* drawable = o->add<MeshDrawable>();
+    drawable->setMesh(std::move(mesh));
+    drawable->setMaterial(std::move(material));
+    return o;
+  }
+
+  CpuRenderer cpu{2};
+};
+
+struct SceneCase {
+  const char* name;
+  std::function<void(BothRenderers&)> build;
+};
+
+class SameScene : public BothRenderers, public ::testing::WithParamInterface<SceneCase> {
+ public:
+  using BothRenderers::addMesh;
+  using BothRenderers::addStroke;
+  using BothRenderers::camera;
+  using BothRenderers::runtime;
+};
+
+TEST_P(SameScene, LooksTheSameThroughBothRenderers) {
+  GetParam().build(*this);
+  for (auto [w, h] : {std::pair{kWidth, kHeight}, std::pair{250, 142}}) {
+    Pair pair = renderBoth(std::string(GetParam().name) + "-" + std::to_string(w), w, h);
+    const double psnr = lumaPsnr(pair.gl, pair.cpu);
+    if (std::getenv("ORBITONE_DUMP_FRAMES"))
+      std::printf("%s %dx%d: %.1f dB\n", GetParam().name, w, h, psnr);
+    EXPECT_GE(psnr, 30.0) << GetParam().name << " at " << w << "x" << h;
+  }
+}
+
+std::vector<glm::vec3> flower(int points, float radius, float wobble, int petals) {
+  std::vector<glm::vec3> out;
+  for (int i = 0; i < points; ++i) {
+    const float a = 6.2831853f * float(i) / float(points);
+    const float r = radius + wobble * std::sin(float(petals) * a);
+    out.push_back({r * std::cos(a), r * std::sin(a), 0.3f * std::sin(3.0f * a)});
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameScene,
+    ::testing::Values(
+        SceneCase{
+            "lines",
+            [](BothRenderers& t) {
+              auto& s = static_cast<SameScene&>(t);
+              s.camera->setClearColor({0.02f, 0.02f, 0.05f, 1});
+              LineStroke* wide =
+                  s.addStroke(flower(240, 3.0f, 0.4f, 5), {0.2f, 0.5f, 0.9f, 1}, 0.25f);
+              wide->setLoop(true);
+              wide->setColorGradient(Gradient::between({1, 0.3f, 0.2f, 1}, {0.2f, 1, 0.4f, 1}));
+              wide->setWidthCurve(Curve::linear(0, 1, 1, 0.3f));
+              // Thinner than a pixel: drawn a pixel wide and fainter.
+              s.addStroke({{-4, -2.5f, 0}, {4, -2.2f, 0}}, {0.9f, 0.9f, 0.9f, 1}, 0.005f);
+              s.addStroke({{-4, 2.5f, 1}, {0, 1.5f, 1}, {4, 2.8f, 1}}, {0.6f, 0.6f, 0.2f, 0.5f},
+                          0.4f);
+            }},
+        SceneCase{
+            "glow",
+            [](BothRenderers& t) {
+              auto& s = static_cast<SameScene&>(t);
+              s.camera->setClearColor({0, 0, 0, 1});
+              for (int k = 0; k < 4; ++k) {
+                LineStroke* line = s.addStroke(flower(200, 1.0f + 0.8f * float(k), 0.2f, 3 + k),
+                                               {0.3f, 0.3f, 0.3f, 1}, 0.08f);
+                line->setLoop(true);
+                line->setMaterial(glowing({0.2f, 0.3f, 0.5f, 1},
+                                          {0.5f * float(k), 1.5f, 2.5f - 0.5f * float(k), 1}));
+              }
+            }},
+        SceneCase{"trail",
+                  [](BothRenderers& t) {
+                    auto& s = static_cast<SameScene&>(t);
+                    SceneObject* mover = s.runtime.createObject("Mover");
+                    auto* trail = mover->add<TrailStroke>();
+                    trail->setTime(2.0f);
+                    trail->setMinVertexDistance(0.02f);
+                    trail->setWidthScale(0.4f);
+                    trail->setWidthCurve(Curve::linear(0, 1, 1, 0));
+                    trail->setColorGradient(Gradient::between({1, 1, 1, 1}, {1, 0.2f, 0.1f, 0}));
+                    trail->setMaterial(glowing({0.8f, 0.6f, 0.2f, 1}, {1.2f, 0.6f, 0, 1}));
+                    for (int i = 0; i < 90; ++i) {
+                      const float a = 0.07f * float(i);
+                      mover->setPosition({3 * std::cos(a), 2 * std::sin(1.5f * a), std::sin(a)});
+                      s.runtime.step(1.0 / 60);
+                    }
+                  }},
+        SceneCase{
+            "meshes",
+            [](BothRenderers& t) {
+              auto& s = static_cast<SameScene&>(t);
+              s.addMesh(Mesh::sphere(), {-2, 0, 0}, 2.0f,
+                        glowing({0.7f, 0.2f, 0.2f, 1}, {0, 0, 0, 1}));
+              SceneObject* disc = s.addMesh(Mesh::disc(), {1.5f, 1, 0}, 2.5f,
+                                            glowing({0.1f, 0.1f, 0.4f, 1}, {0, 1.2f, 1.6f, 1}));
+              disc->setLocalEulerDegrees({-60, 20, 0});
+              SceneObject* cube = s.addMesh(Mesh::cube(), {2, -1.8f, 1}, 1.2f,
+                                            glowing({0.9f, 0.8f, 0.3f, 0.6f}, {0, 0, 0, 1}));
+              cube->setLocalEulerDegrees({30, 45, 10});
+              s.addStroke({{-4, 0.3f, 2}, {4, 0.3f, 2}}, {0, 0.7f, 0, 1}, 0.3f);      // behind
+              s.addStroke({{-4, -0.4f, -2}, {4, -0.6f, -2}}, {0, 0, 0.8f, 1}, 0.2f);  // before
+            }},
+        SceneCase{
+            "cameras",
+            [](BothRenderers& t) {
+              auto& s = static_cast<SameScene&>(t);
+              s.camera->setLayerMask(1u << 0);
+              SceneObject* eye = s.runtime.createObject("Overlay");
+              eye->setPosition({0, 0, -10});
+              auto* overlay = eye->add<Camera>();
+              overlay->setDepth(1);
+              overlay->setClearMode(Camera::ClearMode::DepthOnly);
+              overlay->setOrthographic(true, 4.0f);
+              overlay->setLayerMask(1u << 3);
+              s.addStroke(flower(120, 2.5f, 0.3f, 4), {0.8f, 0.4f, 0.1f, 1}, 0.2f)->setLoop(true);
+              LineStroke* top = s.addStroke({{-3, -3, 0}, {3, 3, 0}}, {0.3f, 0.9f, 0.9f, 1}, 0.3f);
+              top->setLayer(3);
+              LineStroke* hidden = s.addStroke({{-3, 3, 0}, {3, -3, 0}}, {1, 1, 1, 1}, 0.3f);
+              hidden->setLayer(5);  // no camera draws it
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CpuKernelsTest, BothInstructionSetsAgreeWithTheToneCurve) {
+  constexpr int n = 64;
+  std::vector<float> scene(n), glowA(n), glowB(n), outs[2][3];
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> value(-0.2f, 3.0f);
+  for (int i = 0; i < n; ++i) {
+    scene[i] = value(random);
+    glowA[i] = std::abs(value(random)) * 0.3f;
+    glowB[i] = std::abs(value(random)) * 0.3f;
+  }
+  std::vector<const CpuKernels*> sets{&sse2Kernels()};
+  if (avx2Kernels()) sets.push_back(avx2Kernels());
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    for (auto& o : outs[k]) o.assign(n, 0.0f);
+    ToneRowArgs args{};
+    args.sceneR = args.sceneG = scene.data();
+    args.sceneB = nullptr;  // nothing drawn: the background
+    args.background[2] = 0.9f;
+    args.glowTopR = args.glowTopG = args.glowTopB = glowA.data();
+    args.glowBottomR = args.glowBottomG = args.glowBottomB = glowB.data();
+    args.glowBlend = 0.25f;
+    args.glowIntensity = 1.5f;
+    args.count = n;
+    args.outR = outs[k][0].data();
+    args.outG = outs[k][1].data();
+    args.outB = outs[k][2].data();
+    sets[k]->toneRow(args);
+    for (int i = 0; i < n; ++i) {
+      auto tone = [](float c) {
+        c = std::max(c, 0.0f);
+        return c < 0.8f ? c : 0.8f + 0.2f * (1.0f - std::exp(-(c - 0.8f) / 0.2f));
+      };
+      const float glow = (glowA[i] + (glowB[i] - glowA[i]) * 0.25f) * 1.5f;
+      EXPECT_NEAR(outs[k][0][i], tone(std::max(scene[i], 0.0f) + glow), 1e-4f) << sets[k]->name;
+      EXPECT_NEAR(outs[k][2][i], tone(0.9f + glow), 1e-4f) << sets[k]->name;
+    }
+    std::vector<std::uint8_t> luma(n);
+    sets[k]->lumaRow(outs[k][0].data(), outs[k][1].data(), outs[k][2].data(), n, 0.299f, 0.587f,
+                     0.114f, luma.data());
+    for (int i = 0; i < n; ++i) {
+      const float y = 16.0f + 219.0f * (0.299f * outs[k][0][i] + 0.587f * outs[k][1][i] +
+                                        0.114f * outs[k][2][i]);
+      EXPECT_NEAR(luma[i], y, 0.51f);
+    }
+  }
+}
+
+TEST_F(BothRenderers, YuvPlanesMatchThePictureInEitherMatrixAndWarmFramesAllocateNothing) {
+  camera->setClearColor({0.1f, 0.2f, 0.3f, 1});
+  LineStroke* line = addStroke(flower(300, 2.5f, 0.5f, 6), {0.9f, 0.3f, 0.1f, 1}, 0.3f);
+  line->setLoop(true);
+  line->setMaterial(glowing({0.9f, 0.3f, 0.1f, 1}, {0.5f, 1.0f, 0.2f, 1}));
+  addMesh(Mesh::sphere(), {0, 0, 0}, 1.5f, colored({0.2f, 0.2f, 0.9f, 1}));
+  constexpr int w = 320, h = 240;
+  std::vector<std::uint8_t> y(w * h), u(w * h / 4), v(w * h / 4), rgba;
+  for (ColorMatrix matrix : {ColorMatrix::Bt601, ColorMatrix::Bt709}) {
+    const float kr = matrix == ColorMatrix::Bt709 ? 0.2126f : 0.299f;
+    const float kb = matrix == ColorMatrix::Bt709 ? 0.0722f : 0.114f;
+    YuvPlanes planes{y.data(), u.data(), v.data(), w, w / 2, w / 2, w, h, matrix};
+    cpu.renderCameras(runtime, w, h);
+    cpu.writeYuv(planes);
+    cpu.writeRgba(rgba);
+    double worstLuma = 0, worstChroma = 0;
+    for (int py = 0; py < h; py += 2) {
+      for (int px = 0; px < w; px += 2) {
+        double r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+          const std::uint8_t* p = &rgba[4 * ((py + k / 2) * w + px + k % 2)];
+          const double luma = 16 + 219 * (kr * p[0] + (1 - kr - kb) * p[1] + kb * p[2]) / 255;
+          worstLuma = std::max(worstLuma, std::abs(luma - y[(py + k / 2) * w + px + k % 2]));
+          r += p[0] / 1020.0, g += p[1] / 1020.0, b += p[2] / 1020.0;
+        }
+        const double luma = kr * r + (1 - kr - kb) * g + kb * b;
+        const double cb = 128 + 224 * (b - luma) / (2 * (1 - kb));
+        const double cr = 128 + 224 * (r - luma) / (2 * (1 - kr));
+        worstChroma = std::max({worstChroma, std::abs(cb - u[py / 2 * (w / 2) + px / 2]),
+                                std::abs(cr - v[py / 2 * (w / 2) + px / 2])});
+      }
+    }
+    EXPECT_LE(worstLuma, 1.5);
+    EXPECT_LE(worstChroma, 1.5);
+  }
+  YuvPlanes planes{y.data(), u.data(), v.data(), w, w / 2, w / 2, w, h, ColorMatrix::Bt601};
+  auto frame = [&] {
+    line->object().setLocalEulerDegrees({0, 0, 3});
+    cpu.renderCameras(runtime, w, h);
+    cpu.writeYuv(planes);
+  };
+  frame();
+  EXPECT_EQ(allocationsDuring([&] {
+              for (int i = 0; i < 5; ++i) frame();
+            }),
+            0);
+}
+
+}  // namespace
+}  // namespace orbitone::test

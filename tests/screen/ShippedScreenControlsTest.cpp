@@ -1,0 +1,232 @@
+// The shipped screen as a user meets it: every button and slider is reached through the control
+// interface, has a handler, and changes something the interface can see.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/control/ControlSession.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "player/Script.h"
+#include "queue/MusicManager.h"
+#include "screen/Screen.h"
+#include "screen/ScreenControls.h"
+#include "support/AudioFixtures.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+class ShippedScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioEngine::Options audio;
+    audio.device = AudioEngine::Device::Headless;
+    engine = AudioEngine::create(audio);
+    ASSERT_TRUE(engine);
+    engine->attach(runtime);
+    parts = buildScreen(runtime, registry);
+    runtime.step();
+  }
+
+  Json request(const Json& r) {
+    Json answer = session.handle(r);
+    EXPECT_TRUE(answer.value("ok", false)) << r.dump() << " -> " << answer.dump();
+    return answer;
+  }
+
+  // Every field of every target, and every object's state, except `skipped`'s own (a moved
+  // slider's value is the move, not its effect).
+  Json state(const std::string& skipped) {
+    Json fields;
+    for (const auto& t : registry.targets())
+      for (const auto& f : t->fields()) fields[t->name() + "." + f.name] = f.read();
+    Json tree = session.handle({{"cmd", "tree"}})["tree"];
+    stripObject(tree, skipped);
+    return {{"fields", fields}, {"tree", tree}};
+  }
+
+  static void stripObject(Json& tree, const std::string& path) {
+    if (tree.value("path", "") == path) {
+      tree.erase("components");
+      return;
+    }
+    for (Json& child : tree["children"]) stripObject(child, path);
+  }
+
+  void playTwoSongs() {
+    ASSERT_TRUE(test::writeToneMp3(data.path() + "/first.mp3", 440.0, 3.0));
+    ASSERT_TRUE(test::writeToneMp3(data.path() + "/second.mp3", 660.0, 3.0));
+    request({{"cmd", "call"},
+             {"target", "Script"},
+             {"op", "AddSong"},
+             {"args", {data.path() + "/first.mp3"}}});
+    request({{"cmd", "call"},
+             {"target", "Script"},
+             {"op", "AddSong"},
+             {"args", {data.path() + "/second.mp3"}}});
+    request({{"cmd", "call"}, {"target", "Script"}, {"op", "PlaySong"}, {"args", {{{"song", 0}}}}});
+    for (int i = 0; i < 3000 && !(parts.songSource->clip() && parts.songSource->isPlaying()); ++i) {
+      runtime.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(parts.songSource->isPlaying());
+    runtime.stepFrames(10);
+  }
+
+  test::DataDirScope data;
+  std::shared_ptr<AudioEngine> engine;
+  Runtime runtime;
+  ControlRegistry registry;
+  ScreenParts parts;
+  ControlSession session{runtime, registry};
+};
+
+TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterfaceSees) {
+  playTwoSongs();
+
+  // A user's way through the screen. `open` shows a console first (as its panel buttons do);
+  // `slide` moves a slider instead of pressing a button.
+  struct Use {
+    std::string path;
+    std::optional<float> slide = {};
+    std::string open = {};
+  };
+  const std::string video = "/Canvas/RecordWindows/Video/";
+  const std::string audio = "/Canvas/RecordWindows/Audio/";
+  std::vector<Use> uses = {
+      {.path = "/Canvas/Player/Progress", .slide = 0.5f},
+      {.path = "/Canvas/Player/Play"},
+      {.path = "/Canvas/Player/Next"},
+      {.path = "/Canvas/Player/Previous"},
+      {.path = "/Canvas/Player/Repeat"},
+      {.path = "/Canvas/Sound/Volume", .slide = 0.3f},
+      {.path = "/Canvas/Sound/SpatialBlend", .slide = 0.5f},
+      {.path = "/Canvas/Sound/Spread", .slide = 90.0f},
+      {.path = "/Canvas/Sound/Directivity3"},
+      {.path = "/Canvas/Sound/Directivity1"},
+      {.path = "/Canvas/Sound/Directivity2"},
+      {.path = "/Canvas/Sound/PitchUp"},
+      {.path = "/Canvas/Sound/PitchDown"},
+      {.path = "/Canvas/Sound/Faster"},
+      {.path = "/Canvas/Sound/Slower"},
+      {.path = "/Canvas/Sound/Toggle3D"},
+  };
+  // The reverb starts off, so "Off" goes last.
+  for (const auto& b : registry.bindings())
+    if (b.path.rfind("/Canvas/Reverb/", 0) == 0 && b.path != "/Canvas/Reverb/Off")
+      uses.push_back({.path = b.path});
+  uses.push_back({.path = "/Canvas/Reverb/Off"});
+  uses.push_back({.path = video + "Res4", .open = "TakeMeToRecVid"});
+  for (int row : {3, 2, 1}) uses.push_back({.path = video + "Res" + std::to_string(row)});
+  uses.insert(uses.end(), {
+                              {.path = video + "Start"},
+                              {.path = video + "Stop"},
+                              {.path = video + "Back"},
+                              {.path = video + "Start"},
+                              {.path = video + "Cancel"},
+                              {.path = audio + "Start", .open = "TakeMeToRecAudio"},
+                              {.path = audio + "Stop"},
+                              {.path = audio + "Back"},
+                              {.path = audio + "Start"},
+                              {.path = audio + "Cancel"},
+                              {.path = "/Canvas/Playlist/Delete", .open = "CancleRecordWindows"},
+                              {.path = "/Canvas/Playlist/Clear"},
+                              {.path = "/Canvas/Playlist/Add"},
+                          });
+  // The queue player's panel, with a clip in its queue.
+  request({{"cmd", "call"},
+           {"target", "MusicManager"},
+           {"op", "QueueFile"},
+           {"args", {data.path() + "/first.mp3"}}});
+  for (int i = 0; i < 3000 && parts.queue->pendingFiles() > 0; ++i) {
+    runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::string queuePanel = "/Canvas/QueuePanel/";
+  uses.insert(uses.end(), {
+                              {.path = queuePanel + "Play"},
+                              {.path = queuePanel + "Duration", .slide = 1.0f},
+                              {.path = queuePanel + "Next"},
+                              {.path = queuePanel + "Previous"},
+                              {.path = queuePanel + "Mute"},
+                              {.path = queuePanel + "VolumeUp"},
+                              {.path = queuePanel + "VolumeDown"},
+                              {.path = queuePanel + "VolumePanel/VolumeBar", .slide = 60.0f},
+                              {.path = queuePanel + "Volume"},
+                              {.path = queuePanel + "VolumeInfo/Show"},
+                          });
+  // Bound to operations that have no effect a user could see from where the button is: the
+  // back buttons show only while nothing records, and adding music opens the import, which this
+  // screen does not carry.
+  const std::set<std::string> withoutVisibleEffect = {video + "Back", audio + "Back",
+                                                      "/Canvas/Playlist/Add"};
+
+  std::set<std::string> used;
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.path);
+    if (!use.open.empty())
+      request({{"cmd", "call"}, {"target", "VideoPanelController"}, {"op", use.open}});
+    runtime.step();
+    Json before = state(use.path);
+    Json answer = use.slide ? request({{"cmd", "slide"}, {"path", use.path}, {"value", *use.slide}})
+                            : request({{"cmd", "press"}, {"path", use.path}});
+    EXPECT_EQ(answer["result"], true) << "hidden or unusable";
+    if (!withoutVisibleEffect.count(use.path)) {
+      EXPECT_FALSE(Json::diff(before, state(use.path)).empty()) << "no visible change";
+    }
+    used.insert(use.path);
+  }
+
+  // Every bound widget was used, but the share and save buttons, which stay unusable until a
+  // recording is done (their operations are tested with the desktop's dialogs stood in).
+  const std::multiset<std::pair<std::string, std::string>> shareAndSave = {
+      {video + "Share", "Script.OnShareButtonClick"},
+      {video + "Save", "Script.OnSaveToCameraRollButtonClick"},
+      {audio + "Share", "Script.OnAudioShareButtonClick"},
+      {audio + "Save", "Script.OnAudioSaveToCameraRollButtonClick"},
+      {audio + "Save", "Script.SaveAudioFile"},
+      {"/Canvas/RecordWindows/Queue/Share", "MusicManager.OnShareButtonClick"},
+      {"/Canvas/RecordWindows/Queue/Save", "MusicManager.OnSaveToCameraRollButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioShare", "MusicManager.OnAudioShareButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.OnAudioSaveToCameraRollButtonClick"},
+      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.SaveAudioFile"},
+  };
+  std::multiset<std::pair<std::string, std::string>> shareAndSaveBound;
+  for (const WidgetBinding& b : registry.bindings()) {
+    EXPECT_FALSE(b.operation.empty()) << b.path << " is left unbound";
+    if (b.path.find("Share") != std::string::npos || b.path.find("Save") != std::string::npos)
+      shareAndSaveBound.insert({b.path, b.operation});
+    else
+      EXPECT_TRUE(used.count(b.path)) << b.path << " is bound but not used by this test";
+  }
+  EXPECT_EQ(shareAndSaveBound, shareAndSave);
+}
+
+TEST_F(ShippedScreenTest, AWidgetWithoutHandlerFailsTheAssemblyNamingIt) {
+  EXPECT_NO_THROW(requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent()));
+  SceneObject* sound = runtime.find("/Canvas/Sound");
+  sound->add<Button>();  // nothing binds it
+  runtime.createObject("Balance", sound)->add<Slider>(0.0f, 1.0f, 0.5f);
+  try {
+    requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
+    FAIL() << "no widget was refused";
+  } catch (const ControlError& e) {
+    EXPECT_STREQ(e.what(), "Button /Canvas/Sound has no handler");
+  }
+  registry.leaveUnbound(*sound->component<Button>(), "test");
+  try {
+    requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
+    FAIL() << "the slider was not refused";
+  } catch (const ControlError& e) {
+    EXPECT_STREQ(e.what(), "Slider /Canvas/Sound/Balance has no handler");
+  }
+}
+
+}  // namespace
+}  // namespace orbitone
