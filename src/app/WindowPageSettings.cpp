@@ -30,9 +30,9 @@ std::string_view labelText(const Label* label) {
 void drawSound(PageContext& page) {
   Runtime& rt = page.runtime;
   ScreenParts& p = page.parts;
-  ui::slider(p.volumeSlider, "volume", "Volume", "%.0f %%", 100.0f);
-  ui::slider(p.spatialSlider, "spatial", "Spatial blend", "%.2f");
-  ui::slider(p.spreadSlider, "spread", "Spread", "%.0f deg");
+  ui::slider(p.widgets.volume, "volume", "Volume", "%.0f %%", 100.0f);
+  ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f");
+  ui::slider(p.widgets.spread, "spread", "Spread", "%.0f deg");
 
   ui::subheading("DIRECTIVITY");
   ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity1"), "Wide", "Sound spreads all around");

@@ -299,7 +299,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   ImGui::Dummy(ImVec2(22 * f.scale, 20 * f.scale));
   ImGui::SameLine();
   centreRow(ImGui::GetFrameHeight());
-  if (Slider* volume = parts_.volumeSlider) {
+  if (Slider* volume = parts_.widgets.volume) {
     float v = volume->value();
     ImGui::SetNextItemWidth(96 * f.scale);
     if (ImGui::SliderFloat("##volume", &v, volume->minValue(), volume->maxValue(), "",
@@ -543,7 +543,7 @@ void WindowShell::seekBy(float seconds) {
 }
 
 void WindowShell::volumeBy(float step) {
-  if (Slider* volume = parts_.volumeSlider) volume->slideTo(volume->value() + step);
+  if (Slider* volume = parts_.widgets.volume) volume->slideTo(volume->value() + step);
 }
 
 void WindowShell::toggleVideoRecording() {

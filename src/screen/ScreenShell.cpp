@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Recorder.h"
 #include "platform/render/Camera.h"
@@ -271,7 +272,7 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
     t.disable3d = parts.toggle3d->disable3d;
   }
   t.manager = &script;
-  t.slider = parts.spreadSlider;
+  t.slider = parts.widgets.spread;
   t.rotater = parts.orbit;
   // Indicator arrays are in the switcher's own order: spectrum, manual, playlist, settings.
   constexpr int kStripOf[4] = {1, 2, 0, 3};
@@ -303,15 +304,10 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
 
   auto* follower = tabsRoot->add<TabFollower>();
   follower->mainCamera = parts.mainCamera;
-  follower->spectrumCamera = parts.visualizerCamera;
+  follower->spectrumCamera = parts.kochBoxCamera;
   s.selectTab = [follower](ShellTab tab) { follower->select(static_cast<int>(tab)); };
   s.currentTab = [follower] { return static_cast<ShellTab>(follower->shown()); };
   s.openTab = [follower](ShellTab tab) { follower->open(static_cast<int>(tab)); };
-  for (int i = 0; i < kShellTabCount; ++i)
-    s.railButtons[i]->addClickHandler([follower, i] { follower->select(i); });
-  showList->addClickHandler([follower] { follower->select(0); });
-  showManual->addClickHandler([follower] { follower->select(2); });
-  showSetting->addClickHandler([follower] { follower->select(3); });
 
   // A recording switches to the visualizer tab through the strip, so it stays in step.
   script.changeTab = [follower](const std::string& tab) {
@@ -466,166 +462,188 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
   // Copies: the parts are returned by value and move after this.
   const ShellParts s = parts.shell;
   if (!s.tabs) return;
+  auto button = [](SceneObject* o) -> Button& { return *o->component<Button>(); };
 
   TabControlNew* tabs = s.tabs;
-  registry.addTarget("TabControlNew")
-      .addOperation("ChangeTab", [tabs](std::string tab) { tabs->ChangeTab(tab); })
-      .addField("manualCounter", [tabs] { return Json(tabs->manualCounter()); });
+  ControlTarget& tabControl = registry.addTarget("TabControlNew");
+  tabControl.addOperation("ChangeTab", [tabs](std::string tab) { tabs->ChangeTab(tab); });
+  tabControl.addField("manualCounter", [tabs] { return Json(tabs->manualCounter()); });
+
   Demo* demo = s.demo;
-  registry.addTarget("Demo")
-      .addOperation("ToPlayList", [demo] { demo->ToPlayList(); })
-      .addOperation("ToSpectrumChange", [demo] { demo->ToSpectrumChange(); })
-      .addOperation("ToManualChange", [demo] { demo->ToManualChange(); })
-      .addOperation("ToSettings", [demo] { demo->ToSettings(); })
-      .addOperation("OnTabChange", [demo](int i) { demo->OnTabChange(i); })
-      .watchField("index", demo->index);
+  ControlTarget& demoTarget = registry.addTarget("Demo");
+  demoTarget.addOperation("ToPlayList", [demo] { demo->ToPlayList(); });
+  demoTarget.addOperation("ToSpectrumChange", [demo] { demo->ToSpectrumChange(); });
+  demoTarget.addOperation("ToManualChange", [demo] { demo->ToManualChange(); });
+  demoTarget.addOperation("ToSettings", [demo] { demo->ToSettings(); });
+  demoTarget.addOperation("OnTabChange", [demo](int i) { demo->OnTabChange(i); });
+  demoTarget.watchField("index", demo->index);
+
   TabsIndicator* indicator = s.indicator;
   registry.addTarget("TabsIndicator").addOperation("OnStateChange", [indicator](int i) {
     indicator->OnStateChange(i);
   });
   TabStrip* strip = s.strip;
-  registry.addTarget("TabStrip")
-      .addOperation("Activate",
-                    [strip](int i, int d) { strip->activate(i, static_cast<SlideDirection>(d)); })
-      .addField("current", [strip] { return Json(strip->current()); });
+  ControlTarget& stripTarget = registry.addTarget("TabStrip");
+  stripTarget.addOperation(
+      "Activate", [strip](int i, int d) { strip->activate(i, static_cast<SlideDirection>(d)); });
+  stripTarget.addField("current", [strip] { return Json(strip->current()); });
+
+  // The shell's own operations: the rail, the menu's items, walking and the microphone.
   auto select = s.selectTab;
+  auto open = s.openTab;
   auto current = s.currentTab;
-  registry.addTarget("Shell")
-      .addOperation("SelectTab",
-                    [select](int i) {
-                      if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
-                    })
-      .addField("currentTab", [current] { return Json(shellTabName(current())); })
-      .addField("panelShown",
-                [animators = s.panelAnimators, current] {
-                  PanelAnimator* a = animators[static_cast<int>(current())];
-                  return Json(a && a->showing());
-                })
-      .addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); })
-      // The look-and-walk view turns the main camera; the microphone plays back while shown.
-      .addOperation("ToggleWalker",
-                    [walker = s.walker, camera = parts.mainCamera] {
-                      if (!walker) return;
-                      if (auto* walk = walker->component<DemoPlayerController>())
-                        walk->mainCamera = camera;
-                      walker->setActive(!walker->ownActive());
-                    })
-      .addOperation("ToggleMicrophone", [mic = parts.microphone] {
-        if (mic) mic->object().setActive(!mic->object().ownActive());
+  ControlTarget& shell = registry.addTarget("Shell");
+  auto selectTab = shell.addOperation("SelectTab", [select](int i) {
+    if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
+  });
+  auto openTab = shell.addOperation("OpenTab", [open](int i) {
+    if (i >= 0 && i < kShellTabCount) open(static_cast<ShellTab>(i));
+  });
+  shell.addField("currentTab", [current] { return Json(shellTabName(current())); });
+  shell.addField("panelShown", [animators = s.panelAnimators, current] {
+    PanelAnimator* a = animators[static_cast<int>(current())];
+    return Json(a && a->showing());
+  });
+  shell.addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); });
+  // The look-and-walk view turns the main camera; the microphone plays back while shown.
+  auto toggleWalker =
+      shell.addOperation("ToggleWalker", [walker = s.walker, camera = parts.mainCamera] {
+        if (!walker) return;
+        if (auto* walk = walker->component<DemoPlayerController>()) walk->mainCamera = camera;
+        walker->setActive(!walker->ownActive());
       });
+  auto toggleMicrophone = shell.addOperation("ToggleMicrophone", [mic = parts.microphone] {
+    if (mic) mic->object().setActive(!mic->object().ownActive());
+  });
+  shell.addField("walking", [walker = s.walker] { return Json(walker && walker->ownActive()); });
+  shell.addField("microphoneOn",
+                 [mic = parts.microphone] { return Json(mic && mic->object().ownActive()); });
 
   GameManager* g = s.game;
-  registry.addTarget("GameManager")
-      .addOperation("OnUserClickYesNO", [g](int choice) { g->OnUserClickYesNO(choice); })
-      .addOperation("ClearAppData", [g] { g->ClearAppData(); })
-      .addOperation("ClearPlayLists", [g] { g->ClearPlayLists(); })
-      .addOperation("DontClearLists", [g] { g->DontClearLists(); })
-      .addOperation("ShowListsp", [g] { g->ShowListsp(); })
-      .addOperation("TakeToYoutube", [g] { g->TakeToYoutube(); })
-      .addOperation("Back", [g] { g->Back(); })
-      .addOperation("ShowExitPanel", [exit = s.exitPanel] { exit->setActive(true); })
-      .addField("exitPanelShown", [exit = s.exitPanel] { return Json(exit->ownActive()); })
-      .addField("clearPanelShown", [p = s.clearListsPanel] { return Json(p->ownActive()); })
-      .addField("tutorialShown", [t = s.tutorialButton] { return Json(t->ownActive()); })
-      .addField("pulseShown", [p = s.pulseHint] { return Json(p->ownActive()); });
+  ControlTarget& game = registry.addTarget("GameManager");
+  auto yesNo =
+      game.addOperation("OnUserClickYesNO", [g](int choice) { g->OnUserClickYesNO(choice); });
+  game.addOperation("ClearAppData", [g] { g->ClearAppData(); });
+  auto clearLists = game.addOperation("ClearPlayLists", [g] { g->ClearPlayLists(); });
+  auto keepLists = game.addOperation("DontClearLists", [g] { g->DontClearLists(); });
+  auto showLists = game.addOperation("ShowListsp", [g] { g->ShowListsp(); });
+  auto tutorial = game.addOperation("TakeToYoutube", [g] { g->TakeToYoutube(); });
+  game.addOperation("Back", [g] { g->Back(); });
+  // The exit panel is shown by a control of the screen; this is that control's operation.
+  auto showExit =
+      game.addOperation("ShowExitPanel", [exit = s.exitPanel] { exit->setActive(true); });
+  game.addField("quitRequested", [] { return Json(AppLifecycle::quitRequested()); });
+  game.addField("exitPanelShown", [exit = s.exitPanel] { return Json(exit->ownActive()); });
+  game.addField("clearPanelShown", [p = s.clearListsPanel] { return Json(p->ownActive()); });
+  game.addField("tutorialShown", [t = s.tutorialButton] { return Json(t->ownActive()); });
+  game.addField("pulseShown", [p = s.pulseHint] { return Json(p->ownActive()); });
 
   SettingsMenu* menu = s.menu;
-  registry.addTarget("SettingsMenu")
-      .addOperation("DisableCoverCanvas", [menu] { menu->DisableCoverCanvas(); })
-      .addOperation("OnItemClick", [menu](int i) { menu->OnItemClick(i); })
-      .watchField("isExpanded", menu->isExpanded)
-      .watchField("itemsCount", menu->itemsCount);
+  ControlTarget& menuTarget = registry.addTarget("SettingsMenu");
+  auto disableCover =
+      menuTarget.addOperation("DisableCoverCanvas", [menu] { menu->DisableCoverCanvas(); });
+  menuTarget.addOperation("OnItemClick", [menu](int i) { menu->OnItemClick(i); });
+  menuTarget.watchField("isExpanded", menu->isExpanded);
+  menuTarget.watchField("itemsCount", menu->itemsCount);
+  // The items: each logs its name, does its job and folds the menu.
+  NewBehaviourScript* pages = s.settingsPages;
+  CanvasAnim* help = s.help;
+  auto itemJob = shell.addOperation("MenuItem", [menu, open, pages, help](int index) {
+    menu->OnItemClick(index);
+    if (index == 0) open(ShellTab::PlayList);
+    if (index == 1) {
+      open(ShellTab::Settings);
+      pages->showHomePg();
+    }
+    if (index == 2) help->OpenNotification();
+    if (menu->isExpanded) menu->DisableCoverCanvas();
+  });
 
   PlayListAnim* pla = s.playListAnim;
-  registry.addTarget("PlayListAnim")
-      .addOperation("showPlayList", [pla] { pla->showPlayList(); })
-      .addOperation("HidePlayList", [pla] { pla->HidePlayList(); });
+  ControlTarget& playListAnim = registry.addTarget("PlayListAnim");
+  playListAnim.addOperation("showPlayList", [pla] { pla->showPlayList(); });
+  playListAnim.addOperation("HidePlayList", [pla] { pla->HidePlayList(); });
   SettingAnim* sa = s.settingAnim;
-  registry.addTarget("SettingAnim")
-      .addOperation("showSettingPanel", [sa] { sa->showSettingPanel(); })
-      .addOperation("HideSettingPanel", [sa] { sa->HideSettingPanel(); });
-  CanvasAnim* help = s.help;
-  registry.addTarget("CanvasAnim")
-      .addOperation("OpenNotification", [help] { help->OpenNotification(); })
-      .addOperation("CloseNotification", [help] { help->CloseNotification(); });
+  ControlTarget& settingAnim = registry.addTarget("SettingAnim");
+  settingAnim.addOperation("showSettingPanel", [sa] { sa->showSettingPanel(); });
+  settingAnim.addOperation("HideSettingPanel", [sa] { sa->HideSettingPanel(); });
+  ControlTarget& canvasAnim = registry.addTarget("CanvasAnim");
+  auto openHelp = canvasAnim.addOperation("OpenNotification", [help] { help->OpenNotification(); });
+  auto closeHelp =
+      canvasAnim.addOperation("CloseNotification", [help] { help->CloseNotification(); });
   RevealButtonShow* extras = s.barExtras;
-  registry.addTarget("RevealButtonShow")
-      .addOperation("RevealButton", [extras] { extras->RevealButton(); })
-      .addOperation("HideButtons", [extras] { extras->HideButtons(); });
+  ControlTarget& reveal = registry.addTarget("RevealButtonShow");
+  auto revealExtras = reveal.addOperation("RevealButton", [extras] { extras->RevealButton(); });
+  auto hideExtras = reveal.addOperation("HideButtons", [extras] { extras->HideButtons(); });
   RevealPlayList* lists = s.playlistsReveal;
-  registry.addTarget("RevealPlayList")
-      .addOperation("ShowList", [lists] { lists->ShowList(); })
-      .addOperation("HideList", [lists] { lists->HideList(); });
+  ControlTarget& revealList = registry.addTarget("RevealPlayList");
+  auto showList = revealList.addOperation("ShowList", [lists] { lists->ShowList(); });
+  auto hideList = revealList.addOperation("HideList", [lists] { lists->HideList(); });
   HideCanvas* chrome = s.chromeToggle;
-  registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] {
+  auto toggleChrome = registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] {
     chrome->ToggleCanvas();
   });
-  NewBehaviourScript* pages = s.settingsPages;
-  registry.addTarget("NewBehaviourScript")
-      .addOperation("ShowReg", [pages] { pages->ShowReg(); })
-      .addOperation("showAboutUs", [pages] { pages->showAboutUs(); })
-      .addOperation("showHomePg", [pages] { pages->showHomePg(); });
+  ControlTarget& pageTarget = registry.addTarget("NewBehaviourScript");
+  auto showReg = pageTarget.addOperation("ShowReg", [pages] { pages->ShowReg(); });
+  auto showAbout = pageTarget.addOperation("showAboutUs", [pages] { pages->showAboutUs(); });
+  auto showHome = pageTarget.addOperation("showHomePg", [pages] { pages->showHomePg(); });
   DefaultController* dc = s.spectrumAnimator;
-  registry.addTarget("DefaultController")
-      .addOperation("DissolveDefault", [dc] { dc->DissolveDefault(); })
-      .addOperation("ShowDefault", [dc] { dc->ShowDefault(); });
+  ControlTarget& defaultController = registry.addTarget("DefaultController");
+  defaultController.addOperation("DissolveDefault", [dc] { dc->DissolveDefault(); });
+  defaultController.addOperation("ShowDefault", [dc] { dc->ShowDefault(); });
   TransformGetSiblingIndex* sib = s.siblingIndex;
-  registry.addTarget("TransformGetSiblingIndex")
-      .addOperation("AddIndexNumber", [sib] { sib->AddIndexNumber(); })
-      .addOperation("MinusIndexNumber", [sib] { sib->MinusIndexNumber(); })
-      .addOperation("IncreaseRankList", [sib] { sib->IncreaseRankList(); })
-      .addOperation("IncreaseRankSet", [sib] { sib->IncreaseRankSet(); })
-      .watchField("m_IndexNumber", sib->m_IndexNumber);
+  ControlTarget& sibling = registry.addTarget("TransformGetSiblingIndex");
+  sibling.addOperation("AddIndexNumber", [sib] { sib->AddIndexNumber(); });
+  sibling.addOperation("MinusIndexNumber", [sib] { sib->MinusIndexNumber(); });
+  sibling.addOperation("IncreaseRankList", [sib] { sib->IncreaseRankList(); });
+  sibling.addOperation("IncreaseRankSet", [sib] { sib->IncreaseRankSet(); });
+  sibling.watchField("m_IndexNumber", sib->m_IndexNumber);
 
-  // The shell's buttons run what a control request would.
-  auto bind = [&registry](SceneObject* o, const char* target, const char* op,
-                          Json args = Json::array()) {
-    registry.bindButton(buttonAt(o), target, op, std::move(args));
-  };
-  SceneObject* settings = s.panels[3];
+  // Every shell button runs what a control request would.
+  for (int i = 0; i < kShellTabCount; ++i) registry.bind(*s.railButtons[i], selectTab, i);
+  SceneObject* openers = s.panels[0]->parent()->findChild("Open");
+  registry.bind(button(openers->findChild("PlayList")), openTab, 0);
+  registry.bind(button(openers->findChild("Manual")), openTab, 2);
+  registry.bind(button(openers->findChild("Settings")), openTab, 3);
+  SceneObject* playlist = s.panels[0];
   SceneObject* spectrum = s.panels[1];
   SceneObject* manual = s.panels[2];
-  bind(spectrum->findChild("RecordVideo"), "VideoPanelController", "TakeMeToRecVid");
-  bind(spectrum->findChild("RecordSound"), "VideoPanelController", "TakeMeToRecAudio");
-  bind(spectrum->findChild("CloseRecord"), "VideoPanelController", "CancleRecordWindows");
-  bind(manual->findChild("Walk"), "Shell", "ToggleWalker");
-  bind(manual->findChild("Microphone"), "Shell", "ToggleMicrophone");
-  bind(settings->findPath("About/ClearPlaylists"), "GameManager", "ShowListsp");
-  bind(settings->findPath("About/Quit"), "GameManager", "ShowExitPanel");
-  bind(settings->findChild("ShowSound"), "NewBehaviourScript", "showHomePg");
-  bind(settings->findChild("ShowRecording"), "NewBehaviourScript", "ShowReg");
-  bind(settings->findChild("ShowAbout"), "NewBehaviourScript", "showAboutUs");
-  SceneObject* playlist = s.panels[0];
-  bind(playlist->findChild("ShowPlayLists"), "RevealPlayList", "ShowList");
-  bind(playlist->findChild("HidePlayLists"), "RevealPlayList", "HideList");
-  bind(s.bar->findChild("More"), "RevealButtonShow", "RevealButton");
-  bind(s.bar->findChild("Less"), "RevealButtonShow", "HideButtons");
-  bind(s.chromeToggle ? &s.chromeToggle->object() : nullptr, "HideCanvas", "ToggleCanvas");
-  bind(s.help->openButton, "CanvasAnim", "OpenNotification");
-  bind(s.help->closeButton, "CanvasAnim", "CloseNotification");
-  bind(s.exitPanel->findChild("Yes"), "GameManager", "OnUserClickYesNO", Json::array({1}));
-  bind(s.exitPanel->findChild("No"), "GameManager", "OnUserClickYesNO", Json::array({0}));
-  bind(s.clearListsPanel->findChild("Yes"), "GameManager", "ClearPlayLists");
-  bind(s.clearListsPanel->findChild("No"), "GameManager", "DontClearLists");
-  bind(s.tutorialButton, "GameManager", "TakeToYoutube");
-  bind(s.menuCover, "SettingsMenu", "DisableCoverCanvas");
-  // The menu's items: each logs its name, does its job and folds the menu.
+  SceneObject* settings = s.panels[3];
+  registry.bind(button(playlist->findChild("ShowPlayLists")), showList);
+  registry.bind(button(playlist->findChild("HidePlayLists")), hideList);
+  const auto* recordPanels = registry.findTarget("VideoPanelController");
+  if (recordPanels) {
+    registry.bind(button(spectrum->findChild("RecordVideo")),
+                  ControlOperationRef<>("VideoPanelController", "TakeMeToRecVid"));
+    registry.bind(button(spectrum->findChild("RecordSound")),
+                  ControlOperationRef<>("VideoPanelController", "TakeMeToRecAudio"));
+    registry.bind(button(spectrum->findChild("CloseRecord")),
+                  ControlOperationRef<>("VideoPanelController", "CancleRecordWindows"));
+  }
+  registry.bind(button(manual->findChild("Walk")), toggleWalker);
+  registry.bind(button(manual->findChild("Microphone")), toggleMicrophone);
+  registry.bind(button(settings->findChild("ShowSound")), showHome);
+  registry.bind(button(settings->findChild("ShowRecording")), showReg);
+  registry.bind(button(settings->findChild("ShowAbout")), showAbout);
+  registry.bind(button(settings->findPath("About/ClearPlaylists")), showLists);
+  registry.bind(button(settings->findPath("About/Quit")), showExit);
+  registry.bind(button(s.bar->findChild("More")), revealExtras);
+  registry.bind(button(s.bar->findChild("Less")), hideExtras);
+  registry.bind(button(&chrome->object()), toggleChrome);
+  registry.bind(button(help->openButton), openHelp);
+  registry.bind(button(help->closeButton), closeHelp);
+  registry.bind(button(s.exitPanel->findChild("Yes")), yesNo, 1);
+  registry.bind(button(s.exitPanel->findChild("No")), yesNo, 0);
+  registry.bind(button(s.clearListsPanel->findChild("Yes")), clearLists);
+  registry.bind(button(s.clearListsPanel->findChild("No")), keepLists);
+  registry.bind(button(s.tutorialButton), tutorial);
+  registry.bind(button(s.menuCover), disableCover);
   SceneObject* menuRoot = &menu->object();
-  auto item = [&](const char* name, int index, std::function<void()> job) {
-    if (Button* b = buttonAt(menuRoot->findChild(name)))
-      b->addClickHandler([menu, index, job] {
-        menu->OnItemClick(index);
-        job();
-        if (menu->isExpanded) menu->DisableCoverCanvas();
-      });
-  };
-  auto open = s.openTab;
-  item("Music", 0, [open] { open(ShellTab::PlayList); });
-  item("Sounds", 1, [open, pages] {
-    open(ShellTab::Settings);
-    pages->showHomePg();
-  });
-  item("Keys", 2, [help] { help->OpenNotification(); });
+  registry.bind(button(menuRoot->findChild("Music")), itemJob, 0);
+  registry.bind(button(menuRoot->findChild("Sounds")), itemJob, 1);
+  registry.bind(button(menuRoot->findChild("Keys")), itemJob, 2);
+  registry.leaveUnbound(button(menuRoot->findChild("Main")),
+                        "the settings menu subscribes its own ToggleMenu at set-up");
 }
 
 }  // namespace orbitone

@@ -87,11 +87,11 @@ TEST_F(TabsTest, TheShownTabByNameChangesNothingAndLogsNothing) {
 }
 
 TEST_F(TabsTest, TheManualTabAlwaysOpensWithANarrowSource) {
-  screen.parts.spreadSlider->setValue(200.0f);
+  screen.parts.widgets.spread->setValue(200.0f);
   screen.parts.songSource->setSpread(200.0f);
   tabs().ChangeTab("manualHandler");
   EXPECT_EQ(screen.parts.songSource->spread(), 1.0f);
-  EXPECT_EQ(screen.parts.spreadSlider->value(), 1.0f);
+  EXPECT_EQ(screen.parts.widgets.spread->value(), 1.0f);
 }
 
 TEST_F(TabsTest, StartingARecordingOnTheSettingsTabSwitchesToTheVisuals) {
@@ -100,7 +100,7 @@ TEST_F(TabsTest, StartingARecordingOnTheSettingsTabSwitchesToTheVisuals) {
   screen.script().StartVideoRecord();
   EXPECT_EQ(shownPanel(), tabs().spectrum);
   EXPECT_FALSE(screen.parts.mainCamera->enabled());
-  EXPECT_TRUE(screen.parts.visualizerCamera->enabled());  // the visuals stay on screen
+  EXPECT_TRUE(screen.parts.kochBoxCamera->enabled());  // the visuals stay on screen
   EXPECT_TRUE(tabs().spectrumSetting->ownActive());
   EXPECT_TRUE(tabs().visibilityChanger->ownActive());
   EXPECT_FALSE(manualMode());
@@ -119,7 +119,7 @@ TEST_F(TabsTest, ThroughTheStripTheManualTabTurns3dBackOnSlowlyAndLocksThe3dButt
   screen.shell().strip->activate(static_cast<int>(ShellTab::Manual), SlideDirection::None);
   EXPECT_TRUE(toggle.is3dOn());
   EXPECT_EQ(screen.parts.songSource->spread(), 1.0f);
-  EXPECT_EQ(screen.parts.spreadSlider->value(), 1.0f);
+  EXPECT_EQ(screen.parts.widgets.spread->value(), 1.0f);
   EXPECT_FLOAT_EQ(screen.parts.orbit->speed, TabsIndicator::kManualOrbitSpeed);
   EXPECT_FALSE(button3d->interactable());
   EXPECT_TRUE(manualMode());
