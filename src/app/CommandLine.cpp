@@ -28,7 +28,7 @@ const char* usageText() {
          "  FILE|FOLDER     (window) add these, save the list and play the first of them; when\n"
          "                  a player is running already, they go to it instead\n"
          "  --data-dir DIR  keep every file of the run (data, installation data, store) in DIR\n"
-         "  --add PATH      (window) add an MP3 file, or the MP3 files of a folder, at start\n"
+         "  --add PATH      (window) add an audio file, or the audio files of a folder, at start\n"
          "  --play          (window) start the first song of the list at start\n"
          "  --quit-after-frames N  (window) close the window after N frames\n";
 }

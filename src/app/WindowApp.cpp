@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/WindowState.h"
 #include "app/WindowTheme.h"
 #include "app/WindowWidgets.h"
+#include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
@@ -103,8 +105,9 @@ class WindowRun {
     // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
     if (engine_) engine_->attach(runtime_);
     renderer_.attach(runtime_, target_);
-    if (Button* add = ui::findButton(runtime_, "/Canvas/Playlist/Add"))
-      add->addClickHandler([this] { import_.openChooser(); });
+    // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
+    // browser; the desktop's chooser has buttons of its own, drawn beside it.
+    shell_.importButtons = [this] { import_.drawEntryPoints(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_Window* window = context_->window();
     SDL_SetWindowMinimumSize(window, theme::kMinWindowWidth, theme::kMinWindowHeight);
@@ -141,6 +144,8 @@ class WindowRun {
     applyRememberedTab();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
+    // The files named on the command line are in the list before anything plays.
+    while (ImportActivity::current() && !AppLifecycle::quitRequested()) frame();
     if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
@@ -174,11 +179,16 @@ class WindowRun {
     return engine;
   }
 
-  // Files from the command line or from a second start: added as a drop is, then the first of
-  // them plays. False when none of them is (or was already) in the list.
+  // Files from the command line or from a second start: searched and added as a drop is,
+  // then the first of them plays. False when none of them exists.
   bool openPaths(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) import_.addDropped(path);
-    import_.endDrop();
+    bool any = false;
+    for (const std::string& path : paths) any = any || std::filesystem::exists(path);
+    import_.open(paths, [this, paths] { playFirstOf(paths); });
+    return any;
+  }
+
+  void playFirstOf(const std::vector<std::string>& paths) {
     const Script& s = *parts_.script;
     for (int i = 0; i < s._currentPlayList.TotalSongs(); ++i) {
       const std::string& saved = s._currentPlayList.GetSong(i)->GetSavePath();
@@ -190,10 +200,9 @@ class WindowRun {
         if (i < static_cast<int>(s._songsList.size()))
           if (Button* entry = s._songsList[static_cast<std::size_t>(i)]->component<Button>())
             entry->click();
-        return true;
+        return;
       }
     }
-    return false;
   }
 
   void restoreState() {
@@ -246,15 +255,14 @@ class WindowRun {
       logWarning("Fullscreen is not available: ", SDL_GetError());
   }
 
-  // Escape: what the shell has open (the file chooser is a window of its own and takes its
-  // own Escape); false when nothing was.
-  bool closeTopmost() { return shell_.closeTopmost(); }
+  // Escape: the in-app file browser closes itself on it; otherwise what the shell has open.
+  // False when nothing was.
+  bool closeTopmost() { return import_.browserOpen() || shell_.closeTopmost(); }
 
   void frame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
     desktop_.frame(runtime_.clock().rawDeltaTime());
-    import_.poll();
     const double now = runtime_.clock().unscaledTime();
     notice_.update(now);
     if (const std::string* message = notice_.current(now); message && *message != lastNotice_) {
@@ -274,6 +282,7 @@ class WindowRun {
     f.choosing = import_.chooserOpen();
     f.fullscreen = fullscreen_;
     const WindowLayout layout = shell_.draw(f);
+    import_.drawDialogs();
     overlay_.endFrame();
     target_.setCentreShift(layout.centreShift);
     if (shell_.wantsFullscreenToggle()) setFullscreen(!fullscreen_);

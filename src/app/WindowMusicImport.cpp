@@ -1,60 +1,84 @@
 #include "app/WindowMusicImport.h"
 
-#include <exception>
+#include <imgui.h>
 
-#include "platform/core/Log.h"
-#include "platform/dialogs/Mp3Files.h"
+#include "import/FilesOpener.h"
+#include "import/FolderImport.h"
+#include "import/ImportSearch.h"
+#include "platform/dialogs/FileBrowser.h"
+#include "platform/dialogs/FileBrowserView.h"
 #include "player/Script.h"
 
 namespace orbitone {
 
-WindowMusicImport::WindowMusicImport(Script& script)
-    : script_(script), chooser_(FileChooser::zenityCommand("Add music")) {}
+WindowMusicImport::WindowMusicImport(Script& script) : script_(script) {}
 
-void WindowMusicImport::openChooser() {
-  if (chooser_.isOpen()) return;
-  if (!chooser_.open()) logWarning(chooser_.failure());
+void WindowMusicImport::pickFiles() {
+  if (script_._filesOpener) script_._filesOpener->PickFiles();
 }
 
-void WindowMusicImport::poll() {
-  if (!chooser_.isOpen()) return;
-  switch (chooser_.poll()) {
-    case FileChooser::State::Chosen:
-      for (const std::string& path : chooser_.paths()) script_.AddSong(path);
-      save();
-      break;
-    case FileChooser::State::Failed:
-      logWarning(chooser_.failure());
-      break;
-    case FileChooser::State::Cancelled:  // nothing added, nothing saved
-    case FileChooser::State::Idle:
-    case FileChooser::State::Open:
-      break;
+void WindowMusicImport::pickFolder() {
+  if (script_._filesOpener) script_._filesOpener->PickFolder();
+}
+
+bool WindowMusicImport::chooserOpen() const {
+  return appFileBrowser().isOpen() ||
+         (script_._filesOpener && script_._filesOpener->pickInProgress()) ||
+         ImportActivity::current() != nullptr;
+}
+
+bool WindowMusicImport::browserOpen() const {
+  return appFileBrowser().isOpen();
+}
+
+void WindowMusicImport::drawEntryPoints() {
+  if (ImGui::Button("System picker...")) pickFiles();
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("Choose audio files in the desktop's own file chooser");
+  ImGui::SameLine();
+  if (ImGui::Button("Add folder...")) pickFolder();
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip(
+        "Choose folders in the desktop's own file chooser; every song inside is added");
+}
+
+void WindowMusicImport::drawDialogs() {
+  drawFileBrowser(appFileBrowser());
+  const std::shared_ptr<FolderImport> search = ImportActivity::current();
+  if (!search) return;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y - 96.0f), ImGuiCond_Always,
+                          ImVec2(0.5f, 1.0f));
+  ImGui::SetNextWindowBgAlpha(0.85f);
+  if (ImGui::Begin("##import-progress", nullptr,
+                   ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
+    ImGui::TextUnformatted(search->progressText().c_str());
+    ImGui::SameLine();
+    if (search->cancelRequested())
+      ImGui::TextDisabled("cancelling...");
+    else if (ImGui::Button("Cancel"))
+      search->cancel();
   }
+  ImGui::End();
 }
 
 void WindowMusicImport::addDropped(const std::string& path) {
-  const std::vector<std::string> songs = collectMp3Files(path);
-  if (songs.empty()) {
-    logWarning("Not music: ", path, " is neither an MP3 file nor a folder with MP3 files");
-    return;
-  }
-  for (const std::string& song : songs) script_.AddSong(song);
-  dropAdded_ = true;
+  dropped_.push_back(path);
 }
 
 void WindowMusicImport::endDrop() {
-  if (!dropAdded_) return;
-  dropAdded_ = false;
-  save();
+  if (dropped_.empty()) return;
+  open(std::move(dropped_), {});
+  dropped_.clear();
 }
 
-void WindowMusicImport::save() {
-  try {
-    script_.SavePlaylist();
-  } catch (const std::exception& e) {
-    logError("The playlist could not be saved: ", e.what());
-  }
+void WindowMusicImport::open(std::vector<std::string> paths, std::function<void()> then) {
+  ImportSteps steps;
+  // What is handed over may hold anything; what is not music is said so.
+  steps.reportSkipped = true;
+  steps.then = std::move(then);
+  script_.startRoutine(searchAndAdd(script_, std::move(paths), steps));
 }
 
 }  // namespace orbitone

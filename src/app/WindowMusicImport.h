@@ -1,11 +1,12 @@
 #pragma once
-// How music reaches the window's player: paths chosen in the desktop's file chooser, and files
-// and folders dropped on the window (or named on the command line). Every MP3 found goes to
-// the player's AddSong, and each batch ends with one SavePlaylist, as an import does.
-#include <memory>
+// How music reaches the window's player besides the add-music button (which opens the in-app
+// file browser through the controller): the desktop's own chooser for files or folders, and
+// files and folders dropped on the window (or named on the command line). Every import
+// searches off the frame loop, hands the songs to AddSong and saves the playlist once. This
+// also draws the in-app file browser and the search's progress with its cancel button.
+#include <functional>
 #include <string>
-
-#include "platform/dialogs/FileChooser.h"
+#include <vector>
 
 namespace orbitone {
 
@@ -15,25 +16,29 @@ class WindowMusicImport {
  public:
   explicit WindowMusicImport(Script& script);
 
-  // The "Add music" action: opens the chooser unless it is open already. A chooser that cannot
-  // start is reported in the log (and so in the window).
-  void openChooser();
-  bool chooserOpen() const { return chooser_.isOpen(); }
-  // Once per frame: takes the chooser's answer when it has one.
-  void poll();
+  // The desktop's chooser (portal, zenity, kdialog, else the in-app browser).
+  void pickFiles();
+  void pickFolder();
+  // A browser, a chooser or a search is in progress.
+  bool chooserOpen() const;
+  // Once per frame, inside the overlay's frame: the browser and the search's progress.
+  void drawDialogs();
+  // The import buttons beside "Add music".
+  void drawEntryPoints();
+  // True while the in-app browser has the keyboard (Escape closes it, not the app).
+  bool browserOpen() const;
 
-  // A dropped file or folder: its MP3 files join the list; anything else is reported. The
-  // playlist is saved once, at endDrop(), for however many paths a drop holds.
+  // A dropped file or folder. The paths of one drop are searched together at endDrop(), so
+  // the playlist is saved once for however many paths a drop holds.
   void addDropped(const std::string& path);
   void endDrop();
+  // Paths handed over together (the command line, a second start): searched as a drop is,
+  // then `then` runs with the songs in the list.
+  void open(std::vector<std::string> paths, std::function<void()> then);
 
  private:
-  // SavePlaylist, with a failure to write reported instead of ending the frame loop.
-  void save();
-
   Script& script_;
-  FileChooser chooser_;
-  bool dropAdded_ = false;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace orbitone

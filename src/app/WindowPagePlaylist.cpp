@@ -60,7 +60,7 @@ void drawSongs(Script& s, float height) {
   if (s._songsList.empty()) {
     ImGui::Spacing();
     ui::textDim("No songs yet.");
-    ui::textDim("Add music, or drop MP3 files or");
+    ui::textDim("Add music, or drop audio files or");
     ui::textDim("folders anywhere on the window.");
   }
   ImGui::EndChild();
@@ -77,7 +77,7 @@ void drawPlaylistPage(PageContext& page) {
   ImGui::Spacing();
 
   Button* add = ui::findButton(page.runtime, "/Canvas/Playlist/Add");
-  ui::button(add, "+  Add music", "Choose MP3 files to add (they are saved in the playlist)");
+  ui::button(add, "+  Add music", "Browse for music to add (it is saved in the playlist)");
   if (shell.pulseHint && shell.pulseHint->ownActive()) {
     // The first-run hint pulses beside the button until it has been seen.
     const ImVec2 min = ImGui::GetItemRectMin();
@@ -88,13 +88,16 @@ void drawPlaylistPage(PageContext& page) {
                                         theme::colour(theme::kCyan, 0.35f + 0.65f * glow),
                                         theme::kRounding, 0, 2.0f);
   }
-  ImGui::SameLine();
+  if (page.importButtons && *page.importButtons) {
+    ImGui::SameLine();
+    (*page.importButtons)();
+  }
   ui::button(ui::findButton(page.runtime, "/Canvas/Playlist/Delete"), "Delete",
              "Remove the selected song from the list");
   ImGui::SameLine();
   ui::button(ui::findButton(page.runtime, "/Canvas/Playlist/Clear"), "Clear",
              "Remove every song from the list");
-  if (page.choosing) ui::textDim("Choosing files...");
+  if (page.choosing) ui::textDim("Importing...");
   if (shell.pulseHint && shell.pulseHint->ownActive())
     if (const Label* hint = shell.pulseHint->component<Label>()) ui::textDim(hint->text());
 

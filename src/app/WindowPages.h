@@ -2,6 +2,8 @@
 // One function per tab page, each in its own file (WindowPage*.cpp), drawn inside the sliding
 // panel between ImGui::Begin and End. A page draws the screen's widgets for its tab and sends
 // every action to them; other parts of the app add their sections to the page they belong on.
+#include <functional>
+
 #include "platform/core/Log.h"
 
 namespace orbitone {
@@ -14,8 +16,10 @@ struct PageContext {
   Runtime& runtime;
   ScreenParts& parts;
   ControlRegistry& registry;
-  // The file chooser is open (the playlist page says so beside "Add music").
+  // An import is in progress (the playlist page says so beside "Add music").
   bool choosing = false;
+  // The other ways to import, drawn beside "Add music" (may be empty).
+  const std::function<void()>* importButtons = nullptr;
 };
 
 void drawPlaylistPage(PageContext& page);

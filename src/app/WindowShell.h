@@ -6,6 +6,7 @@
 // state kept here is what the window itself owns (fullscreen, the keyboard's wishes).
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "app/WindowLayout.h"
@@ -52,6 +53,9 @@ class WindowShell {
     return w;
   }
   bool helpShown() const;
+
+  // Drawn beside "Add music": the other ways to import.
+  std::function<void()> importButtons;
 
  private:
   void drawRail(const WindowLayout& l, const Frame& f);

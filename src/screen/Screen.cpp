@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "screen/ScreenControls.h"
+#include "screen/ScreenImport.h"
 #include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenShell.h"
@@ -159,6 +160,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   registerScreenControls(registry, parts);
   registerQueueControls(registry, parts);
   registerShellControls(registry, parts);
+  buildImport(rt, registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }

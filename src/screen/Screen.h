@@ -11,6 +11,7 @@
 namespace orbitone {
 
 class _AudioManager;
+class AddMusi;
 class AudioListener;
 class AudioPeer;
 class AudioPeerTan;
@@ -21,6 +22,7 @@ class EnableOrD;
 class ManualHandler;
 class MicInput;
 class MusicManager;
+class PickMusicFilesNew;
 class UIManager;
 class showVOLUME;
 class DesktopSharing;
@@ -111,6 +113,9 @@ struct ScreenParts {
   DesktopSharing* sharing = nullptr;
   // Recording.
   VideoPanelController* recordPanels = nullptr;
+  // Imports.
+  PickMusicFilesNew* pickMusic = nullptr;
+  AddMusi* addMusi = nullptr;
   ScreenWidgets widgets;
   // The app shell: tabs, chrome, menu, dialogs.
   ShellParts shell;

@@ -90,7 +90,7 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   const std::size_t noBus = log.find("Media keys and the sound menu are off");
   EXPECT_NE(noBus, std::string::npos) << log;
   EXPECT_EQ(log.find("Media keys and the sound menu are off", noBus + 1), std::string::npos);
-  EXPECT_NE(log.find("Not music: " + notes), std::string::npos) << log;
+  EXPECT_NE(log.find("Not added: " + notes + " is not an audio file"), std::string::npos) << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");
   ASSERT_NE(closed, std::string::npos) << log;
   // The song moved on in real time: the closing position is past its first second.

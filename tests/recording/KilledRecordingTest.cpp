@@ -45,16 +45,24 @@ TEST(KilledScreenRecording, DISABLED_ChildRecordsUntilKilled) {
   screen.play(songIn(dir));
   screen.player().StartVideoRecord();
   screen.seconds(kRecordedSeconds);
-  // Let the encoder catch up with what was stepped: until it has taken every frame, however
-  // loaded the machine is, then a moment more for the fragment they close.
+  // Let the encoder catch up with what was stepped, however loaded the machine is.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const auto settled = [&] {
     const auto& recorder = screen.player().camrecorder;
     return !recorder || recorder->queuedFrames() == 0 || std::chrono::steady_clock::now() > giveUp;
   };
   while (!settled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < settle) {
+  // The encoder keeps a few frames for its look-ahead: go on until the file itself holds the
+  // fragments of the first four seconds.
+  const auto written = [&] {
+    for (const std::string& movie : filesEndingWith(dataIn(dir), ".mp4")) {
+      const ProbedFile info = probeMedia(movie);
+      const ProbedTrack* video = info.opened ? info.find("h264") : nullptr;
+      if (video && video->durationSeconds >= 4.0) return true;
+    }
+    return false;
+  };
+  while (!written() && std::chrono::steady_clock::now() < giveUp) {
     screen.frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

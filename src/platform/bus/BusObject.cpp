@@ -91,7 +91,10 @@ int BusObjectAccess::onMethod(sd_bus_message* message, void* self, sd_bus_error*
   int r = wire::readAll(message, arguments);
   if (r < 0) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "unreadable arguments");
   BusRefusal refusal;
+  const char* sender = sd_bus_message_get_sender(message);
+  object->caller_ = sender ? sender : "";
   const std::vector<BusValue> values = method->handler(arguments, refusal);
+  object->caller_.clear();
   if (!refusal.message.empty())
     return sd_bus_error_set(error, refusal.name.c_str(), refusal.message.c_str());
 

@@ -65,6 +65,8 @@ class BusObject {
   bool emit(const std::string& signal, const std::vector<BusValue>& arguments);
   // Tells listeners that these properties have new values (PropertiesChanged, with the values).
   bool announceChanged(const std::vector<std::string>& properties);
+  // While a method handler runs: the unique name of the peer that called it.
+  const std::string& caller() const { return caller_; }
 
  private:
   BusObject(BusConnection& connection, std::string path, BusInterfaceSpec interface);
@@ -78,6 +80,7 @@ class BusObject {
   // The library keeps pointers into these names and this table for the object's life.
   std::unique_ptr<std::vector<sd_bus_vtable>> table_;
   sd_bus_slot* slot_ = nullptr;
+  std::string caller_;
 };
 
 }  // namespace orbitone

@@ -38,12 +38,20 @@ TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
     recorder.addFrame(rgba.data(), 160 * 4, i / 24.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // The encoder runs on its own thread: wait until it has taken every frame, however loaded the
-  // machine is, then give it a moment to write the fragment those frames close.
+  // The encoder runs on its own thread and keeps a few frames inside for its look-ahead, so
+  // however loaded the machine is, wait until the file itself holds the first two fragments.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (recorder.queuedFrames() > 0 && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  while (std::chrono::steady_clock::now() < giveUp) {
+    bool written = false;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".mp4") {
+        const auto file = test::probeMedia(e.path().string());
+        const auto* video = file.opened ? file.find("h264") : nullptr;
+        written = video && video->packets >= 96;
+      }
+    if (written) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   std::ofstream(std::string(dir) + "/fed").put('1');
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Turning the paths a user chose (in a dialog, or dropped on the window) into song files:
+// files by their name, folders by the audio files below them, in the order the file system
+// lists them. Folders reached twice (through links, or a link loop) are listed once; folders
+// that cannot be read are passed over with a warning. Runs on any thread; progress can be
+// watched and the scan cancelled from another.
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace orbitone {
+
+struct ScanProgress {
+  std::atomic<std::size_t> folders{0};  // folders listed so far
+  std::atomic<std::size_t> files{0};    // files seen in them
+  std::atomic<std::size_t> found{0};    // songs kept
+};
+
+struct ScanResult {
+  std::vector<std::string> songs;
+  // Chosen files that are not audio files (left out, as the filter is the only rule).
+  std::vector<std::string> skipped;
+  // Chosen paths that do not exist: refused, and said so.
+  std::vector<std::string> missing;
+  // "Cannot read folder X: reason" for every folder passed over.
+  std::vector<std::string> warnings;
+  bool cancelled = false;
+};
+
+struct ScanRules {
+  // True: every depth below a chosen folder; false: only the entries directly in it.
+  bool recursive = true;
+  // True: a chosen file is a song whatever its name (a folder's files still go by name).
+  bool anyChosenFile = false;
+};
+
+ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRules& rules,
+                           ScanProgress* progress = nullptr,
+                           const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace orbitone

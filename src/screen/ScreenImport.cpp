@@ -1,0 +1,68 @@
+#include "screen/ScreenImport.h"
+
+#include "import/AddMusi.h"
+#include "import/FilesOpener.h"
+#include "import/FolderImport.h"
+#include "import/PickMusicFilesNew.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/core/Runtime.h"
+#include "player/Script.h"
+#include "queue/MusicManager.h"
+#include "screen/Screen.h"
+
+namespace orbitone {
+
+void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
+  Script& script = *parts.script;
+  script.makeFilesOpener = [](Script& s) { return std::make_shared<FilesOpener>(s); };
+  script.pickFile = [](PickMusicFilesNew& picker) { picker.pickFile(); };
+
+  SceneObject* imports = rt.createObject("Import", parts.canvas);
+  parts.pickMusic = rt.createObject("PickMusicFilesNew", imports)->add<PickMusicFilesNew>();
+  parts.pickMusic->mainScript = &script;
+  script.filePicker = parts.pickMusic;
+
+  parts.addMusi = rt.createObject("AddMusi", imports)->add<AddMusi>();
+  parts.addMusi->script = &script;
+  if (MusicManager* queue = parts.queue) {
+    queue->addMusic = parts.pickMusic;
+    parts.addMusi->onClip = [queue](const ClipRef& clip, const std::string& path) {
+      queue->AddClip(clip, path);
+    };
+  }
+
+  registry.addTarget("PickMusicFilesNew").addOperation("pickFile", [p = parts.pickMusic] {
+    p->pickFile();
+  });
+  registry.addTarget("AddMusi").addOperation("FileSelect",
+                                             [a = parts.addMusi] { a->FileSelect(); });
+  // The import object exists once the controller has started; until then its operations
+  // do nothing.
+  auto opener = [&script]() -> FilesOpener* { return script._filesOpener.get(); };
+  ControlTarget& t = registry.addTarget("FilesOpener");
+  t.addOperation("OpenFolderExplorer", [opener] {
+    if (FilesOpener* o = opener()) o->OpenFolderExplorer();
+  });
+  t.addOperation("FileSelect", [opener] {
+    if (FilesOpener* o = opener()) o->FileSelect();
+  });
+  t.addOperation("PickFiles", [opener] {
+    if (FilesOpener* o = opener()) o->PickFiles();
+  });
+  t.addOperation("OpenFilesNew", [opener] {
+    if (FilesOpener* o = opener()) o->OpenFilesNew();
+  });
+  t.addOperation("PickFolder", [opener] {
+    if (FilesOpener* o = opener()) o->PickFolder();
+  });
+  // One path per call here: the answer of a dialog that chose just it.
+  t.addOperation("DialogResponse", [opener](std::string path) {
+    if (FilesOpener* o = opener()) o->DialogResponse({path});
+  });
+  t.addOperation("CancelSearch", [] {
+    if (auto search = ImportActivity::current()) search->cancel();
+  });
+  t.addField("searching", [] { return ImportActivity::current() != nullptr; });
+}
+
+}  // namespace orbitone
