@@ -23,14 +23,19 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/media/CameraFeed.h"
+#include "platform/media/ListenerFeed.h"
 #include "platform/media/MediaTagReader.h"
 #include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/media/SoundFileRecorder.h"
+#include "platform/media/SoundFileSink.h"
 #include "platform/render/CpuRenderer.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
+#include "recording/RealTimeClock.h"
+#include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
 #include "screen/DemoSong.h"
 #include "screen/Screen.h"
@@ -229,6 +234,8 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
     }
   }
   if (parsed.error.empty() && o.output.empty() && !o.help) parsed.error = "render needs -o OUT";
+  if (parsed.error.empty() && o.audioOnly && !o.help && SoundFileSink::kindOf(o.output).empty())
+    parsed.error = "--audio-only writes .m4a, .wav, .flac or .mp3, chosen by OUT's extension";
   if (parsed.error.empty() && !o.reverb.empty()) {
     bool known = false;
     for (const auto& op : ReverbController::operations())
@@ -455,15 +462,29 @@ int runRender(const RenderOptions& options) {
             kSongLoadSeconds)) {
       std::fprintf(stderr, "orbitone: the first song did not load\n");
     } else {
-      if (options.audioOnly)
-        script.StartAudioRecord();
-      else
+      std::shared_ptr<Recorder> recorder;
+      std::shared_ptr<ListenerFeed> soundFeed;
+      if (options.audioOnly) {
+        // The mix alone into the kind of file OUT names: no picture track, nothing rendered.
+        // The song starts over at the level the app records at, as its own recording does.
+        source.stop();
+        source.setTime(0.0f);
+        source.setVolume(script_recording::kVolumeWhileRecording);
+        source.setPitch(options.pitch);
+        source.play();
+        recorder = std::make_shared<SoundFileRecorder>(
+            scratch.path() + "/sound" + SoundFileSink::kindOf(options.output), engine->sampleRate(),
+            engine->speakerMode(), script_recording::kSoundAudioBitRate);
+        recorder->setTags(renderTags(playlist, options.title));
+        soundFeed = std::make_shared<ListenerFeed>(recorder, newRealTimeClock(runtime, *engine),
+                                                   parts.listener);
+      } else {
         script.StartVideoRecord();
-      std::shared_ptr<Recorder> recorder =
-          options.audioOnly ? script.Audiorecorder : script.camrecorder;
-      // The app lifts the pitch while it records; a render plays the songs as asked.
-      source.setPitch(options.pitch);
-      if (recorder) recorder->setTags(renderTags(playlist, options.title));
+        recorder = script.camrecorder;
+        // The app lifts the pitch while it records; a render plays the songs as asked.
+        source.setPitch(options.pitch);
+        if (recorder) recorder->setTags(renderTags(playlist, options.title));
+      }
 
       const int songCount = static_cast<int>(playlist.size());
       const std::string lastName = playlist.back().name;
@@ -535,15 +556,19 @@ int runRender(const RenderOptions& options) {
 
       if (stalled) {
         // What was recorded stops short of the songs given: no output rather than a cut one.
-        if (options.audioOnly)
-          script.OncancelClick();
-        else
+        if (options.audioOnly) {
+          soundFeed->dispose();
+          recorder->cancel();
+        } else {
           script.CancelRecord();
+        }
       } else {
-        if (options.audioOnly)
-          script.FinishRecording();
-        else
+        if (options.audioOnly) {
+          soundFeed->dispose();
+          recorder->finish();
+        } else {
           script.StopVideoRecord();
+        }
         exitCode = finishRender(runtime, recorder, options, interactive && failedEarly);
       }
     }

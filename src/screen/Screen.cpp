@@ -8,8 +8,6 @@
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LineStroke.h"
-#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -21,7 +19,6 @@
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenShell.h"
 #include "screen/ScreenSound.h"
-#include "visuals/KochLine.h"
 
 namespace orbitone {
 
@@ -81,30 +78,6 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   s.audiorecTime = addLabel(rt, recording, "AudioTime", "0:00");
 }
 
-void buildVisuals(Runtime& rt, SceneObject* visuals, AudioPeer* peer, const ScreenConfig& config,
-                  ScreenParts& parts) {
-  MaterialRef lineMaterial = Material::create("KochLineGlow");
-  lineMaterial->enableKeyword(Material::kEmissionKeyword);
-  for (const KochLineLook& look : config.kochLines) {
-    SceneObject* o = rt.createObject(look.name, visuals);
-    o->setLocalPosition(look.position);
-    o->setLocalEulerDegrees(look.eulerDegrees);
-    auto* stroke = o->add<LineStroke>();
-    stroke->setWidth(look.width);
-    stroke->setLayer(kVisualsLayer);
-    auto* line = o->add<KochLine>(look.generator);
-    line->_audioPeer = peer;
-    line->_audioBand = look.sideBands;
-    line->_material = lineMaterial;
-    line->_color = look.color;
-    line->_colorOnAudio = look.colorOnAudio;
-    line->_audioBandMaterial = look.colorBand;
-    line->_emissionMultiplier = look.emission;
-    line->_useBufferOnColor = look.useBufferOnColor;
-    parts.kochLines.push_back(line);
-  }
-}
-
 Camera* addCamera(Runtime& rt, const char* name, const CameraLook& look, std::uint32_t mask,
                   float depth) {
   SceneObject* o = rt.createObject(name);
@@ -134,8 +107,6 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   parts.audioPeerTan->_audioSource = parts.songSource;
 
   parts.visuals = rt.createObject("Visuals");
-  SceneObject* kochLines = rt.createObject("KochLines", parts.visuals);
-  buildVisuals(rt, kochLines, parts.audioPeer, config, parts);
 
   // The main camera frames the visual sets (what recordings capture); the Koch box camera is
   // a second view that the visual sets of later stages turn on.
@@ -144,6 +115,8 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   parts.kochBoxCamera =
       addCamera(rt, "KotchBoxCamera", config.kochBoxCamera, 1u << kVisualsLayer, 1.0f);
   parts.kochBoxCamera->setEnabled(false);
+  // Portrait pictures widen the view rather than cut the figures at the sides.
+  parts.mainCamera->setMinHorizontalFieldOfView(config.mainCamera.minHorizontalFieldOfView);
 
   // The controller and its widgets.
   parts.canvas = rt.createObject("Canvas");
@@ -155,6 +128,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildSoundWidgets(rt, parts.canvas, config, parts);
   buildRecordingWidgets(rt, parts.canvas, parts);
   buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
+  buildVisualSets(rt, registry, config, parts.visuals, parts.canvas, kVisualsLayer, parts);
   buildShell(rt, parts.canvas, parts);
 
   registerScreenControls(registry, parts);

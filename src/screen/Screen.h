@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/ScreenConfig.h"
+#include "screen/ScreenVisualSets.h"
 #include "screen/ScreenShell.h"
 
 namespace orbitone {
@@ -117,6 +118,8 @@ struct ScreenParts {
   PickMusicFilesNew* pickMusic = nullptr;
   AddMusi* addMusi = nullptr;
   ScreenWidgets widgets;
+  // The visual sets, their switcher and presets.
+  VisualSetParts visualSets;
   // The app shell: tabs, chrome, menu, dialogs.
   ShellParts shell;
 };

@@ -27,6 +27,7 @@ struct CameraLook {
   glm::vec3 position{0.0f};  // looking at the origin
   float fieldOfView = 60.0f;
   glm::vec4 clear{0.0f, 0.0f, 0.0f, 1.0f};
+  float minHorizontalFieldOfView = 0.0f;  // degrees; a tall picture widens to keep this across
 };
 
 // Each value reaches its component through the component's constructor or settings, so no
@@ -50,7 +51,10 @@ struct ScreenConfig {
   // Cameras: the main camera frames the Koch figures (what recordings capture); the Koch box
   // camera looks from above.
   CameraLook mainCamera{
-      .position = {0.0f, 0.0f, -34.0f}, .fieldOfView = 60.0f, .clear = {0.01f, 0.01f, 0.03f, 1.0f}};
+      .position = {0.0f, 0.0f, -38.0f},
+      .fieldOfView = 60.0f,
+      .clear = {0.01f, 0.01f, 0.03f, 1.0f},
+      .minHorizontalFieldOfView = 64.0f};
   CameraLook kochBoxCamera{.position = {0.0f, 12.0f, -22.0f},
                            .fieldOfView = 60.0f,
                            .clear = {0.02f, 0.02f, 0.04f, 1.0f}};

@@ -205,7 +205,7 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   std::filesystem::create_directories(dir.file("b"));
   ASSERT_TRUE(test::writeToneMp3(dir.file("a/tone.mp3"), 220.0, 1.0));
   ASSERT_TRUE(test::writeToneMp3(dir.file("b/tone.mp3"), 440.0, 1.5));
-  const std::string out = dir.file("out.mp4");
+  const std::string out = dir.file("out.m4a");
   std::ofstream(out) << "an older render";
   const std::vector<std::string> args{
       "render", dir.file("a/tone.mp3"), dir.file("b/tone.mp3"), "-o",
@@ -223,9 +223,11 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   test::ProbedFile probed = test::probeMedia(out);
   const test::ProbedTrack* audio = probed.find("aac");
   ASSERT_NE(audio, nullptr) << probed.error;
-  // Both one-second-and-a-half songs at the recording's raised pitch, not the stored six.
-  EXPECT_GT(audio->durationSeconds, 2.5 / 1.08 - 0.15);
-  EXPECT_LT(audio->durationSeconds, 3.8);
+  EXPECT_EQ(probed.tracks.size(), 1u) << "a sound file has no picture track";
+  // Both songs (one second and one and a half) at their own pitch, with the player's short step
+  // from one to the next, not the stored six.
+  EXPECT_GT(audio->durationSeconds, 2.4);
+  EXPECT_LT(audio->durationSeconds, 3.0);
   // The printed length is the file's.
   auto at = result.out.find(" s)");
   ASSERT_NE(at, std::string::npos) << result.out;
@@ -234,6 +236,29 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
 
   EXPECT_EQ(readFile(playlistFile), playlistBefore);
   EXPECT_EQ(scratchFolders(data), std::vector<std::string>{}) << "scratch folders are left";
+}
+
+TEST(RenderCommand, AudioOnlyWritesTheKindOfFileItsExtensionNames) {
+  test::TempDir dir{"render-sound"};
+  std::string song = dir.file("Morning Tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(song, 440.0, 1.5));
+  for (auto [ext, codec] :
+       {std::pair{".wav", "pcm_s16le"}, std::pair{".flac", "flac"}, std::pair{".mp3", "mp3"}}) {
+    const std::string out = dir.file(std::string("sound") + ext);
+    auto result = test::runApp({"render", song, "-o", out, "--audio-only", "--pitch", "0.75",
+                                "--data-dir", dir.file("data")},
+                               dir.path());
+    ASSERT_EQ(result.exitCode, 0) << ext << result.err;
+    test::ProbedFile probed = test::probeMedia(out);
+    ASSERT_EQ(probed.tracks.size(), 1u) << ext;
+    EXPECT_EQ(probed.tracks[0].codec, codec);
+    EXPECT_NEAR(decode(out).seconds, 1.5 / 0.75, 0.15) << ext;
+    EXPECT_EQ(decode(out).title, "Morning Tone") << ext << ": an untagged song's file name";
+  }
+  auto refused =
+      test::runApp({"render", song, "-o", dir.file("sound.ogg"), "--audio-only"}, dir.path());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find(".m4a, .wav, .flac or .mp3"), std::string::npos) << refused.err;
 }
 
 TEST(RenderCommand, AFailingRecordingStopsAtOnceWithItsError) {

@@ -163,6 +163,23 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
                               {.path = queuePanel + "Volume"},
                               {.path = queuePanel + "VolumeInfo/Show"},
                           });
+  // The visual sets, each with its presets in an order where every press changes something.
+  const std::string spectrum = "/Canvas/Spectrum/";
+  const std::pair<const char*, std::vector<int>> sets[] = {{"KochBox", {1, 3, 2}},
+                                                           {"Circles", {2, 3, 4, 1}},
+                                                           {"Rays", {2, 3, 1}},
+                                                           {"KochLines", {1, 4, 5, 6, 7, 8, 2, 3}}};
+  const char* panels[] = {"BoxPreset/", "CirclePreset/", "RayPreset/", "TrailPreset/"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    uses.push_back({.path = spectrum + "SetChoice/" + sets[i].first});
+    for (int preset : sets[i].second)
+      uses.push_back({.path = spectrum + panels[i] + "Preset" + std::to_string(preset)});
+  }
+  uses.insert(uses.end(), {{.path = spectrum + "SetChoice/Nothing"},
+                           {.path = spectrum + "SetChoice/Close"},
+                           {.path = spectrum + "ShowSets"},
+                           {.path = spectrum + "Hide"},
+                           {.path = "/Canvas/SpectrumButton"}});
   // The app shell: the rail, the tab pages' buttons, the chrome, the settings menu, the help,
   // the dialogs and the hints, in an order where each is shown when it is pressed.
   parts.shell.game->linkOpener.command = {"true"};  // no browser in a test

@@ -2,7 +2,13 @@
 // heap.
 #include <gtest/gtest.h>
 
+#include "analysis/AudioPeerTan.h"
+#include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "screen/Screen.h"
+#include "screen/ScreenConfig.h"
+#include "screen/ScreenVisualSets.h"
 #include "support/counting/AllocationCounter.h"
 #include "visuals/KochFixtures.h"
 #include "visuals/KochLine.h"
@@ -74,6 +80,34 @@ TEST(FrameAllocation, KochTrailFramesAllocateNothingOnceTheTrailsHaveGrown) {
   runtime.stepFrames(120);
   EXPECT_EQ(test::allocationsDuring([&] { runtime.stepFrames(30); }), 0);
   EXPECT_GT(trail->_trail[0].Trail->pointCount(), 5);
+}
+
+TEST(FrameAllocation, EverySetAndPresetOfTheScreenRunsFramesWithoutAllocating) {
+  Runtime runtime;
+  SteadySpectrum source;
+  ControlRegistry registry;
+  ScreenParts parts;
+  parts.audioPeer = runtime.createObject("Peer")->add<AudioPeer>();
+  parts.audioPeer->_audioSource = &source;
+  parts.audioPeerTan = runtime.createObject("PeerTan")->add<AudioPeerTan>();
+  parts.audioPeerTan->_audioSource = &source;
+  parts.mainCamera = runtime.createObject("MainCamera")->add<Camera>();
+  buildVisualSets(runtime, registry, defaultScreenConfig(), runtime.createObject("Visuals"),
+                  runtime.createObject("Canvas"), 1, parts);
+  const VisualSetParts& sets = parts.visualSets;
+
+  for (VisualSet set : {VisualSet::KochLines, VisualSet::KochBox, VisualSet::Circles,
+                        VisualSet::Rays, VisualSet::Nothing}) {
+    showVisualSet(sets, set);
+    for (int preset = 1; preset <= std::max(presetCount(set), 1); ++preset) {
+      SCOPED_TRACE(std::string(visualSetName(set)) + " preset " + std::to_string(preset));
+      applyVisualPreset(sets, set, preset);
+      // Newly shown parts set themselves up, and trails grow to their longest.
+      runtime.stepFrames(150);
+      EXPECT_EQ(shownVisualSet(sets), set);
+      EXPECT_EQ(test::allocationsDuring([&] { runtime.stepFrames(30); }), 0);
+    }
+  }
 }
 
 }  // namespace

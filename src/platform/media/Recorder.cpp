@@ -81,6 +81,7 @@ class RecorderState {
   FrameQueue frames;
   std::mutex tagsMutex;
   MediaTags tags;
+  std::atomic<bool> tagsPending{false};
 
  private:
   bool drainAudio(std::vector<float>& chunk);
@@ -154,6 +155,11 @@ bool RecorderState::drainAudio(std::vector<float>& chunk) {
     const std::size_t got = audio.read(chunk.data(), kAudioChunkFrames);
     if (got == 0) return any;
     any = true;
+    // Tags set before this sound reach the sink first: a sound file's header holds them.
+    if (tagsPending.exchange(false)) {
+      std::lock_guard lock(tagsMutex);
+      sink_->setTags(tags);
+    }
     sink_->writeAudio(chunk.data(), static_cast<int>(got), sourceRate.load(),
                       audioStartSeconds.load());
   }
@@ -252,8 +258,12 @@ bool Recorder::addYuvFrameErased(double seconds, void (*paint)(void*, const YuvP
 }
 
 void Recorder::setTags(MediaTags tags) {
-  std::lock_guard lock(state_->tagsMutex);
-  state_->tags = std::move(tags);
+  {
+    std::lock_guard lock(state_->tagsMutex);
+    state_->tags = std::move(tags);
+  }
+  state_->tagsPending.store(true);
+  state_->frames.wake();
 }
 
 void Recorder::queueFrame(QueuedFrame* frame, double seconds) {

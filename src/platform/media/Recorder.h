@@ -55,7 +55,8 @@ class Recorder {
         seconds, [](void* p, const YuvPlanes& planes) { (*static_cast<Paint*>(p))(planes); },
         &paint);
   }
-  // Main thread, before finish: the title and artist the finished file carries.
+  // Main thread, before finish (before sound flows, for sound files, whose header holds them):
+  // the title and artist the finished file carries.
   void setTags(MediaTags tags);
 
   // Main thread, before audio flows: addAudio is called by the frame loop (no sound card), so

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -13,6 +15,13 @@ glm::mat4 Camera::viewMatrix() const {
   return glm::inverse(world);
 }
 
+float Camera::fieldOfViewFor(float aspect) const {
+  if (minHorizontalFov_ <= 0.0f || aspect <= 0.0f) return fieldOfView_;
+  const float halfWide = std::tan(glm::radians(std::min(minHorizontalFov_, 179.0f)) * 0.5f);
+  const float needed = glm::degrees(2.0f * std::atan(halfWide / aspect));
+  return std::max(fieldOfView_, std::min(needed, 179.0f));
+}
+
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   if (aspect <= 0.0f) aspect = 1.0f;
   if (orthographic_) {
@@ -20,7 +29,7 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     float w = h * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, near_, far_);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect, near_, far_);
+  return glm::perspectiveLH_NO(glm::radians(fieldOfViewFor(aspect)), aspect, near_, far_);
 }
 
 glm::vec3 Camera::worldToPixel(glm::vec3 world, int width, int height) const {
@@ -35,6 +44,7 @@ glm::vec3 Camera::worldToPixel(glm::vec3 world, int width, int height) const {
 std::unique_ptr<Component> Camera::cloneForCopy() const {
   auto copy = std::make_unique<Camera>();
   copy->fieldOfView_ = fieldOfView_;
+  copy->minHorizontalFov_ = minHorizontalFov_;
   copy->near_ = near_;
   copy->far_ = far_;
   copy->orthographic_ = orthographic_;

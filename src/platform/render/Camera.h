@@ -20,6 +20,13 @@ class Camera : public Component {
   // Vertical field of view in degrees.
   float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  // The narrowest horizontal view, in degrees: on a tall picture (portrait) the vertical view
+  // widens until this much fits across, so what is framed for landscape is not cut at the
+  // sides. 0 (the default) leaves the vertical field of view alone.
+  float minHorizontalFieldOfView() const { return minHorizontalFov_; }
+  void setMinHorizontalFieldOfView(float degrees) { minHorizontalFov_ = degrees; }
+  // The vertical field of view used for a picture of this aspect (width / height).
+  float fieldOfViewFor(float aspect) const;
   float nearClip() const { return near_; }
   float farClip() const { return far_; }
   void setClipPlanes(float nearPlane, float farPlane) {
@@ -62,6 +69,7 @@ class Camera : public Component {
 
  private:
   float fieldOfView_ = 60.0f;
+  float minHorizontalFov_ = 0.0f;
   float near_ = 0.1f;
   float far_ = 1000.0f;
   bool orthographic_ = false;

@@ -281,6 +281,9 @@ void CpuRenderer::resize(int width, int height) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
   }
+  halfStride_ = stride_ / 2;
+  for (auto& plane : brightHalf_)
+    plane.assign(static_cast<std::size_t>(halfStride_) * tilesY_ * (kTile / 2), 0.0f);
   glowColumn_.resize(static_cast<std::size_t>(stride_));
   glowColumnBlend_.resize(static_cast<std::size_t>(stride_));
   const int qw = levels_[0].width;
@@ -361,6 +364,11 @@ void CpuRenderer::renderCameras(std::span<Camera* const> cameras, int width, int
   glowDrawn_ = bloom_.enabled && bloom_.intensity > 0.0f && bloom_.maxLevels > 0;
   auto draw = [this](int band, int) { drawBand(band); };
   workers_->run(bands_, draw);
+  if (glowDrawn_) {
+    // Level 0 reads the bright samples of the bands around its own: a second pass.
+    auto bright = [this](int band, int) { brightPass(band); };
+    workers_->run(bands_, bright);
+  }
   if (glowDrawn_) blurGlow();
 }
 
@@ -488,7 +496,7 @@ void CpuRenderer::drawBand(int band) {
     drawMeshes(pass, y0, y1, background);
     drawRibbons(pass, y0, y1, background);
   }
-  if (glowDrawn_) brightPass(band);
+  if (glowDrawn_) brightSamples(band);
 }
 
 void CpuRenderer::drawRibbons(const CameraPass& pass, int y0, int y1, const float* background) {
@@ -601,45 +609,92 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
   }
 }
 
-void CpuRenderer::brightPass(int band) {
+void CpuRenderer::brightSamples(int band) {
+  // The bright part of each 2x2 block of the touched tiles, at half size: the GL prefilter's
+  // taps. The quarter level filters these, so a thin line's glow does not beat with the grid.
   const BrightCut cut(bloom_);
+  const int ty0 = band * bandTileRows_;
+  const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  constexpr int half = kTile / 2;
+  for (int ty = ty0; ty < ty1; ++ty) {
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      if (!live_[static_cast<std::size_t>(ty) * tilesX_ + tx]) continue;
+      for (int hy = ty * half; hy < (ty + 1) * half; ++hy) {
+        const std::size_t row = static_cast<std::size_t>(2 * hy) * stride_;
+        const std::size_t below = row + static_cast<std::size_t>(stride_);
+        float* outR = brightHalf_[0].data() + static_cast<std::size_t>(hy) * halfStride_;
+        float* outG = brightHalf_[1].data() + static_cast<std::size_t>(hy) * halfStride_;
+        float* outB = brightHalf_[2].data() + static_cast<std::size_t>(hy) * halfStride_;
+        for (int hx = tx * half; hx < (tx + 1) * half; ++hx) {
+          const std::size_t at = row + 2 * static_cast<std::size_t>(hx);
+          const std::size_t bt = below + 2 * static_cast<std::size_t>(hx);
+          float r = 0.25f * (red_[at] + red_[at + 1] + red_[bt] + red_[bt + 1]);
+          float g = 0.25f * (green_[at] + green_[at + 1] + green_[bt] + green_[bt + 1]);
+          float b = 0.25f * (blue_[at] + blue_[at + 1] + blue_[bt] + blue_[bt + 1]);
+          cut.apply(r, g, b);
+          outR[hx] = r;
+          outG[hx] = g;
+          outB[hx] = b;
+        }
+      }
+    }
+  }
+}
+
+void CpuRenderer::brightPass(int band) {
+  // Level 0 from the half-size samples through a [1 3 3 1] / 8 tent each way (centred on the
+  // quarter pixel); samples on untouched tiles are the background's bright part.
   Level& level = levels_[0];
+  const BrightCut cut(bloom_);
   float bg[3];
   std::copy_n(background_, 3, bg);
   cut.apply(bg[0], bg[1], bg[2]);
-  const int ty0 = band * bandTileRows_;
-  const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  const int halfW = (width_ + 1) / 2;
+  const int halfH = (height_ + 1) / 2;
+  constexpr int half = kTile / 2;
+  constexpr float weights[4] = {0.125f, 0.375f, 0.375f, 0.125f};
   const int perTile = kTile / kQuarter;
-  for (int ty = ty0; ty < ty1; ++ty) {
-    for (int tx = 0; tx < tilesX_; ++tx) {
-      const bool live = live_[static_cast<std::size_t>(ty) * tilesX_ + tx] != 0;
-      for (int qy = ty * perTile; qy < std::min(level.height, (ty + 1) * perTile); ++qy) {
-        for (int qx = tx * perTile; qx < std::min(level.width, (tx + 1) * perTile); ++qx) {
-          const std::size_t q = static_cast<std::size_t>(qy) * level.width + qx;
-          if (!live) {
-            for (int c = 0; c < 3; ++c) level.color[c][q] = bg[c];
-            continue;
+  const int qy0 = band * bandTileRows_ * perTile;
+  const int qy1 = std::min(level.height, (band + 1) * bandTileRows_ * perTile);
+  for (int qy = qy0; qy < qy1; ++qy) {
+    int rows[4];
+    for (int i = 0; i < 4; ++i) rows[i] = std::clamp(2 * qy - 1 + i, 0, halfH - 1);
+    const int tyA = rows[0] / half;
+    const int tyB = rows[3] / half;
+    for (int qx = 0; qx < level.width; ++qx) {
+      const std::size_t q = static_cast<std::size_t>(qy) * level.width + qx;
+      int cols[4];
+      for (int i = 0; i < 4; ++i) cols[i] = std::clamp(2 * qx - 1 + i, 0, halfW - 1);
+      const int txA = cols[0] / half;
+      const int txB = cols[3] / half;
+      bool any = false;
+      for (int ty = tyA; ty <= tyB && !any; ++ty)
+        for (int tx = txA; tx <= txB && !any; ++tx)
+          any = live_[static_cast<std::size_t>(ty) * tilesX_ + tx] != 0;
+      if (!any) {
+        for (int c = 0; c < 3; ++c) level.color[c][q] = bg[c];
+        continue;
+      }
+      float sum[3] = {0, 0, 0};
+      for (int i = 0; i < 4; ++i) {
+        const std::uint8_t* liveRow =
+            live_.data() + static_cast<std::size_t>(rows[i] / half) * tilesX_;
+        const std::size_t rowAt = static_cast<std::size_t>(rows[i]) * halfStride_;
+        for (int j = 0; j < 4; ++j) {
+          const float w = weights[i] * weights[j];
+          if (liveRow[cols[j] / half]) {
+            const std::size_t at = rowAt + static_cast<std::size_t>(cols[j]);
+            sum[0] += w * brightHalf_[0][at];
+            sum[1] += w * brightHalf_[1][at];
+            sum[2] += w * brightHalf_[2][at];
+          } else {
+            sum[0] += w * bg[0];
+            sum[1] += w * bg[1];
+            sum[2] += w * bg[2];
           }
-          // Four 2x2 averages, each bright-passed, then averaged: the GL prefilter's four
-          // bilinear taps, one level further down.
-          float sum[3] = {0, 0, 0};
-          for (int sy = 0; sy < 2; ++sy) {
-            for (int sx = 0; sx < 2; ++sx) {
-              const std::size_t at = static_cast<std::size_t>(qy * kQuarter + sy * 2) * stride_ +
-                                     qx * kQuarter + sx * 2;
-              const std::size_t below = at + static_cast<std::size_t>(stride_);
-              float r = 0.25f * (red_[at] + red_[at + 1] + red_[below] + red_[below + 1]);
-              float g = 0.25f * (green_[at] + green_[at + 1] + green_[below] + green_[below + 1]);
-              float b = 0.25f * (blue_[at] + blue_[at + 1] + blue_[below] + blue_[below + 1]);
-              cut.apply(r, g, b);
-              sum[0] += r;
-              sum[1] += g;
-              sum[2] += b;
-            }
-          }
-          for (int c = 0; c < 3; ++c) level.color[c][q] = sum[c] * 0.25f;
         }
       }
+      for (int c = 0; c < 3; ++c) level.color[c][q] = sum[c];
     }
   }
 }

@@ -2,7 +2,7 @@
 // Draws the screen without a GPU, for recordings and renders: the same cameras, ribbons (line and
 // trail strokes) and meshes the GL renderer draws, with the same coverage, blending, glow and tone
 // map, into float colour planes kept in 16x16 tiles. Only tiles something was drawn on are
-// cleared, bright-passed and read; the glow chain starts at a quarter of the size; and the
+// cleared, bright-passed and read; the glow chain's first level is at a quarter of the size; the
 // composite writes the encoder's YUV 4:2:0 planes (or RGBA) in one pass. Bands of rows are shared
 // between worker threads. Buffers only grow: a steady frame allocates nothing.
 #include <cstdint>
@@ -69,6 +69,7 @@ class CpuRenderer {
   void makeTileLive(int tx, int ty, const float* background);
   void makeTilesLive(float minX, float minY, float maxX, float maxY, int y0, int y1,
                      const float* background);
+  void brightSamples(int band);
   void brightPass(int band);
   void blurGlow();
   void compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba);
@@ -89,7 +90,9 @@ class CpuRenderer {
   std::vector<float> red_, green_, blue_, depth_;
   std::vector<std::uint8_t> live_;       // per tile: colour written this frame
   std::vector<std::uint8_t> depthLive_;  // per tile: depth written since the last depth clear
-  float background_[3] = {0, 0, 0};      // what tiles nothing was drawn on show at the end
+  std::vector<float> brightHalf_[3];     // bright part at half size, valid on live tiles
+  int halfStride_ = 0;
+  float background_[3] = {0, 0, 0};  // what tiles nothing was drawn on show at the end
   bool glowDrawn_ = false;
 
   RibbonGeometry ribbons_;

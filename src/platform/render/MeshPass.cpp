@@ -44,7 +44,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float facing = abs(dot(n, normalize(vToEye)));  // light from the eye; both sides lit
   vec3 lit = vColor.rgb * (0.35 + 0.65 * facing) + vEmission.rgb;
-  fragColor = vec4(lit, vColor.a);
+  fragColor = vec4(lit, 1.0);  // meshes are opaque: a colour's alpha does not thin them
 }
 )";
 

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a frame's mesh renderers for a camera, opaque and depth-written so the ribbons drawn
+// Draws a frame's mesh renderers for a camera, opaque (a colour's alpha is ignored, as the
+// visuals scale whole colours, alpha included, to dim them) and depth-written so the ribbons drawn
 // afterwards sit correctly in front of or behind them. Renderers that share a mesh and a layer
 // are drawn in one instanced call (a ring of 64 circles is one call).
 #include <cstdint>
