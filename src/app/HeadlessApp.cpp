@@ -14,29 +14,26 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "screen/Screen.h"
+#include "platform/render/GraphicsContext.h"
+#include "screen/AppCore.h"
 
 namespace orbitone {
 
 int runHeadless(const AppOptions& options, std::istream& requests, std::ostream& answers) {
-  // Before the runtime: the screen's sources join it and must go before it does.
-  AudioEngine::Options audio;
-  audio.device = AudioEngine::Device::Headless;
-  std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
-  Runtime runtime(FrameClock::Mode::Stepped);
+  // Snapshots and recordings draw through a surfaceless context; without one they say so.
+  std::unique_ptr<GraphicsContext> graphics = GraphicsContext::createHeadless();
+  if (!graphics) logError("No headless GL context: snapshots and video are not available");
+  AppCore::Options core;
+  core.audio.device = AudioEngine::Device::Headless;
+  core.graphics = graphics.get();
   // The loopback mixer renders exactly each frame's dt at the end of the frame.
-  if (engine)
-    engine->attach(runtime);
-  else
-    logWarning("Headless run without sound: no loopback mixer");
-  Input input(runtime);
-  ControlRegistry registry;
-  ScreenParts parts = buildScreen(runtime, registry);
+  AppCore app(core);
+  Runtime& runtime = app.runtime();
+  Input& input = app.input();
 
-  ControlSession session(runtime, registry, &input);
-  HeadlessServices services(runtime, parts);
+  ControlSession session(runtime, app.registry(), &input);
+  HeadlessServices services(app);
   services.install(session);
-  services.renderer();  // recordings need it from their first frame
   // The back key quits once its frame has run, as on a device.
   runtime.addHook(FramePhase::EndOfFrame, [&input] {
     if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();

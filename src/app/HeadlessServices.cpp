@@ -9,15 +9,13 @@
 #include "platform/control/ControlSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
 #include "platform/media/RecordingClock.h"
 #include "platform/media/RecordingResult.h"
 #include "platform/media/WaveRecorder.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GraphicsContext.h"
 #include "platform/render/Renderer.h"
-#include "screen/Screen.h"
+#include "screen/AppCore.h"
 
 namespace orbitone {
 
@@ -36,38 +34,19 @@ std::string absolutePath(const std::string& path) {
 
 }  // namespace
 
-HeadlessServices::HeadlessServices(Runtime& runtime, ScreenParts& parts)
-    : runtime_(runtime), parts_(parts) {}
+HeadlessServices::HeadlessServices(AppCore& core)
+    : core_(core), runtime_(core.runtime()), parts_(core.screen()) {}
 
 HeadlessServices::~HeadlessServices() {
   if (captureFeed_) captureFeed_->dispose();
   if (clockHook_) runtime_.removeHook(clockHook_);
   if (capture_) capture_->cancel();
-  if (renderer_) CameraFeed::useRenderer(nullptr);
-  renderer_.reset();
-  context_.reset();
 }
 
 void HeadlessServices::install(ControlSession& session) {
   session.setCommandHandler("snapshot", [this](const nlohmann::json& r) { return snapshot(r); });
   session.setCommandHandler("capture", [this](const nlohmann::json& r) { return capture(r); });
   session.setStepObserver([this](nlohmann::json& answer) { reportFailedCapture(answer); });
-}
-
-Renderer* HeadlessServices::renderer() {
-  if (renderer_) return renderer_.get();
-  if (contextFailed_) return nullptr;
-  context_ = GraphicsContext::createHeadless();
-  if (!context_) {
-    contextFailed_ = true;
-    logError("No headless GL context: snapshots and video are not available");
-    return nullptr;
-  }
-  context_->makeCurrent();
-  renderer_ = std::make_unique<Renderer>(*context_);
-  // Recordings render their cameras with this renderer.
-  CameraFeed::useRenderer(renderer_.get());
-  return renderer_.get();
 }
 
 nlohmann::json HeadlessServices::snapshot(const nlohmann::json& request) {
@@ -80,7 +59,7 @@ nlohmann::json HeadlessServices::snapshot(const nlohmann::json& request) {
     throw ControlError("snapshot size must be within 1..8192");
   Camera* cam = findCamera(runtime_, parts_, camera);
   if (!cam) throw ControlError("no camera \"" + camera + "\"");
-  Renderer* r = renderer();
+  Renderer* r = core_.renderer();
   if (!r) throw ControlError("no GL context for snapshots");
   std::string path = absolutePath(request["path"].get<std::string>());
   if (std::string why; !r->writePng(path, *cam, width, height, &why))
@@ -98,14 +77,15 @@ nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
   if (!request.contains("path") || !request["path"].is_string())
     throw ControlError("capture needs a \"path\" or \"stop\":true");
   if (capture_) throw ControlError("a capture is already running");
-  AudioEngine& engine = AudioEngine::current();
+  AudioEngine* engine = core_.audio();
+  if (!engine) throw ControlError("no audio mixer to capture");
   std::string path = absolutePath(request["path"].get<std::string>());
-  auto recorder = std::make_shared<WaveRecorder>(path, engine.sampleRate(), engine.channels());
+  auto recorder = std::make_shared<WaveRecorder>(path, engine->sampleRate(), engine->channels());
   // A file that cannot be made (a folder, no permission) is this request's error.
   if (!recorder->waitUntilOpen())
     throw ControlError("capture failed: " + recorder->result()->error());
   capture_ = std::move(recorder);
-  capture_->setAudioSourceRate(engine.sampleRate());
+  capture_->setAudioSourceRate(engine->sampleRate());
   captureClock_ = std::make_shared<SteppedClock>();
   auto clock = captureClock_;
   Runtime* runtime = &runtime_;

@@ -8,10 +8,9 @@
 
 namespace orbitone {
 
+class AppCore;
 class ControlSession;
-class GraphicsContext;
 class Recorder;
-class Renderer;
 class Runtime;
 class ListenerFeed;
 class SteppedClock;
@@ -19,13 +18,11 @@ struct ScreenParts;
 
 class HeadlessServices {
  public:
-  HeadlessServices(Runtime& runtime, ScreenParts& parts);
+  explicit HeadlessServices(AppCore& core);
   ~HeadlessServices();
 
   // Registers "snapshot" and "capture" with the session.
   void install(ControlSession& session);
-  // The renderer, creating the context on first use; null when no GL context can be made.
-  Renderer* renderer();
 
   nlohmann::json snapshot(const nlohmann::json& request);
   nlohmann::json capture(const nlohmann::json& request);
@@ -35,11 +32,9 @@ class HeadlessServices {
   void endCaptureFeed();
   void reportFailedCapture(nlohmann::json& answer);
 
+  AppCore& core_;
   Runtime& runtime_;
   ScreenParts& parts_;
-  std::unique_ptr<GraphicsContext> context_;
-  std::unique_ptr<Renderer> renderer_;
-  bool contextFailed_ = false;
   std::shared_ptr<Recorder> capture_;
   std::shared_ptr<SteppedClock> captureClock_;
   std::unique_ptr<ListenerFeed> captureFeed_;

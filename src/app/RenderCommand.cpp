@@ -22,7 +22,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
 #include "platform/media/MediaTagReader.h"
 #include "platform/media/MovieSink.h"
@@ -30,15 +29,14 @@
 #include "platform/media/RecordingResult.h"
 #include "platform/media/SoundFileRecorder.h"
 #include "platform/media/SoundFileSink.h"
-#include "platform/render/CpuRenderer.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
 #include "recording/RealTimeClock.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
+#include "screen/AppCore.h"
 #include "screen/DemoSong.h"
-#include "screen/Screen.h"
 #include "spatial/ReverbController.h"
 
 namespace orbitone {
@@ -410,32 +408,25 @@ int runRender(const RenderOptions& options) {
   double totalSeconds = 0.0;
   for (const auto& s : playlist) totalSeconds += s.seconds;
 
-  AudioEngine::Options audio;
-  audio.device = AudioEngine::Device::Headless;
-  std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
-  if (!engine) {
-    std::fprintf(stderr, "orbitone: no audio mixer available\n");
-    DataFolders::setDataDir("");
-    return 1;
-  }
-  // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
-  // than a software GL rasteriser by several times.
-  std::unique_ptr<CpuRenderer> renderer;
-  if (!options.audioOnly) {
-    renderer = std::make_unique<CpuRenderer>();
-    CameraFeed::useCpuRenderer(renderer.get());
-  }
   MovieSink::useFastAudioCoder(true);
 
   int exitCode = 1;
   {
-    Runtime runtime(FrameClock::Mode::Stepped);
-    engine->attach(runtime);
-    Input input(runtime);
-    ControlRegistry registry;
-    ScreenConfig config = defaultScreenConfig();
-    if (options.orbitSpeedSet) config.orbit.speed = options.orbitSpeed;
-    ScreenParts parts = buildScreen(runtime, registry, config);
+    AppCore::Options coreOptions;
+    coreOptions.audio.device = AudioEngine::Device::Headless;
+    // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and
+    // faster than a software GL rasteriser by several times.
+    coreOptions.cpuPictures = !options.audioOnly;
+    if (options.orbitSpeedSet) coreOptions.screen.orbit.speed = options.orbitSpeed;
+    AppCore core(coreOptions);
+    if (!core.audio()) {
+      std::fprintf(stderr, "orbitone: no audio mixer available\n");
+      MovieSink::useFastAudioCoder(false);
+      DataFolders::setDataDir("");
+      return 1;
+    }
+    Runtime& runtime = core.runtime();
+    ScreenParts& parts = core.screen();
     Script& script = *parts.script;
     script.FrameRate = options.fps;
     runtime.clock().setSteppedDt(1.0 / std::max(1, script.FrameRate));
@@ -473,11 +464,12 @@ int runRender(const RenderOptions& options) {
         source.setPitch(options.pitch);
         source.play();
         recorder = std::make_shared<SoundFileRecorder>(
-            scratch.path() + "/sound" + SoundFileSink::kindOf(options.output), engine->sampleRate(),
-            engine->speakerMode(), script_recording::kSoundAudioBitRate);
+            scratch.path() + "/sound" + SoundFileSink::kindOf(options.output),
+            core.audio()->sampleRate(), core.audio()->speakerMode(),
+            script_recording::kSoundAudioBitRate);
         recorder->setTags(renderTags(playlist, options.title));
-        soundFeed = std::make_shared<ListenerFeed>(recorder, newRealTimeClock(runtime, *engine),
-                                                   parts.listener);
+        soundFeed = std::make_shared<ListenerFeed>(
+            recorder, newRealTimeClock(runtime, core.audio()), parts.listener);
       } else {
         script.StartVideoRecord();
         recorder = script.camrecorder;
@@ -572,11 +564,8 @@ int runRender(const RenderOptions& options) {
         exitCode = finishRender(runtime, recorder, options, interactive && failedEarly);
       }
     }
-    engine->detach();
   }
-  CameraFeed::useCpuRenderer(nullptr);
   MovieSink::useFastAudioCoder(false);
-  renderer.reset();
   DataFolders::setDataDir("");
   return exitCode;
 }

@@ -34,6 +34,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PanelAnimator.h"
 #include "player/Script.h"
+#include "screen/AppCore.h"
 #include "screen/Screen.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
@@ -90,11 +91,12 @@ class WindowRun {
       : options_(options),
         probe_(probe),
         context_(std::move(context)),
-        engine_(openSound()),
-        runtime_(FrameClock::Mode::Real),
-        input_(runtime_),
-        parts_(buildScreen(runtime_, registry_)),
-        renderer_(*context_),
+        core_(coreOptions(*context_)),
+        runtime_(core_.runtime()),
+        input_(core_.input()),
+        registry_(core_.registry()),
+        parts_(core_.screen()),
+        renderer_(*core_.renderer()),
         target_(*context_),
         overlay_(*context_, runtime_),
         shell_(runtime_, parts_, registry_),
@@ -102,8 +104,8 @@ class WindowRun {
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
                   [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); }}) {
-    // The sound card pulls the mix itself; the hook keeps the mixer's poses on the objects'.
-    if (engine_) engine_->attach(runtime_);
+    // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
+    // objects'.
     renderer_.attach(runtime_, target_);
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
     // browser; the desktop's chooser has buttons of its own, drawn beside it.
@@ -134,7 +136,6 @@ class WindowRun {
     SDL_EnableScreenSaver();
     if (GameManager* game = parts_.shell.game) game->closeSomething = nullptr;
     renderer_.detach();
-    if (engine_) engine_->detach();
   }
 
   int run() {
@@ -171,12 +172,12 @@ class WindowRun {
   ControlRegistry& registry() { return registry_; }
 
  private:
-  static std::shared_ptr<AudioEngine> openSound() {
-    AudioEngine::Options audio;
-    audio.device = AudioEngine::Device::SoundCard;
-    std::shared_ptr<AudioEngine> engine = AudioEngine::create(audio);
-    if (!engine) logWarning("No sound: the mixer could not be opened");
-    return engine;
+  static AppCore::Options coreOptions(GraphicsContext& context) {
+    AppCore::Options options;
+    options.clock = FrameClock::Mode::Real;
+    options.audio.device = AudioEngine::Device::SoundCard;
+    options.graphics = &context;
+    return options;
   }
 
   // Files from the command line or from a second start: searched and added as a drop is,
@@ -352,13 +353,12 @@ class WindowRun {
   const AppOptions& options_;
   WindowProbe* probe_;
   std::unique_ptr<GraphicsContext> context_;
-  // Before the runtime: the screen's sources join the engine and must leave before it goes.
-  std::shared_ptr<AudioEngine> engine_;
-  Runtime runtime_;
-  Input input_;
-  ControlRegistry registry_;
-  ScreenParts parts_;
-  Renderer renderer_;
+  AppCore core_;
+  Runtime& runtime_;
+  Input& input_;
+  ControlRegistry& registry_;
+  ScreenParts& parts_;
+  Renderer& renderer_;
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowShell shell_;

@@ -51,7 +51,7 @@ void MusicManager::StartRecord() {
   setInteractable(AudioShareSaveButtons, false);
   setShown(AudioProgressIndicator, true);
 
-  audioClock = newRealTimeClock(runtime(), listenedEngine(audioListener));
+  audioClock = newRealTimeClock(runtime(), listenedEngine(runtime(), audioListener));
   Audiorecorder = std::make_shared<WaveRecorder>(AudioFrequency, kSoundChannels);
   AudioRecorder = std::make_shared<ListenerFeed>(Audiorecorder, audioClock, audioListener);
 }

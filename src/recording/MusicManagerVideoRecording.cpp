@@ -44,7 +44,7 @@ void MusicManager::startRecord() {
   setInteractable(SaveAndShareButtons, false);
   setShown(recording_Progress_Indicator, true);
 
-  videoClock = newRealTimeClock(runtime(), listenedEngine(audioListener));
+  videoClock = newRealTimeClock(runtime(), listenedEngine(runtime(), audioListener));
   camrecorder = std::make_shared<MovieRecorder>(
       videoWidith, videoHeight, static_cast<float>(FrameRate), AudioSampleRate, AudiochannelCount,
       VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);

@@ -21,8 +21,8 @@ class FrameLoopClock final : public RecordingClock {
 }  // namespace
 
 std::shared_ptr<RecordingClock> newRealTimeClock(const Runtime& runtime,
-                                                 const AudioEngine& engine) {
-  if (runtime.clock().mode() == FrameClock::Mode::Stepped && !engine.usesSoundCard())
+                                                 const AudioEngine* engine) {
+  if (runtime.clock().mode() == FrameClock::Mode::Stepped && !(engine && engine->usesSoundCard()))
     return std::make_shared<FrameLoopClock>(runtime.clock());
   return std::make_shared<StopwatchClock>();
 }

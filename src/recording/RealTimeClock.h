@@ -11,8 +11,8 @@ namespace orbitone {
 class AudioEngine;
 class Runtime;
 
-// Starts at 0 now. `engine` is the mix being recorded: one pulled by a sound device is stamped
-// from the audio thread, which only the wall clock may serve.
-std::shared_ptr<RecordingClock> newRealTimeClock(const Runtime& runtime, const AudioEngine& engine);
+// Starts at 0 now. `engine` is the mix being recorded (null when there is none): one pulled by a
+// sound device is stamped from the audio thread, which only the wall clock may serve.
+std::shared_ptr<RecordingClock> newRealTimeClock(const Runtime& runtime, const AudioEngine* engine);
 
 }  // namespace orbitone

@@ -35,8 +35,16 @@ Camera* currentMainCamera(Runtime& runtime) {
   return best;
 }
 
-AudioEngine& listenedEngine(AudioListener* listener) {
-  return listener ? listener->engine() : AudioEngine::current();
+AudioEngine* listenedEngine(Runtime& runtime, AudioListener* listener) {
+  return listener && listener->engine() ? listener->engine() : runtime.audioEngine().get();
+}
+
+int recordingSampleRate(const AudioEngine* engine) {
+  return engine ? engine->sampleRate() : AudioEngine::Options{}.sampleRate;
+}
+
+int recordingSpeakerMode(const AudioEngine* engine) {
+  return engine ? engine->speakerMode() : AudioEngine::Options{}.channels;
 }
 
 }  // namespace orbitone

@@ -22,8 +22,12 @@ void setInteractable(const std::vector<Button*>& buttons, bool interactable);
 // first (lowest depth, then the one created first). Null when none is on.
 Camera* currentMainCamera(Runtime& runtime);
 
-// The mix `listener` hears (the current engine's when none is set): its rate and speaker mode
-// are a recording's sound format.
-AudioEngine& listenedEngine(AudioListener* listener);
+// The mix `listener` hears (the runtime's when no listener is set); null when no mixer could be
+// opened. Its rate and speaker mode are a recording's sound format.
+AudioEngine* listenedEngine(Runtime& runtime, AudioListener* listener);
+// The sound format of recordings of `engine`, the usual one when there is no mixer (the
+// recording then holds silence).
+int recordingSampleRate(const AudioEngine* engine);
+int recordingSpeakerMode(const AudioEngine* engine);
 
 }  // namespace orbitone

@@ -39,11 +39,12 @@ void Script::StartAudioRecord() {
   setInteractable(AudioShareSaveButtons, false);
   setShown(AudioProgressIndicator, true);
 
-  AudioEngine& engine = listenedEngine(audioListener);
+  const AudioEngine* engine = listenedEngine(runtime(), audioListener);
   audioClock = newRealTimeClock(runtime(), engine);
-  Audiorecorder = std::make_shared<MovieRecorder>(
-      kSoundVideoWidth, kSoundVideoHeight, kSoundFrameRate, engine.sampleRate(),
-      engine.speakerMode(), kSoundVideoBitRate, kKeyframeIntervalSeconds, kSoundAudioBitRate);
+  Audiorecorder = std::make_shared<MovieRecorder>(kSoundVideoWidth, kSoundVideoHeight,
+                                                  kSoundFrameRate, recordingSampleRate(engine),
+                                                  recordingSpeakerMode(engine), kSoundVideoBitRate,
+                                                  kKeyframeIntervalSeconds, kSoundAudioBitRate);
   AudioRecorder = std::make_shared<ListenerFeed>(Audiorecorder, audioClock, audioListener);
   std::vector<Camera*> cameras;
   if (Camera* camera = currentMainCamera(runtime())) cameras.push_back(camera);

@@ -43,11 +43,11 @@ void Script::StartVideoRecord() {
   setShown(recording_Progress_Indicator, true);
   setShown(videocancelButton, true);
 
-  AudioEngine& engine = listenedEngine(audioListener);
+  const AudioEngine* engine = listenedEngine(runtime(), audioListener);
   videoClock = newRealTimeClock(runtime(), engine);
   camrecorder = std::make_shared<MovieRecorder>(
-      videoWidith, videoHeight, static_cast<float>(FrameRate), engine.sampleRate(),
-      engine.speakerMode(), VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);
+      videoWidith, videoHeight, static_cast<float>(FrameRate), recordingSampleRate(engine),
+      recordingSpeakerMode(engine), VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);
   audioInput = std::make_shared<ListenerFeed>(camrecorder, videoClock, audioListener);
   std::vector<Camera*> cameras;
   if (Camera* camera = currentMainCamera(runtime())) cameras.push_back(camera);

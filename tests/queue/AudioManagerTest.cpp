@@ -6,6 +6,7 @@
 #include "platform/audio/SpatialAudioSettings.h"
 #include "platform/core/Runtime.h"
 #include "queue/MusicManager.h"
+#include "support/AudioFixtures.h"
 
 namespace orbitone {
 namespace {
@@ -24,6 +25,7 @@ class AudioManagerTest : public ::testing::Test {
     manager->audioSource = source;
   }
   Runtime runtime;
+  std::shared_ptr<AudioEngine> mixer = test::attachMixer(runtime);
   AudioSource* source = nullptr;
   _AudioManager* manager = nullptr;
 };

@@ -19,7 +19,7 @@ RecordingScreen::RecordingScreen() {
   if (context_) {
     context_->makeCurrent();
     renderer_ = std::make_unique<Renderer>(*context_);
-    CameraFeed::useRenderer(renderer_.get());
+    runtime_->setRenderer(renderer_.get());
   }
 
   Runtime& rt = *runtime_;
@@ -98,7 +98,6 @@ RecordingScreen::~RecordingScreen() {
   if (context_) context_->makeCurrent();
   runtime_.reset();
   engine_->detach();
-  CameraFeed::useRenderer(nullptr);
   renderer_.reset();
   context_.reset();
 }

@@ -18,6 +18,7 @@
 #include "spatial/ManualHandler.h"
 #include "spatial/MicInput.h"
 #include "spatial/Sorround.h"
+#include "support/AudioFixtures.h"
 
 namespace orbitone {
 namespace {
@@ -204,6 +205,7 @@ class MicInputTest : public ::testing::Test {
 
   FakeMicrophoneState mic;
   Runtime runtime;
+  std::shared_ptr<AudioEngine> mixer = test::attachMixer(runtime);
   AudioSource* source = nullptr;
   MicInput* micInput = nullptr;
 };
@@ -243,6 +245,7 @@ TEST_F(MicInputTest, WithoutAMicrophoneTheLabelStaysAndFramesGoOn) {
 
 TEST(ControlledSourceTest, LogsEachFrameWhileTheSecondSourcePlays) {
   Runtime runtime;
+  auto mixer = test::attachMixer(runtime);
   auto* second = runtime.createObject("Second")->add<AudioSource>();
   second->setClip(std::make_shared<AudioClip>("a", 1, 48000, std::vector<float>(48000, 0.1f)));
   auto* monitor = runtime.createObject("Monitor")->add<ControlledSource>();

@@ -13,6 +13,15 @@
 
 namespace orbitone::test {
 
+std::shared_ptr<AudioEngine> attachMixer(Runtime& runtime) {
+  AudioEngine::Options options;
+  options.hrtf = false;
+  std::shared_ptr<AudioEngine> engine = AudioEngine::create(options);
+  EXPECT_NE(engine, nullptr) << "no OpenAL loopback device";
+  if (engine) engine->attach(runtime);
+  return engine;
+}
+
 namespace {
 
 // In-place iterative radix-2 FFT; size must be a power of two.

@@ -12,6 +12,9 @@
 
 namespace orbitone::test {
 
+// A headless mixer (no HRTF) made the mixer of `runtime`, as the app core does for every run.
+std::shared_ptr<AudioEngine> attachMixer(Runtime& runtime);
+
 // Interleaved float samples encoded as MP3 (libmp3lame, `bitRate` bit/s), exactly as long as
 // the samples. Returns false (with a test failure) if encoding fails.
 bool writeMp3(const std::string& path, const std::vector<float>& interleaved, int channels,

@@ -19,8 +19,6 @@ namespace orbitone {
 
 namespace {
 
-std::weak_ptr<AudioEngine> gCurrent;
-std::shared_ptr<AudioEngine> gDefault;  // made by current() when nobody created one
 thread_local bool tInAudioCallback = false;
 
 // OpenAL is right-handed with -Z forward; the screen is left-handed with +Z forward.
@@ -35,18 +33,7 @@ void setListenerPose(glm::vec3 position, glm::vec3 forward, glm::vec3 up) {
 std::shared_ptr<AudioEngine> AudioEngine::create(const Options& options) {
   std::shared_ptr<AudioEngine> engine(new AudioEngine(options));
   if (!engine->open()) return nullptr;
-  gCurrent = engine;
   return engine;
-}
-
-std::shared_ptr<AudioEngine> AudioEngine::currentShared() {
-  if (auto engine = gCurrent.lock()) return engine;
-  gDefault = create(Options{});
-  return gDefault;
-}
-
-AudioEngine& AudioEngine::current() {
-  return *currentShared();
 }
 
 AudioEngine::AudioEngine(const Options& options) : options_(options) {
@@ -208,6 +195,7 @@ void AudioEngine::removeTap(TapId id) {
 }
 
 void AudioEngine::attach(Runtime& runtime) {
+  runtime.setAudioEngine(shared_from_this());
   if (!hookToken_) hookToken_ = std::make_shared<HookToken>(HookToken{this, 0});
   const std::uint64_t generation = ++hookToken_->generation;
   std::weak_ptr<HookToken> token = hookToken_;

@@ -20,7 +20,7 @@ class Runtime;
 class AudioSource;
 class AudioListener;
 
-class AudioEngine {
+class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
  public:
   enum class Device { Headless, SoundCard };
   struct Options {
@@ -36,13 +36,10 @@ class AudioEngine {
   static constexpr int kMaxTaps = 16;
   static constexpr int kBlockFrames = 1024;
 
-  // Creates an engine and makes it the current one. Fails (nullptr) only if OpenAL cannot
-  // give a loopback device; a missing sound card falls back to headless with a warning.
+  // Fails (nullptr) only if OpenAL cannot give a loopback device; a missing sound card falls
+  // back to headless with a warning.
   static std::shared_ptr<AudioEngine> create(const Options& options);
   static std::shared_ptr<AudioEngine> create() { return create(Options{}); }
-  // The engine sources and listeners join; a headless default one is made on first use.
-  static AudioEngine& current();
-  static std::shared_ptr<AudioEngine> currentShared();
 
   ~AudioEngine();
   AudioEngine(const AudioEngine&) = delete;
@@ -64,9 +61,10 @@ class AudioEngine {
   TapId addTap(Tap tap);
   void removeTap(TapId id);
 
-  // Each frame of `runtime` (at the end of the frame) sources and listener take their objects'
-  // poses and, headless, one frame's worth of audio is rendered. Attaching again moves the
-  // engine to another runtime; the old runtime's hook turns into a no-op.
+  // Makes this the mixer of `runtime`: sources, listeners and reverbs created in it from now on
+  // join this engine. Each frame of `runtime` (at the end of the frame) they take their
+  // objects' poses and, headless, one frame's worth of audio is rendered. Attaching again moves
+  // the engine to another runtime; the old runtime's hook turns into a no-op.
   void attach(Runtime& runtime);
   void detach();
   // Copies the listener's and every source's object pose into the mixer.

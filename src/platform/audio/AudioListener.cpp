@@ -1,21 +1,24 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/Runtime.h"
 
 namespace orbitone {
 
-AudioListener::AudioListener() : engine_(AudioEngine::currentShared()) {}
+void AudioListener::onLoad() {
+  engine_ = runtime().audioEngine();
+}
 
 AudioListener::~AudioListener() {
-  engine_->clearListener(this);
+  if (engine_) engine_->clearListener(this);
 }
 
 void AudioListener::onEnable() {
-  engine_->setListener(this);
+  if (engine_) engine_->setListener(this);
 }
 
 void AudioListener::onDisable() {
-  engine_->clearListener(this);
+  if (engine_) engine_->clearListener(this);
 }
 
 }  // namespace orbitone

@@ -11,12 +11,13 @@ class AudioEngine;
 
 class AudioListener : public Component {
  public:
-  AudioListener();
   ~AudioListener() override;
-  AudioEngine& engine() const { return *engine_; }
+  // The mixer of the listener's runtime; nullptr when no mixer could be opened.
+  AudioEngine* engine() const { return engine_.get(); }
   const char* typeName() const override { return "AudioListener"; }
 
  protected:
+  void onLoad() override;
   void onEnable() override;
   void onDisable() override;
 

@@ -15,6 +15,7 @@
 #include "platform/audio/SpatialAudioSettings.h"
 #include "platform/audio/SpectrumAnalyzer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
 namespace orbitone {
@@ -34,8 +35,13 @@ float radiusForSpread(float spreadDegrees, float distance) {
 
 }  // namespace
 
-AudioSource::AudioSource()
-    : engine_(AudioEngine::currentShared()), analyzer_(std::make_unique<SpectrumAnalyzer>()) {
+AudioSource::AudioSource() : analyzer_(std::make_unique<SpectrumAnalyzer>()) {}
+
+void AudioSource::onLoad() {
+  // The mixer of the runtime this source joined; without one (no mixer could be opened) the
+  // source keeps its settings and stays silent.
+  engine_ = runtime().audioEngine();
+  if (!engine_) return;
   engine_->use();
   ALuint voices[2] = {0, 0};
   alGenSources(2, voices);
@@ -43,10 +49,19 @@ AudioSource::AudioSource()
   spatialVoice_ = voices[1];
   applyStaticProperties();
   applyGains();
+  // What was set before the source joined (a copy's settings) reaches its voices now.
+  if (ClipRef clip = std::move(clip_)) setClip(std::move(clip));
   engine_->addSource(this);
 }
 
+bool AudioSource::voiced() const {
+  if (!engine_) return false;
+  engine_->use();
+  return true;
+}
+
 AudioSource::~AudioSource() {
+  if (!engine_) return;
   engine_->removeSource(this);
   engine_->use();
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
@@ -78,20 +93,22 @@ void AudioSource::applyGains() {
 }
 
 void AudioSource::setClip(ClipRef clip) {
-  engine_->use();
-  const ALuint voices[2] = {plainVoice_, spatialVoice_};
-  alSourceStopv(2, voices);
-  alSourcei(plainVoice_, AL_BUFFER, 0);
-  alSourcei(spatialVoice_, AL_BUFFER, 0);
-  if (buffer_) {
-    alDeleteBuffers(1, &buffer_);
-    buffer_ = 0;
+  const bool hasVoices = voiced();
+  if (hasVoices) {
+    const ALuint voices[2] = {plainVoice_, spatialVoice_};
+    alSourceStopv(2, voices);
+    alSourcei(plainVoice_, AL_BUFFER, 0);
+    alSourcei(spatialVoice_, AL_BUFFER, 0);
+    if (buffer_) {
+      alDeleteBuffers(1, &buffer_);
+      buffer_ = 0;
+    }
   }
   clip_ = std::move(clip);
   cursor_ = Cursor::Idle;
   pendingTime_ = 0.0f;
   resumeOnEnable_ = false;
-  if (!clip_ || clip_->frames() == 0 || clip_->frequency() <= 0) return;
+  if (!hasVoices || !clip_ || clip_->frames() == 0 || clip_->frequency() <= 0) return;
   const auto bytes = clip_->interleaved().size() * sizeof(float);
   if ((clip_->channels() != 1 && clip_->channels() != 2) || bytes > INT_MAX) {
     logWarning("Audio: clip ", clip_->name(), " cannot be played (", clip_->channels(),
@@ -125,7 +142,7 @@ void AudioSource::refreshWrittenSpans() {
 }
 
 int AudioSource::alState() const {
-  engine_->use();
+  if (!voiced()) return AL_STOPPED;
   ALint state = AL_INITIAL;
   alGetSourcei(spatialVoice_, AL_SOURCE_STATE, &state);
   return state;
@@ -140,8 +157,7 @@ AudioSource::Cursor AudioSource::cursor() const {
 }
 
 void AudioSource::play() {
-  if (!buffer_) return;
-  engine_->use();
+  if (!buffer_ || !voiced()) return;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourceStopv(2, voices);
   alSourceRewindv(2, voices);
@@ -167,10 +183,11 @@ void AudioSource::resume() {
 }
 
 void AudioSource::stop() {
-  engine_->use();
-  const ALuint voices[2] = {plainVoice_, spatialVoice_};
-  alSourceStopv(2, voices);
-  alSourceRewindv(2, voices);
+  if (voiced()) {
+    const ALuint voices[2] = {plainVoice_, spatialVoice_};
+    alSourceStopv(2, voices);
+    alSourceRewindv(2, voices);
+  }
   cursor_ = Cursor::Idle;
   pendingTime_ = 0.0f;
   resumeOnEnable_ = false;
@@ -200,13 +217,12 @@ float AudioSource::time() const {
 }
 
 void AudioSource::setTime(float seconds) {
-  if (!clip_ || !buffer_) return;
+  if (!clip_ || !buffer_ || !voiced()) return;
   const auto length = static_cast<float>(clip_->lengthSeconds());
   float target = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   if (target >= length) {
     if (!loop_) {
-      engine_->use();
       alSourceStopv(2, voices);
       alSourceRewindv(2, voices);
       cursor_ = Cursor::Ended;
@@ -226,13 +242,12 @@ void AudioSource::setTime(float seconds) {
 
 void AudioSource::setVolume(float volume) {
   volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  engine_->use();
-  applyGains();
+  if (voiced()) applyGains();
 }
 
 void AudioSource::setPitch(float pitch) {
   pitch_ = pitch;
-  engine_->use();
+  if (!voiced()) return;
   const float played = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 255.0f) : 1.0f;
   alSourcef(plainVoice_, AL_PITCH, played);
   alSourcef(spatialVoice_, AL_PITCH, played);
@@ -240,15 +255,14 @@ void AudioSource::setPitch(float pitch) {
 
 void AudioSource::setLoop(bool loop) {
   loop_ = loop;
-  engine_->use();
+  if (!voiced()) return;
   alSourcei(plainVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcei(spatialVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::setSpatialBlend(float blend) {
   spatialBlend_ = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
-  engine_->use();
-  applyGains();
+  if (voiced()) applyGains();
 }
 
 void AudioSource::setSpread(float degrees) {
@@ -261,13 +275,13 @@ void AudioSource::setBypassEffects(bool bypass) {
 
 void AudioSource::setMinDistance(float distance) {
   minDistance_ = std::max(distance, 1e-3f);
-  engine_->use();
+  if (!voiced()) return;
   alSourcef(spatialVoice_, AL_REFERENCE_DISTANCE, minDistance_);
 }
 
 void AudioSource::setMaxDistance(float distance) {
   maxDistance_ = std::max(distance, minDistance_);
-  engine_->use();
+  if (!voiced()) return;
   alSourcef(spatialVoice_, AL_MAX_DISTANCE, maxDistance_);
 }
 
@@ -309,7 +323,7 @@ void AudioSource::setSends(unsigned listenerSlot, unsigned ownSlot) {
 }
 
 void AudioSource::dropEffectSlot(unsigned slot) {
-  engine_->use();
+  if (!voiced()) return;
   setSends(sendSlots_[0] == slot ? 0 : sendSlots_[0], sendSlots_[1] == slot ? 0 : sendSlots_[1]);
 }
 

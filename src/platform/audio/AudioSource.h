@@ -72,12 +72,15 @@ class AudioSource : public Component, public SpectrumSource {
   const char* typeName() const override { return "AudioSource"; }
 
  protected:
+  void onLoad() override;
   void onEnable() override;
   void onDisable() override;
 
  private:
   enum class Cursor { Idle, Active, Ended };
 
+  // Makes the engine's context current; false for a silent source (no mixer).
+  bool voiced() const;
   int alState() const;
   Cursor cursor() const;
   void applyGains();

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/Runtime.h"
 
 namespace orbitone {
 
@@ -82,13 +83,18 @@ const char* reverbPresetName(ReverbPreset preset) {
   return index < kPresets.size() ? kPresets[index].name : "Off";
 }
 
-ReverbFilter::ReverbFilter() : engine_(AudioEngine::currentShared()) {
+void ReverbFilter::onLoad() {
+  // Without a mixer the filter keeps its preset and changes nothing.
+  engine_ = runtime().audioEngine();
+  if (!engine_) return;
   engine_->use();
   alGenEffects(1, &effect_);
   alGenAuxiliaryEffectSlots(1, &slot_);
+  setPreset(preset_);  // a copy's preset, set before it joined
 }
 
 ReverbFilter::~ReverbFilter() {
+  if (!engine_) return;
   engine_->use();
   engine_->forgetEffectSlot(slot_);
   alDeleteAuxiliaryEffectSlots(1, &slot_);
@@ -99,6 +105,7 @@ void ReverbFilter::setPreset(ReverbPreset preset) {
   const auto index = static_cast<std::size_t>(preset);
   if (index >= kPresets.size()) return;
   preset_ = preset;
+  if (!engine_) return;
   engine_->use();
   if (preset == ReverbPreset::Off) {
     alAuxiliaryEffectSloti(slot_, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);

@@ -44,7 +44,6 @@ const char* reverbPresetName(ReverbPreset preset);
 
 class ReverbFilter : public Component {
  public:
-  ReverbFilter();
   ~ReverbFilter() override;
 
   ReverbPreset preset() const { return preset_; }
@@ -55,6 +54,9 @@ class ReverbFilter : public Component {
 
   std::unique_ptr<Component> cloneForCopy() const override;
   const char* typeName() const override { return "ReverbFilter"; }
+
+ protected:
+  void onLoad() override;
 
  private:
   std::shared_ptr<AudioEngine> engine_;

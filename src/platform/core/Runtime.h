@@ -15,6 +15,10 @@
 
 namespace orbitone {
 
+class AudioEngine;
+class CpuRenderer;
+class Renderer;
+
 enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
 
 class Runtime {
@@ -51,6 +55,17 @@ class Runtime {
   using HookId = std::uint64_t;
   HookId addHook(FramePhase phase, std::function<void()> fn);
   void removeHook(HookId id);
+
+  // The mixer and the renderer of this runtime's app, which components reach through here.
+  // Either may be missing: without a mixer sources stay silent, without a renderer recordings
+  // take no pictures.
+  const std::shared_ptr<AudioEngine>& audioEngine() const { return audioEngine_; }
+  void setAudioEngine(std::shared_ptr<AudioEngine> engine) { audioEngine_ = std::move(engine); }
+  Renderer* renderer() const { return renderer_; }
+  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  // Offline renders draw recordings' pictures on the CPU instead; it wins over `renderer`.
+  CpuRenderer* cpuRenderer() const { return cpuRenderer_; }
+  void setCpuRenderer(CpuRenderer* renderer) { cpuRenderer_ = renderer; }
 
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
@@ -91,6 +106,9 @@ class Runtime {
   void cloneInto(const SceneObject& original, SceneObject& copy);
 
   FrameClock clock_;
+  std::shared_ptr<AudioEngine> audioEngine_;
+  Renderer* renderer_ = nullptr;
+  CpuRenderer* cpuRenderer_ = nullptr;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order
   std::uint64_t nextCreationOrder_ = 1;

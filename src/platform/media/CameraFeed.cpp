@@ -13,32 +13,23 @@
 namespace orbitone {
 
 namespace {
-Renderer* gDefaultRenderer = nullptr;
-CpuRenderer* gCpuRenderer = nullptr;
 // Copies in flight: with three, the GPU has two frames to finish a copy before we need a slot.
 constexpr int kReadbackSlots = 3;
 }  // namespace
-
-void CameraFeed::useRenderer(Renderer* renderer) {
-  gDefaultRenderer = renderer;
-}
-
-Renderer* CameraFeed::defaultRenderer() {
-  return gDefaultRenderer;
-}
-
-void CameraFeed::useCpuRenderer(CpuRenderer* renderer) {
-  gCpuRenderer = renderer;
-}
 
 CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
                        std::vector<Camera*> cameras, Renderer* renderer)
     : recorder_(std::move(recorder)),
       clock_(std::move(clock)),
       cameras_(std::move(cameras)),
-      renderer_(renderer ? renderer : (gCpuRenderer ? nullptr : gDefaultRenderer)),
-      cpu_(renderer ? nullptr : gCpuRenderer) {
+      renderer_(renderer),
+      cpu_(nullptr) {
   std::erase(cameras_, nullptr);
+  if (!renderer_ && !cameras_.empty()) {
+    const Runtime& runtime = cameras_.front()->runtime();
+    cpu_ = runtime.cpuRenderer();
+    if (!cpu_) renderer_ = runtime.renderer();
+  }
   if (!recorder_ || !clock_ || recorder_->frameWidth() <= 0) {
     recorder_.reset();  // a sound-only recording takes no pictures
     return;

@@ -21,12 +21,8 @@ class Renderer;
 
 class CameraFeed {
  public:
-  // The renderer camera feeds draw with when none is given: the app's, set when it makes it.
-  static void useRenderer(Renderer* renderer);
-  static Renderer* defaultRenderer();
-  // Offline renders: feeds made without an explicit GL renderer draw with this one.
-  static void useCpuRenderer(CpuRenderer* renderer);
-
+  // Without a `renderer`, the cameras' runtime's renderer draws: its CPU renderer when it has
+  // one (offline renders), else its GL renderer.
   CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
              std::vector<Camera*> cameras, Renderer* renderer = nullptr);
   ~CameraFeed();

@@ -9,10 +9,13 @@ ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
                            std::shared_ptr<RecordingClock> clock, AudioListener* listener)
     : recorder_(std::move(recorder)), clock_(std::move(clock)) {
   if (!recorder_ || !clock_) return;
-  auto current = AudioEngine::currentShared();
-  engine_ = listener ? &listener->engine() : current.get();
-  if (engine_ == current.get()) engineOwner_ = current;
-  if (!engine_) return;
+  engine_ = listener ? listener->engine() : nullptr;
+  if (!engine_) {
+    logWarning("Recording gets no sound: ", listener ? "no audio mixer" : "no listener");
+    return;
+  }
+  // The feed's tap must go before the mixer does, whoever lets go of it first.
+  engineOwner_ = engine_->shared_from_this();
   recorder_->setAudioSourceRate(engine_->sampleRate());
   // Without a sound card the frame loop mixes each frame's sound at once; it may wait.
   recorder_->waitForAudioRoom(!engine_->usesSoundCard());

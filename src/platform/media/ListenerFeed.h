@@ -14,7 +14,8 @@ class AudioListener;
 
 class ListenerFeed {
  public:
-  // `listener` chooses the mix (its engine); null means the current engine's.
+  // `listener` chooses the mix (its engine); without a listener, or when its runtime has no
+  // mixer, the recording gets no sound (said in the log).
   ListenerFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<RecordingClock> clock,
                AudioListener* listener);
   ~ListenerFeed();

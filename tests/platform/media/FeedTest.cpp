@@ -37,6 +37,7 @@ TEST(ListenerFeed, RecordsExactlyTheBlocksMixedWhileItLives) {
   auto engine = AudioEngine::create(AudioEngine::Options{48000, 2, false});
   ASSERT_NE(engine, nullptr);
   Runtime runtime;
+  runtime.setAudioEngine(engine);  // rendered block by block below, not by frames
   auto* listener = runtime.createObject("Listener")->add<AudioListener>();
   std::vector<float> tone;
   test::fillTone(tone, 48000, 2, 48000, 0, {440.0}, 0.6f);
@@ -114,6 +115,7 @@ TEST(ListenerFeed, ALongFrameWithoutASoundCardRecordsAllItsSound) {
   ASSERT_NE(engine, nullptr);
   ASSERT_FALSE(engine->usesSoundCard());
   Runtime runtime;
+  runtime.setAudioEngine(engine);  // mixed by hand below, not by frames
   auto* listener = runtime.createObject("Listener")->add<AudioListener>();
   auto received = std::make_shared<std::atomic<long>>(0);
   auto recorder = std::make_shared<SlowRecorder>(received);
