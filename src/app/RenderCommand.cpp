@@ -15,6 +15,7 @@
 #include "app/RenderScratch.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioProbe.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
 #include "platform/audio/FileUrl.h"
@@ -37,6 +38,7 @@
 #include "recording/VideoResolution.h"
 #include "screen/AppCore.h"
 #include "screen/DemoSong.h"
+#include "screen/ScreenVisualSets.h"
 #include "spatial/ReverbController.h"
 
 namespace orbitone {
@@ -105,7 +107,8 @@ const char* renderUsageText() {
                "usage: orbitone render [SONG...] -o OUT [--res 1..4 | --size WxH] [--fps N]\n"
                "                       [--pitch P] [--quality low|normal|high | --bitrate B]\n"
                "                       [--title TEXT] [--reverb PRESET] [--orbit-speed DEG]\n"
-               "                       [--audio-only] [--force] [--data-dir DIR]\n"
+               "                       [--visual SET [--preset N]] [--audio-only] [--force]\n"
+               "                       [--data-dir DIR]\n"
                "\n"
                "  Plays the songs through the orbiting source and records the visualizer with\n"
                "  everything the listener hears; with no song, the built-in demo song plays.\n"
@@ -125,6 +128,8 @@ const char* renderUsageText() {
            "  --orbit-speed DEG  degrees the source turns each frame (default " +
            orbitSpeed +
            ")\n"
+           "  --visual SET       the visual set shown: box, lines (default), circles, rays, none\n"
+           "  --preset N         the set's preset: box 1-3, lines 1-8, circles 1-4, rays 1-3\n"
            "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
            "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
            "  --force, -y        replace OUT if it exists\n"
@@ -219,6 +224,21 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
           o.orbitSpeedSet = true;
         }
       }
+    } else if (a == "--visual") {
+      if (auto* v = value(i)) {
+        o.visual = *v;
+        if (!visualSetFromName(o.visual))
+          parsed.error = "--visual takes box, lines, circles, rays or none";
+      }
+    } else if (a == "--preset") {
+      if (auto* v = value(i)) {
+        char* end = nullptr;
+        long n = std::strtol(v->c_str(), &end, 10);
+        if (*end || v->empty() || n < 1 || n > 99)
+          parsed.error = "--preset takes a preset number, e.g. 3";
+        else
+          o.preset = static_cast<int>(n);
+      }
     } else if (a == "--force" || a == "-y") {
       o.replace = true;
     } else if (a == "--audio-only") {
@@ -234,6 +254,16 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
   if (parsed.error.empty() && o.output.empty() && !o.help) parsed.error = "render needs -o OUT";
   if (parsed.error.empty() && o.audioOnly && !o.help && SoundFileSink::kindOf(o.output).empty())
     parsed.error = "--audio-only writes .m4a, .wav, .flac or .mp3, chosen by OUT's extension";
+  if (parsed.error.empty() && o.preset > 0) {
+    const VisualSet set = visualSetFromName(o.visual.empty() ? "lines" : o.visual).value();
+    const int count = presetCount(set);
+    if (count == 0)
+      parsed.error =
+          std::string("--preset: the visual set ") + visualSetName(set) + " has no presets";
+    else if (o.preset > count)
+      parsed.error = std::string("--preset: ") + visualSetName(set) + " has presets 1 to " +
+                     std::to_string(count);
+  }
   if (parsed.error.empty() && !o.reverb.empty()) {
     bool known = false;
     for (const auto& op : ReverbController::operations())
@@ -251,22 +281,25 @@ struct ReadableSong {
   double seconds;
 };
 
-// Decodes each song once up front, so that a song that cannot be read is reported at once
-// and the others still render.
+// Checks each song up front (its container and its first sound, not the whole file), so that
+// a song that cannot be read is reported at once and the others still render; the player then
+// decodes each song once, as it plays it.
 std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
     std::string path = stdfs::absolute(song).lexically_normal().string();
-    auto request = ClipLoader::load(fileUrlFromPath(path), audioTypeForName(path));
-    request->wait();
-    if (!request->error().empty() || !request->clip()) {
-      std::fprintf(stderr, "orbitone: %s (skipped %s)\n",
-                   request->error().empty() ? "no audio" : request->error().c_str(), song.c_str());
+    std::error_code ec;
+    AudioProbe probe;
+    if (!stdfs::is_regular_file(path, ec))
+      probe.error = stdfs::exists(path, ec) ? "not a file" : "no such file";
+    else
+      probe = probeAudioFile(path, audioTypeForName(path));
+    if (!probe.readable) {
+      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped %s)\n",
+                   fs::fileName(path).c_str(), probe.error.c_str(), song.c_str());
       continue;
     }
-    if (!request->warning().empty())
-      std::fprintf(stderr, "orbitone: %s\n", request->warning().c_str());
-    out.push_back({path, fs::fileName(path), request->clip()->lengthSeconds()});
+    out.push_back({path, fs::fileName(path), probe.seconds});
   }
   return out;
 }
@@ -436,6 +469,14 @@ int runRender(const RenderOptions& options) {
     script.videoWidith = options.width;
     script.videoHeight = options.height;
     script.VideoBitRate = renderVideoBitRate(options);
+    if (!options.visual.empty() || options.preset > 0) {
+      const VisualSet set = visualSetFromName(options.visual.empty() ? "lines" : options.visual)
+                                .value_or(VisualSet::KochLines);
+      runtime.step();  // what the switcher turned on at start-up sets itself up first
+      showVisualSet(parts.visualSets, set);
+      runtime.step();  // and so does the chosen set, before its preset is applied
+      if (options.preset > 0) applyVisualPreset(parts.visualSets, set, options.preset);
+    }
     if (!options.reverb.empty()) {
       for (const auto& op : ReverbController::operations())
         if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
@@ -491,6 +532,9 @@ int runRender(const RenderOptions& options) {
       const bool interactive = ::isatty(STDERR_FILENO) != 0;
       int lastTenth = 0;
       while (recorder && !recorder->result()->done()) {
+        // The next song decodes in wall time; stepping meanwhile would record that time as a
+        // gap between the songs (the faster the frames, the longer), so wait for it instead.
+        if (const auto& load = script.pendingLoad(); load && !load->done()) load->wait();
         runtime.step();
         // Give the encoder room: a render runs faster than real time, a recording must not.
         for (int wait = 0; wait < 5000; ++wait) {

@@ -24,6 +24,8 @@ struct RenderOptions {
   bool orbitSpeedSet = false;
   float orbitSpeed = 0.0f;
   bool audioOnly = false;
+  std::string visual;    // a visual set ("box", "lines", "circles", "rays", "none"); empty: lines
+  int preset = 0;        // that set's preset, 1..; 0 keeps the set's own start
   bool replace = false;  // --force / -y: an existing OUT is replaced
   std::string dataDir;
   double demoSeconds = 24.0;

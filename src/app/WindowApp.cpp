@@ -1,5 +1,7 @@
 #include "app/WindowApp.h"
 
+#include <imgui.h>
+
 #include <SDL.h>
 #include <imgui.h>
 
@@ -17,6 +19,7 @@
 #include "app/WindowShell.h"
 #include "app/WindowState.h"
 #include "app/WindowTheme.h"
+#include "app/WindowVisualSets.h"
 #include "app/WindowWidgets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
@@ -100,6 +103,7 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         shell_(runtime_, parts_, registry_),
+        visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -110,6 +114,8 @@ class WindowRun {
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
     // browser; the desktop's chooser has buttons of its own, drawn beside it.
     shell_.importButtons = [this] { import_.drawEntryPoints(); };
+    // The visual-set choice and presets, on the visuals tab.
+    shell_.visualSetsSection = [this] { visualSets_.draw(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_Window* window = context_->window();
     SDL_SetWindowMinimumSize(window, theme::kMinWindowWidth, theme::kMinWindowHeight);
@@ -142,6 +148,7 @@ class WindowRun {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
     // added, as it does in every run.
     frame();
+    visualSets_.restore();  // after the switcher's own start
     applyRememberedTab();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
@@ -285,6 +292,7 @@ class WindowRun {
     const WindowLayout layout = shell_.draw(f);
     import_.drawDialogs();
     overlay_.endFrame();
+    visualSets_.remember();
     target_.setCentreShift(layout.centreShift);
     if (shell_.wantsFullscreenToggle()) setFullscreen(!fullscreen_);
     if (shell_.wantsLeaveFullscreen()) setFullscreen(false);
@@ -297,6 +305,18 @@ class WindowRun {
     if (probe_) probe_->frameDone(static_cast<double>(elapsed));
     if (elapsed < kMinFrameMicros)
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
+  }
+
+  void drawVisualSets() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
+                            ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.72f);
+    if (ImGui::Begin("Visuals", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
+      visualSets_.draw();
+    ImGui::End();
+    visualSets_.remember();
   }
 
   void pumpEvents() {
@@ -362,6 +382,7 @@ class WindowRun {
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowShell shell_;
+  WindowVisualSets visualSets_;
   WindowMusicImport import_;
   WindowDesktop desktop_;
   WindowNotice notice_;

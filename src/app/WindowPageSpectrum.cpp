@@ -123,10 +123,9 @@ void drawSpectrumPage(PageContext& page) {
   ui::textDim("The Koch figures bend, glow and race");
   ui::textDim("with the bands of the song.");
   const TabControlNew* tabs = page.parts.shell.tabs;
-  if (tabs && shown(tabs->spectrumSetting)) {
+  if (tabs && shown(tabs->spectrumSetting) && page.visualSets && *page.visualSets) {
     ui::subheading("VISUAL SET");
-    // Slot: the visual-set choice and its presets draw here (under VisualSettings).
-    ui::textDim("Koch lines");
+    (*page.visualSets)();
   }
   ImGui::Spacing();
   drawRecordingSection(page);

@@ -20,6 +20,8 @@ struct PageContext {
   bool choosing = false;
   // The other ways to import, drawn beside "Add music" (may be empty).
   const std::function<void()>* importButtons = nullptr;
+  // The visual-set choice and presets, drawn on the visuals page (may be empty).
+  const std::function<void()>* visualSets = nullptr;
 };
 
 void drawPlaylistPage(PageContext& page);

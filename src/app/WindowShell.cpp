@@ -172,7 +172,7 @@ void WindowShell::drawPanel(const WindowLayout& l, const Frame& f) {
   // A tab chosen by its neighbour slides its page in from that side.
   const float slide = s.strip ? s.strip->slide() : 0.0f;
   if (slide != 0.0f) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + slide * 40.0f * f.scale);
-  PageContext page{runtime_, parts_, registry_, f.choosing, &importButtons};
+  PageContext page{runtime_, parts_, registry_, f.choosing, &importButtons, &visualSetsSection};
   switch (static_cast<ShellTab>(tab)) {
     case ShellTab::PlayList:
       drawPlaylistPage(page);

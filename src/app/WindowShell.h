@@ -56,6 +56,8 @@ class WindowShell {
 
   // Drawn beside "Add music": the other ways to import.
   std::function<void()> importButtons;
+  // Drawn on the visuals tab: the visual-set choice and its presets.
+  std::function<void()> visualSetsSection;
 
  private:
   void drawRail(const WindowLayout& l, const Frame& f);

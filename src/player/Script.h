@@ -180,6 +180,10 @@ class Script : public Component, public SongSink {
   std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
   std::function<void(PickMusicFilesNew&)> pickFile;
 
+  // The song load started last (done or not), or null: offline runs wait on it rather than step
+  // frames, which would record the decode's wall time as silence.
+  const std::shared_ptr<ClipLoadRequest>& pendingLoad() const { return _pendingLoad; }
+
  protected:
   void onSetUp() override;
   void onFrame() override;

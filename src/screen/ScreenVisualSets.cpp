@@ -12,6 +12,7 @@
 #include "platform/render/LineStroke.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/TrailStroke.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "screen/Screen.h"
 #include "screen/ScreenConfig.h"
@@ -635,6 +636,20 @@ bool applyVisualPreset(const VisualSetParts& v, VisualSet set, int preset) {
       break;
   }
   return false;
+}
+
+void restoreVisualSet(const VisualSetParts& parts, const KeyValueStore& store) {
+  if (!store.has(kVisualSetStoreKey)) return;
+  const int stored = store.get(kVisualSetStoreKey);
+  for (VisualSet s : {VisualSet::KochBox, VisualSet::KochLines, VisualSet::Circles, VisualSet::Rays,
+                      VisualSet::Nothing})
+    if (static_cast<int>(s) == stored) showVisualSet(parts, s);
+}
+
+void rememberVisualSet(const VisualSetParts& parts, KeyValueStore& store) {
+  const int shown = static_cast<int>(shownVisualSet(parts));
+  if (!store.has(kVisualSetStoreKey) || store.get(kVisualSetStoreKey) != shown)
+    store.set(kVisualSetStoreKey, shown);
 }
 
 void buildVisualSets(Runtime& rt, ControlRegistry& registry, const ScreenConfig& config,

@@ -10,6 +10,7 @@
 namespace orbitone {
 
 class ControlRegistry;
+class KeyValueStore;
 class KochBoxPreset;
 class KochTrail;
 class PresetKochController;
@@ -53,6 +54,13 @@ VisualSet shownVisualSet(const VisualSetParts& parts);
 void showVisualSet(const VisualSetParts& parts, VisualSet set);
 // The set's own preset operation; false when the set has no preset `preset`.
 bool applyVisualPreset(const VisualSetParts& parts, VisualSet set, int preset);
+
+// The window remembers the set shown in the store, so the next start shows it again.
+constexpr const char* kVisualSetStoreKey = "visualSet";
+// Shows the set stored (nothing stored, or a value no set has: the switcher's own start).
+void restoreVisualSet(const VisualSetParts& parts, const KeyValueStore& store);
+// Stores the set shown when it differs from the one stored.
+void rememberVisualSet(const VisualSetParts& parts, KeyValueStore& store);
 
 // Builds the sets under `visuals` (drawn on `layer`) and their panels under `canvas`, binds the
 // panels' buttons and registers the control targets.

@@ -152,13 +152,37 @@ TEST(RenderCommand, SizeFrameRatePitchAndTitleAreTheCreatorsChoice) {
   EXPECT_NE(result.out.find("(2.0 s)"), std::string::npos) << result.out;
 }
 
+TEST(RenderCommand, ChosenVisualSetAndPresetAreWhatTheMovieShows) {
+  test::TempDir dir{"render-visual"};
+  std::string song = dir.file("tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(song, 180.0, 1.5));
+  std::vector<double> means;
+  for (const char* set : {"rays", "none"}) {
+    std::string out = dir.file(std::string(set) + ".mp4");
+    auto result = test::runApp({"render", song, "-o", out, "--size", "320x240", "--visual", set,
+                                "--data-dir", dir.file("data")},
+                               dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    DecodedMovie movie = decode(out);
+    ASSERT_GT(movie.frameMeans.size(), 20u);
+    means.push_back(*std::max_element(movie.frameMeans.begin(), movie.frameMeans.end()));
+  }
+  EXPECT_GT(means[0], means[1] + 2.0)
+      << "the rays should light the picture that nothing leaves dark";
+  auto spiral = test::runApp({"render", song, "-o", dir.file("spiral.mp4"), "--size", "160x120",
+                              "--visual", "rays", "--preset", "3", "--data-dir", dir.file("data")},
+                             dir.path());
+  EXPECT_EQ(spiral.exitCode, 0) << spiral.err;
+}
+
 TEST(RenderCommand, UsageErrorsAndUnreadableSongs) {
   test::TempDir dir{"render-usage"};
   EXPECT_EQ(test::runApp({"render", "x.mp3"}, dir.path()).exitCode, 2);
   EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--res", "9"}, dir.path()).exitCode, 2);
   EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", "--reverb", "Moon"}, dir.path()).exitCode, 2);
-  for (const char* bad : {"--size=641x480", "--size=0x480", "--fps=25", "--pitch=0",
-                          "--quality=max", "--bitrate=12"}) {
+  for (const char* bad :
+       {"--size=641x480", "--size=0x480", "--fps=25", "--pitch=0", "--quality=max", "--bitrate=12",
+        "--visual=Lines", "--preset=0", "--preset=9"}) {
     std::string option(bad);
     const auto eq = option.find('=');
     EXPECT_EQ(test::runApp({"render", "-o", "x.mp4", option.substr(0, eq), option.substr(eq + 1)},
@@ -166,6 +190,15 @@ TEST(RenderCommand, UsageErrorsAndUnreadableSongs) {
                   .exitCode,
               2)
         << bad;
+  }
+  // A preset the chosen set does not have.
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--visual", "box", "--preset", "4"},
+                                       {"--visual", "none", "--preset", "1"}}) {
+    std::vector<std::string> args{"render", "-o", "x.mp4"};
+    args.insert(args.end(), bad.begin(), bad.end());
+    auto refused = test::runApp(args, dir.path());
+    EXPECT_EQ(refused.exitCode, 2) << bad[1];
+    EXPECT_NE(refused.err.find("--preset"), std::string::npos) << refused.err;
   }
   std::string garbage = dir.file("garbage.mp3");
   test::writeWav(garbage, std::vector<float>(4410, 0.1f), 1, 44100);  // a WAV named .mp3
@@ -227,7 +260,7 @@ TEST(RenderCommand, PlaysExactlyTheSongsGivenAndKeepsTheDataFolderAndOutputSafe)
   // Both songs (one second and one and a half) at their own pitch, with the player's short step
   // from one to the next, not the stored six.
   EXPECT_GT(audio->durationSeconds, 2.4);
-  EXPECT_LT(audio->durationSeconds, 3.0);
+  EXPECT_LT(audio->durationSeconds, 2.75) << "no gap while the next song decodes";
   // The printed length is the file's.
   auto at = result.out.find(" s)");
   ASSERT_NE(at, std::string::npos) << result.out;

@@ -7,8 +7,10 @@
 
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "screen/Screen.h"
+#include "support/TempDir.h"
 #include "visuals/KochBoxPreset.h"
 #include "visuals/KochTrail.h"
 #include "visuals/SpectrumManager.h"
@@ -125,6 +127,30 @@ TEST_F(VisualSetsTest, NothingStopsEverySetUntilOneIsChosenAndThePanelComesBack)
   EXPECT_FALSE(on("/Canvas/Spectrum/SetChoice"));
   ASSERT_TRUE(press("/Canvas/Spectrum/ShowSets"));
   EXPECT_TRUE(on("/Canvas/Spectrum/SetChoice"));
+}
+
+TEST_F(VisualSetsTest, TheShownSetIsRememberedAndShownAgainAtTheNextStart) {
+  test::TempDir dir{"visual-set-store"};
+  KeyValueStore store(dir.file("store.json"));
+  restoreVisualSet(sets, store);  // nothing stored: the switcher's start stays
+  EXPECT_EQ(shownVisualSet(sets), VisualSet::KochLines);
+
+  ASSERT_TRUE(press("/Canvas/Spectrum/SetChoice/Rays"));
+  rememberVisualSet(sets, store);
+
+  // The next start reads the file again.
+  Runtime next;
+  ControlRegistry nextRegistry;
+  ScreenParts nextParts = buildScreen(next, nextRegistry);
+  next.stepFrames(2);
+  restoreVisualSet(nextParts.visualSets, KeyValueStore(dir.file("store.json")));
+  EXPECT_EQ(shownVisualSet(nextParts.visualSets), VisualSet::Rays);
+  EXPECT_TRUE(nextParts.visualSets.rays->activeInTree());
+
+  // A value no set has leaves the start alone.
+  store.set(kVisualSetStoreKey, 42);
+  restoreVisualSet(sets, store);
+  EXPECT_EQ(shownVisualSet(sets), VisualSet::Rays);
 }
 
 }  // namespace

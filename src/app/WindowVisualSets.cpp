@@ -1,0 +1,88 @@
+#include "app/WindowVisualSets.h"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WidgetPresenter.h"
+
+namespace orbitone {
+
+namespace {
+
+Button* findButton(Runtime& runtime, const std::string& path) {
+  SceneObject* object = runtime.find(path);
+  return object ? object->component<Button>() : nullptr;
+}
+
+struct SetEntry {
+  VisualSet set;
+  const char* button;
+  const char* panel;  // its preset panel under /Canvas/Spectrum, or nullptr
+  const char* hint;
+};
+
+constexpr SetEntry kSets[] = {
+    {VisualSet::KochLines, "KochLines", "TrailPreset",
+     "Koch figures that bend with the bands, trails racing round them"},
+    {VisualSet::KochBox, "KochBox", "BoxPreset", "A cube of Koch squares tumbling with the beat"},
+    {VisualSet::Circles, "Circles", "CirclePreset",
+     "A ring of tangent circles lit by 64 bands; arrow keys push the inner circle"},
+    {VisualSet::Rays, "Rays", "RayPreset", "A burst of rays, one per band, round a swelling core"},
+    {VisualSet::Nothing, "Nothing", nullptr, "No visuals"},
+};
+
+}  // namespace
+
+WindowVisualSets::WindowVisualSets(Runtime& runtime, VisualSetParts& sets, KeyValueStore& store)
+    : runtime_(runtime), sets_(sets), store_(store) {}
+
+void WindowVisualSets::restore() {
+  restoreVisualSet(sets_, store_);
+  restored_ = true;
+}
+
+void WindowVisualSets::remember() {
+  if (restored_) rememberVisualSet(sets_, store_);
+}
+
+void WindowVisualSets::draw() {
+  const std::string root = "/Canvas/Spectrum/";
+  SceneObject* control = runtime_.find("/Canvas/Spectrum");
+  if (!control || !control->activeInTree()) {
+    presentButton(findButton(runtime_, "/Canvas/SpectrumButton"), "Show visual sets");
+    return;
+  }
+  const VisualSet shown = shownVisualSet(sets_);
+  SceneObject* choice = runtime_.find(root + "SetChoice");
+  if (choice && choice->activeInTree()) {
+    for (const SetEntry& entry : kSets) {
+      const bool current = entry.set == shown;
+      if (current) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.13f, 0.45f, 0.6f, 1.0f));
+      presentButton(findButton(runtime_, root + "SetChoice/" + entry.button));
+      if (current) ImGui::PopStyleColor();
+      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hint);
+      if (entry.set != VisualSet::Nothing) ImGui::SameLine();
+    }
+    presentButton(findButton(runtime_, root + "SetChoice/Close"));
+  } else {
+    presentButton(findButton(runtime_, root + "ShowSets"), "Choose a visual set");
+  }
+
+  for (const SetEntry& entry : kSets) {
+    if (!entry.panel) continue;
+    SceneObject* panel = runtime_.find(root + entry.panel);
+    if (!panel || !panel->activeInTree()) continue;
+    ImGui::TextDisabled("Presets");
+    for (std::size_t i = 0; i < panel->childCount(); ++i) {
+      if (i > 0) ImGui::SameLine();
+      presentButton(panel->child(i)->component<Button>());
+    }
+  }
+  presentButton(findButton(runtime_, root + "Hide"), "Hide visual set controls");
+  remember();
+}
+
+}  // namespace orbitone

@@ -1,0 +1,19 @@
+#pragma once
+// Whether an audio file can be played, and about how long it is, without decoding it whole: the
+// container is opened as `type` and its first sound is decoded. For command-line work that
+// checks songs before handing them to the player, which then decodes each one once.
+#include <string>
+
+#include "platform/audio/AudioType.h"
+
+namespace orbitone {
+
+struct AudioProbe {
+  bool readable = false;
+  std::string error;     // why not, when not readable
+  double seconds = 0.0;  // the container's estimate; 0 when it gives none
+};
+
+AudioProbe probeAudioFile(const std::string& path, AudioType type);
+
+}  // namespace orbitone
