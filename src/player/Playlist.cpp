@@ -1,15 +1,26 @@
 #include "player/Playlist.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Log.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 
 namespace orbitone {
 
-Playlist::Playlist(std::string name) : _name(std::move(name)), saveFolder(DataFolders::persistent()) {}
+Playlist::Playlist(std::string name)
+    : _name(std::move(name)), saveFolder(DataFolders::persistent()) {}
+
+void Playlist::SyncNames() {
+  if (_names.size() == _songs.size()) return;
+  _names.clear();
+  for (const auto& s : _songs) _names.insert(s->GetName());
+}
 
 bool Playlist::AddSong(const SongRef& song) {
-  for (const auto& s : _songs)
-    if (s->GetName() == song->GetName()) return false;
+  SyncNames();
+  if (!_names.insert(song->GetName()).second) return false;
   _songs.push_back(song);
   return true;
 }
@@ -17,6 +28,8 @@ bool Playlist::AddSong(const SongRef& song) {
 void Playlist::RemoveSong(const SongRef& song) {
   for (auto it = _songs.begin(); it != _songs.end(); ++it) {
     if (*it == song) {
+      SyncNames();
+      _names.erase((*it)->GetName());
       _songs.erase(it);
       return;
     }
@@ -25,6 +38,8 @@ void Playlist::RemoveSong(const SongRef& song) {
 
 void Playlist::RemoveSongAt(int index) {
   if (index < 0 || index >= TotalSongs()) return;
+  SyncNames();
+  _names.erase(_songs[static_cast<std::size_t>(index)]->GetName());
   _songs.erase(_songs.begin() + index);
 }
 
@@ -39,22 +54,26 @@ SongRef Playlist::GetSong(int index) const {
   return _songs[static_cast<std::size_t>(index)];
 }
 
-std::string Playlist::Folder() { return DataFolders::join(DataFolders::persistent(), "PlayLists/"); }
+std::string Playlist::Folder() {
+  return DataFolders::join(DataFolders::persistent(), "PlayLists/");
+}
 
-std::string Playlist::FilePath() const { return Folder() + _name + ".playlist"; }
+std::string Playlist::FilePath() const {
+  return Folder() + _name + ".playlist";
+}
 
 void Playlist::Save() const {
-  // One append for the whole list: two saves never interleave their lines.
   std::string text;
   for (const auto& s : _songs) text += s->GetSavePath() + "\n";
-  fs::appendText(FilePath(), text);
+  fs::writeTextAtomically(FilePath(), text);
 }
 
 std::vector<std::string> Playlist::SplitLines(const std::string& content) {
   std::vector<std::string> lines;
   std::size_t i = 0;
   if (content.size() >= 3 && static_cast<unsigned char>(content[0]) == 0xEF &&
-      static_cast<unsigned char>(content[1]) == 0xBB && static_cast<unsigned char>(content[2]) == 0xBF)
+      static_cast<unsigned char>(content[1]) == 0xBB &&
+      static_cast<unsigned char>(content[2]) == 0xBF)
     i = 3;
   std::string current;
   bool pending = false;  // characters (or an empty line) since the last terminator
@@ -74,16 +93,37 @@ std::vector<std::string> Playlist::SplitLines(const std::string& content) {
   return lines;
 }
 
+std::vector<std::string> Playlist::ReadPaths() const {
+  return SplitLines(fs::readText(FilePath()));
+}
+
 void Playlist::Load(SongSink& player) const {
-  std::string content = fs::readText(FilePath());
-  for (const auto& line : SplitLines(content)) player.AddSong(line);
+  for (const auto& line : ReadPaths()) player.AddSong(line);
 }
 
 std::vector<Playlist> Playlist::LoadPlaylists() {
+  namespace stdfs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  stdfs::directory_iterator it(Folder(), ec);
+  if (ec) throw stdfs::filesystem_error("cannot list the playlists", Folder(), ec);
+  for (; it != stdfs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code entryError;
+    const bool file = it->is_regular_file(entryError);
+    if (entryError) {
+      logWarning("Playlist entry passed over: ", it->path().string(), ": ", entryError.message());
+      continue;
+    }
+    if (file) files.push_back(it->path().string());
+  }
+  if (ec) logWarning("Listing the playlists stopped early: ", ec.message());
+
   std::vector<Playlist> result;
-  for (const auto& path : fs::listFiles(Folder())) {
+  for (const auto& path : files) {
     const std::string suffix = ".playlist";
-    if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (path.size() < suffix.size() ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
     auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -37,16 +37,16 @@ void Script::onSetUp() {
   }
   if (makeFilesOpener) _filesOpener = makeFilesOpener(*this);
 
-  // An unreadable playlist folder or file ends start-up here, with what was read so far; it is
-  // logged rather than allowed to take the frame loop down.
+  // An unreadable playlist folder is logged rather than allowed to take the frame loop down;
+  // an unreadable playlist file is passed over and the others still load.
   try {
     _playLists = Playlist::LoadPlaylists();
-    CreatePlayListsButtons();
-    _currentPlayList = Playlist("");
-    for (const auto& playlist : _playLists) LoadPlayList(playlist);
   } catch (const std::exception& e) {
     logWarning("Playlists could not be read: ", e.what());
   }
+  CreatePlayListsButtons();
+  _currentPlayList = Playlist("");
+  for (const auto& playlist : _playLists) LoadPlayList(playlist);
 }
 
 void Script::CreatePlayListsButtons() {
@@ -56,13 +56,22 @@ void Script::CreatePlayListsButtons() {
 }
 
 void Script::LoadPlayList(const Playlist& playlist) {
-  ClearAllSongs();
+  // Read whole before the list is touched: a file that cannot be read leaves the list as the
+  // playlists before it made it.
+  std::vector<std::string> paths;
+  try {
+    paths = playlist.ReadPaths();
+  } catch (const std::exception& e) {
+    logWarning("Playlist ", playlist.FilePath(), " passed over: ", e.what());
+    return;
+  }
+  ClearSongList();
   _currentPlayList = Playlist(playlist.GetName());
   _currentIndex = -1;
-  playlist.Load(*this);
+  for (const auto& path : paths) AddSong(path);
 }
 
-void Script::ClearAllSongs() {
+void Script::ClearSongList() {
   CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
   for (SceneObject* entry : _songsList) runtime().destroy(entry);
@@ -70,7 +79,30 @@ void Script::ClearAllSongs() {
   _currentIndex = -1;
 }
 
+void Script::ClearAllSongs() {
+  ClearSongList();
+  SaveAfterEdit();
+}
+
+void Script::SaveAfterEdit() {
+  try {
+    SavePlaylist();
+  } catch (const std::exception& e) {
+    logWarning("The playlist could not be saved: ", e.what());
+  }
+}
+
 void Script::AddSong(const std::string& path) {
+  // A playlist file holds one path a line; a path with a line break in it would come back as
+  // two bogus songs.
+  if (path.find_first_of("\r\n") != std::string::npos) {
+    std::string shown = path;
+    for (char& c : shown)
+      if (c == '\n' || c == '\r') c = ' ';
+    logWarning("Cannot add \"", shown,
+               "\": its path holds a line break, which a playlist cannot store");
+    return;
+  }
   auto song = std::make_shared<Song>(path);
   if (!_currentPlayList.AddSong(song)) {
     logWarning(song->GetName(), "Already in playlsit");
@@ -267,6 +299,7 @@ void Script::DeleteSong() {
   }
   _currentPlayList.RemoveSongAt(_currentIndex);
   _currentIndex = -1;
+  SaveAfterEdit();
 }
 
 void Script::SavePlaylist() {

@@ -51,6 +51,7 @@ class Script : public Component, public SongSink {
   float GetCurrentProgress() const;
   void OpenFolderExplorer();
   void OpenAnotherExplorer() {}
+  // Clear and Delete save the playlist, so what they remove stays removed after a restart.
   void ClearAllSongs();
   void DeleteSong();
   void SavePlaylist();
@@ -190,6 +191,10 @@ class Script : public Component, public SongSink {
 
  private:
   void LoadPlayList(const Playlist& playlist);
+  // Empties the list without saving (start-up, before a stored playlist is read).
+  void ClearSongList();
+  // Saves after Delete and Clear; a failure is logged, not passed to the control.
+  void SaveAfterEdit();
   void CreatePlayListsButtons();
   void TimePlayed();
   void PlayAt(int index);

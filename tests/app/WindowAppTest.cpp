@@ -45,7 +45,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir{"window"};
   const std::string tone = dir.file("tone.mp3");
-  ASSERT_TRUE(test::writeToneMp3(tone, 440.0, 20.0));
+  // Long enough that a machine slowed down by other work never sees it end within the run.
+  ASSERT_TRUE(test::writeToneMp3(tone, 440.0, 90.0, 22050, 1, 0.5, 64000));
   const std::string folder = dir.file("music");
   stdfs::create_directories(folder + "/sub");
   stdfs::copy_file(tone, folder + "/sub/Second.MP3");

@@ -39,7 +39,8 @@ TEST_F(PickMusicFilesNewTest, AFolderTwiceAddsItsSongsOnceAndSavesEachTime) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(songNames().size(), 2u);
   EXPECT_EQ(logCount("Already in playlsit"), 2u);
-  EXPECT_EQ(playlistFile(), once + once);
+  // Every save writes the whole list: the second one leaves it as the first did.
+  EXPECT_EQ(playlistFile(), once);
 }
 
 TEST_F(PickMusicFilesNewTest, EveryAudioKindAndChosenFilesFirst) {

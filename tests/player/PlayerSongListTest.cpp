@@ -1,4 +1,6 @@
 // Start-up from the playlist files, the song list, and editing it.
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "PlayerFixture.h"
@@ -110,28 +112,60 @@ TEST_F(PlayerSongList, ClearingDuringPlaybackLetsTheSongEndWithNothingAfterIt) {
   EXPECT_FALSE(source().isPlaying());
 }
 
-TEST_F(PlayerSongList, SavedSongsComeBackAfterRestartWhateverWasDeletedOrRenamed) {
+TEST_F(PlayerSongList, DeleteAndClearLastAfterRestartAndARenameChangesNoFile) {
   start();
   std::string a = tone("a.mp3");
   std::string b = tone("b.mp3");
-  player().AddSong(a);
-  player().AddSong(b);
+  std::string c = tone("c.mp3");
+  for (const auto& path : {a, b, c}) player().AddSong(path);
   player().SavePlaylist();
   player().PlayListNameChange();
   EXPECT_EQ(player()._currentPlayList.GetName(), "Player");
   player().SavePlaylist();
 
   const std::string file = Playlist::Folder() + "Music_playlist.playlist";
-  EXPECT_EQ(fs::readText(file), a + "\n" + b + "\n" + a + "\n" + b + "\n");
+  EXPECT_EQ(fs::readText(file), a + "\n" + b + "\n" + c + "\n");
   EXPECT_EQ(fs::listFiles(Playlist::Folder()).size(), 1u);
 
-  screen->clickEntry(0);
+  screen->clickEntry(1);
   player().DeleteSong();
-  EXPECT_EQ(screen->entryCount(), 1u);
-
+  EXPECT_EQ(fs::readText(file), a + "\n" + c + "\n");
   restart();
-  EXPECT_EQ(entryTexts(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+  EXPECT_EQ(entryTexts(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
   EXPECT_EQ(player()._currentPlayList.GetName(), "Music_playlist");
+
+  player().ClearAllSongs();
+  restart();
+  EXPECT_EQ(screen->entryCount(), 0u);
+}
+
+TEST_F(PlayerSongList, APathWithALineBreakIsRefusedWithAMessage) {
+  start();
+  const std::size_t before = DevLog::instance().size();
+  player().AddSong(data.path() + "/music/two\nlines.mp3");
+  player().AddSong(data.path() + "/music/old\rmac.mp3");
+  EXPECT_EQ(screen->entryCount(), 0u);
+  EXPECT_EQ(player()._currentPlayList.TotalSongs(), 0);
+  int warnings = 0;
+  for (const auto& line : DevLog::instance().linesSince(before))
+    if (line.level == LogLevel::Warning && line.text.find("line break") != std::string::npos)
+      ++warnings;
+  EXPECT_EQ(warnings, 2);
+  player().SavePlaylist();
+  EXPECT_EQ(fs::readText(Playlist::Folder() + "Music_playlist.playlist"), "");
+}
+
+// One playlist file that cannot be read leaves the others to load: the list is the last
+// readable one's.
+TEST_F(PlayerSongList, AnUnreadablePlaylistIsPassedOverWithAWarning) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  writePlaylistFile("Readable", tone("a.mp3") + "\n");
+  writePlaylistFile("Locked", tone("b.mp3") + "\n");
+  std::filesystem::permissions(Playlist::Folder() + "Locked.playlist",
+                               std::filesystem::perms::none);
+  start();
+  EXPECT_EQ(entryTexts(), (std::vector<std::string>{"a.mp3"}));
+  EXPECT_TRUE(DevLog::instance().contains("Locked.playlist passed over"));
 }
 
 }  // namespace

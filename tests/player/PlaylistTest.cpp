@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Playlist.h"
 #include "support/TempDir.h"
@@ -62,23 +63,48 @@ TEST(Playlist, DuplicatesByExactFileNameAndIdentityLookups) {
   EXPECT_EQ(p.GetSong(0)->GetName(), "Song.mp3");
 }
 
-TEST(Playlist, SavesAppendAndLoadingGivesEachNameOnceInFirstOrder) {
+TEST(Playlist, EverySaveWritesTheWholeListOnceAndLoadingGivesEachNameOnce) {
   test::DataDirScope data;
   fs::createFolder(Playlist::Folder());
-  Playlist p("Music_playlist");
-  p.AddSong(std::make_shared<Song>("/m/one.mp3"));
-  p.AddSong(std::make_shared<Song>("/m/two.mp3"));
-  p.Save();
-  p.Save();
-  EXPECT_EQ(fs::readText(data.path() + "/PlayLists/Music_playlist.playlist"),
-            "/m/one.mp3\n/m/two.mp3\n/m/one.mp3\n/m/two.mp3\n");
-
+  const std::string file = data.path() + "/PlayLists/Music_playlist.playlist";
+  // What the append-only format left behind still reads back, each name once.
+  fs::appendText(file, "/m/one.mp3\n/m/two.mp3\n/m/one.mp3\n/m/two.mp3\n");
   CollectingPlayer player;
-  p.Load(player);
+  Playlist("Music_playlist").Load(player);
   EXPECT_EQ(player.lines.size(), 4u);
   ASSERT_EQ(player.current.TotalSongs(), 2);
   EXPECT_EQ(player.current.GetSong(0)->GetSavePath(), "/m/one.mp3");
   EXPECT_EQ(player.current.GetSong(1)->GetSavePath(), "/m/two.mp3");
+
+  Playlist p = player.current;
+  p.SetName("Music_playlist");
+  p.Save();
+  p.Save();
+  EXPECT_EQ(fs::readText(file), "/m/one.mp3\n/m/two.mp3\n");
+  p.RemoveSongAt(0);
+  p.Save();
+  EXPECT_EQ(fs::readText(file), "/m/two.mp3\n");
+  // The write goes through a file beside it that is renamed over it: nothing else is left.
+  EXPECT_EQ(fs::listFiles(Playlist::Folder()), std::vector<std::string>{file});
+  // A removed name may come back.
+  EXPECT_TRUE(p.AddSong(std::make_shared<Song>("/other/one.mp3")));
+}
+
+TEST(Playlist, AnEntryThatCannotBeLookedAtIsPassedOverAndTheOthersAreListed) {
+  test::DataDirScope data;
+  fs::createFolder(Playlist::Folder());
+  fs::appendText(Playlist::Folder() + "Good.playlist", "/m/a.mp3\n");
+  std::filesystem::create_symlink("Loop.playlist", Playlist::Folder() + "Loop.playlist");
+  std::filesystem::create_symlink("Missing.mp3", Playlist::Folder() + "Dangling.playlist");
+  const std::size_t before = DevLog::instance().size();
+  const auto lists = Playlist::LoadPlaylists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].GetName(), "Good");
+  bool warned = false;
+  for (const auto& line : DevLog::instance().linesSince(before))
+    warned = warned || (line.level == LogLevel::Warning &&
+                        line.text.find("Loop.playlist") != std::string::npos);
+  EXPECT_TRUE(warned);
 }
 
 TEST(Playlist, ReadingHonoursBomAndEveryLineEnding) {
