@@ -4,6 +4,7 @@
 #include "import/FilesOpener.h"
 #include "import/FolderImport.h"
 #include "import/PickMusicFilesNew.h"
+#include "import/SongTagLabels.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "player/Script.h"
@@ -21,6 +22,9 @@ void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   parts.pickMusic = rt.createObject("PickMusicFilesNew", imports)->add<PickMusicFilesNew>();
   parts.pickMusic->mainScript = &script;
   script.filePicker = parts.pickMusic;
+
+  // The song list and the now-playing line show the songs' tags.
+  imports->add<SongTagLabels>()->player = &script;
 
   parts.addMusi = rt.createObject("AddMusi", imports)->add<AddMusi>();
   parts.addMusi->script = &script;

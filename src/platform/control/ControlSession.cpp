@@ -122,7 +122,8 @@ std::string ControlSession::handleLine(std::string_view line) {
   Json request;
   try {
     request = Json::parse(line.begin(), line.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only parse errors: a number too large for a double is out_of_range.
     return refusal(std::string("malformed request: ") + e.what());
   }
   return encode(handle(request));

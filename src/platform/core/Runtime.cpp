@@ -211,7 +211,8 @@ void Runtime::runDueCalls() {
     if (!call.cancelled && call.dueAt <= now) due.emplace_back(call.dueAt, call.id);
   std::stable_sort(due.begin(), due.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [dueAt, id] : due) {
+  for (const auto& entry : due) {
+    const std::uint64_t id = entry.second;  // a named copy: clang 14 cannot capture bindings
     // Looked up again each time: an earlier call may have cancelled this one or added others.
     auto it =
         std::find_if(calls_.begin(), calls_.end(), [id](const auto& c) { return c.id == id; });

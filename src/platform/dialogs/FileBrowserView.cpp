@@ -71,15 +71,17 @@ void handleKeys(FileBrowser& browser, bool& scrollToCursor, bool& focusPath) {
     return;
   }
   if (io.WantTextInput) return;  // the path field has the keys
-  // Typing a path starts in the path field, with what was typed.
+  // Typing a path starts in the path field, with what was typed. The field takes the focus a
+  // frame later; what is typed until then is kept for it.
   for (int i = 0; i < io.InputQueueCharacters.Size; ++i) {
     const ImWchar c = io.InputQueueCharacters[i];
-    if (c == '/' || c == '~') {
-      browser.pathField = std::string(1, static_cast<char>(c));
+    if (!focusPath && (c == '/' || c == '~')) {
+      browser.pathField.clear();
       focusPath = true;
-      return;
     }
+    if (focusPath && c < 0x80) browser.pathField += static_cast<char>(c);
   }
+  if (focusPath) return;
   if (pressed(ImGuiKey_DownArrow)) {
     browser.moveCursor(1, io.KeyShift);
     scrollToCursor = true;
@@ -110,12 +112,23 @@ void handleKeys(FileBrowser& browser, bool& scrollToCursor, bool& focusPath) {
   }
 }
 
+// Puts the cursor after what was typed before the field had the focus, instead of selecting it.
+int cursorToEnd(ImGuiInputTextCallbackData* data) {
+  bool& pending = *static_cast<bool*>(data->UserData);
+  if (pending) {
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+    pending = false;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void drawFileBrowser(FileBrowser& browser) {
   if (!browser.isOpen()) return;
   static bool scrollToCursor = false;
   static bool focusPath = false;
+  static bool placeCursor = false;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const ImVec2 size(std::min(760.0f, display.x - 32.0f), std::min(520.0f, display.y - 32.0f));
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
@@ -140,9 +153,12 @@ void drawFileBrowser(FileBrowser& browser) {
   if (focusPath) {
     ImGui::SetKeyboardFocusHere();
     focusPath = false;
+    placeCursor = true;
   }
-  if (ImGui::InputTextWithHint("##path", "Type a path (or press / or ~) and Enter",
-                               &browser.pathField, ImGuiInputTextFlags_EnterReturnsTrue))
+  if (ImGui::InputTextWithHint(
+          "##path", "Type a path (or press / or ~) and Enter", &browser.pathField,
+          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, &cursorToEnd,
+          &placeCursor))
     browser.submitPath();
 
   const float footer = ImGui::GetFrameHeightWithSpacing() * 2.0f + 8.0f;

@@ -38,6 +38,32 @@ TEST_F(ClipLoaderTest, DecodesAnMp3ToItsExactLength) {
   EXPECT_NEAR(test::peakFrequency(test::channelOf(clip.interleaved(), 2, 1), 44100), 1000.0, 2.0);
 }
 
+// Two MP3s joined end to end, the second with other channels or another rate: the decoder's
+// frames change format mid-stream, and the whole file still decodes, at one rate and layout.
+TEST_F(ClipLoaderTest, AStreamThatChangesFormatMidWayDecodesWhole) {
+  struct Case {
+    const char* name;
+    int secondRate, secondChannels;
+  };
+  for (const Case& c : {Case{"mono-after-stereo", 44100, 1}, Case{"slower-after", 22050, 2}}) {
+    SCOPED_TRACE(c.name);
+    const std::string first = dir.file("first.mp3"), second = dir.file("second.mp3");
+    ASSERT_TRUE(test::writeToneMp3(first, 440.0, 0.5, 44100, 2));
+    ASSERT_TRUE(test::writeToneMp3(second, 440.0, 0.5, c.secondRate, c.secondChannels));
+    const std::string joined = dir.file(std::string(c.name) + ".mp3");
+    {
+      std::ofstream out(joined, std::ios::binary);
+      out << std::ifstream(first, std::ios::binary).rdbuf()
+          << std::ifstream(second, std::ios::binary).rdbuf();
+    }
+    auto request = loadAndWait("file:///" + joined, AudioType::MPEG);
+    ASSERT_EQ(request->error(), "");
+    ASSERT_NE(request->clip(), nullptr);
+    EXPECT_EQ(request->clip()->channels(), 2);
+    EXPECT_NEAR(request->clip()->lengthSeconds(), 1.0, 0.1);
+  }
+}
+
 TEST_F(ClipLoaderTest, ReachesFilesThroughEscapedAddresses) {
   const std::string path = dir.file("my song #1.mp3");
   ASSERT_TRUE(test::writeToneMp3(path, 440.0, 0.5, 22050, 1));

@@ -96,6 +96,8 @@ TEST_F(ControlSessionTest, MalformedRequestsAnswerAnErrorEchoingTheId) {
       {"{\"cmd\":\"list\",\"id\":" + std::string(65, '[') + std::string(65, ']') + "}",
        "nested deeper than 64"},
       {std::string(ControlSession::kMaxLineBytes + 1, ' '), "longer than 16 MB"},
+      // A number past the range of a double is no parse error but out of range.
+      {"{\"cmd\":\"list\",\"x\":1e466}", "malformed request"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

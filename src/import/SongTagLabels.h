@@ -1,0 +1,38 @@
+#pragma once
+// Shows what the songs' tags say: each song entry reads "Title - Artist  3:40" (the file name
+// when the file has no title), and the now-playing line "Title - Artist" with the album. The
+// song's own name stays its file name; only the labels change. Runs after the controller each
+// frame, so the now-playing line it sets is the one drawn.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace orbitone {
+
+class Script;
+class TagLibrary;
+
+class SongTagLabels : public Component {
+ public:
+  const char* typeName() const override { return "SongTagLabels"; }
+
+  Script* player = nullptr;
+  TagLibrary* library = nullptr;  // the shared one when null
+
+  // The texts for one song: the list entry's and the now-playing line's.
+  static std::string entryText(const struct AudioTags* tags, const std::string& fileName);
+  static std::string nowPlayingText(const struct AudioTags* tags, const std::string& fileName);
+
+ protected:
+  void onLateFrame() override;
+
+ private:
+  void relabelEntries();
+
+  std::uint64_t seenVersion_ = ~std::uint64_t(0);
+  std::size_t seenCount_ = 0;
+  const void* seenFirst_ = nullptr;
+};
+
+}  // namespace orbitone

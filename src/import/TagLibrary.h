@@ -1,0 +1,55 @@
+#pragma once
+// The tags of every song the app has been shown, read on a thread of their own so a list of
+// thousands fills without holding up a frame. Ask for a path; its tags arrive a little later.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioTags.h"
+
+namespace orbitone {
+
+class TagLibrary {
+ public:
+  static TagLibrary& shared();
+
+  TagLibrary();
+  ~TagLibrary();
+  TagLibrary(const TagLibrary&) = delete;
+  TagLibrary& operator=(const TagLibrary&) = delete;
+
+  // Main thread. The tags once read (empty fields for a file that could not be read);
+  // nullptr until then, the path being queued the first time it is asked for.
+  const AudioTags* find(const std::string& path);
+  // Main thread, once per frame: takes what the reader has finished. True when anything new
+  // arrived.
+  bool collect();
+  // Increases whenever collect() brings something new.
+  std::uint64_t version() const { return version_; }
+  // Waits until every path asked for so far has been read (tests, benchmarks).
+  void waitUntilIdle();
+
+ private:
+  void run();
+
+  std::unordered_map<std::string, AudioTags> known_;  // main thread
+  std::unordered_map<std::string, bool> asked_;       // main thread
+  std::uint64_t version_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::string> queue_;
+  std::vector<std::pair<std::string, AudioTags>> done_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread reader_;
+};
+
+}  // namespace orbitone
