@@ -19,6 +19,8 @@
 #include "app/WindowShell.h"
 #include "app/WindowState.h"
 #include "app/WindowTheme.h"
+#include "app/WindowQueuePanel.h"
+#include "app/WindowSharing.h"
 #include "app/WindowVisualSets.h"
 #include "app/WindowWidgets.h"
 #include "import/FolderImport.h"
@@ -103,6 +105,8 @@ class WindowRun {
         target_(*context_),
         overlay_(*context_, runtime_),
         shell_(runtime_, parts_, registry_),
+        queuePanel_(runtime_, parts_),
+        sharing_(parts_.sharing),
         visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
@@ -290,6 +294,10 @@ class WindowRun {
     f.choosing = import_.chooserOpen();
     f.fullscreen = fullscreen_;
     const WindowLayout layout = shell_.draw(f);
+    // The clip queue's own panel shows beside the playlist tab; share and save ask their
+    // questions over everything.
+    if (shell_.showsQueue()) queuePanel_.draw();
+    sharing_.draw();
     import_.drawDialogs();
     overlay_.endFrame();
     visualSets_.remember();
@@ -382,6 +390,8 @@ class WindowRun {
   WindowTarget target_;
   WindowOverlay overlay_;
   WindowShell shell_;
+  WindowQueuePanel queuePanel_;
+  WindowSharing sharing_;
   WindowVisualSets visualSets_;
   WindowMusicImport import_;
   WindowDesktop desktop_;

@@ -84,6 +84,13 @@ bool WindowShell::helpShown() const {
   return help && help->showing();
 }
 
+bool WindowShell::showsQueue() const {
+  const ShellParts& s = parts_.shell;
+  if (!shown(s.chrome) || !s.currentTab || s.currentTab() != ShellTab::PlayList) return false;
+  const PanelAnimator* panel = s.panelAnimators[static_cast<int>(ShellTab::PlayList)];
+  return panel && panel->showing();
+}
+
 WindowLayout WindowShell::draw(const Frame& f) {
   fullscreen_ = f.fullscreen;
   ShellParts& s = parts_.shell;

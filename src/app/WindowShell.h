@@ -53,6 +53,8 @@ class WindowShell {
     return w;
   }
   bool helpShown() const;
+  // The clip queue's panel belongs beside the playlist tab while the panels show.
+  bool showsQueue() const;
 
   // Drawn beside "Add music": the other ways to import.
   std::function<void()> importButtons;

@@ -86,6 +86,13 @@ struct QueueWidgets {
   Button* showVolume = nullptr;
   Slider* duration = nullptr;
   Slider* volumeBar = nullptr;
+  // Its recordings.
+  Button* videoStart = nullptr;
+  Button* videoStop = nullptr;
+  Button* videoCancel = nullptr;
+  Button* soundStart = nullptr;
+  Button* soundStop = nullptr;
+  Button* soundCancel = nullptr;
 };
 
 struct ScreenParts {

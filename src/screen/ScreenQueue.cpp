@@ -79,6 +79,20 @@ void buildQueueScreen(Runtime& rt, SceneObject* canvas, SceneObject* templates,
   if (parts.script)
     parts.script->addToQueue = [queue](const std::string& path) { queue->QueueFile(path); };
 
+  // The queue player's recordings: its share and save buttons (made with the recording
+  // windows) move here, beside buttons that start and end its recordings.
+  if (SceneObject* record = rt.find("/Canvas/RecordWindows/Queue")) {
+    record->setParent(panel);
+    record->setName("Record");
+    record->setActive(true);
+    w.videoStart = addButton(rt, record, "VideoStart", "Record video");
+    w.videoStop = addButton(rt, record, "VideoStop", "Stop");
+    w.videoCancel = addButton(rt, record, "VideoCancel", "Cancel");
+    w.soundStart = addButton(rt, record, "SoundStart", "Record sound");
+    w.soundStop = addButton(rt, record, "SoundStop", "Finish");
+    w.soundCancel = addButton(rt, record, "SoundCancel", "Cancel");
+  }
+
   // Share and save for both players' recordings.
   parts.sharing = rt.createObject("Sharing", canvas)->add<DesktopSharing>();
   queue->sharing = parts.sharing;
@@ -161,6 +175,15 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
   registry.bind(*w.volumeUp, volumeUp);
   registry.bind(*w.volumeDown, volumeDown);
   registry.bind(*w.showVolume, showPanel);
+  if (w.videoStart) {
+    registry.bind(*w.videoStart, t.addOperation("startRecord", [q] { q->startRecord(); }));
+    registry.bind(*w.videoStop, t.addOperation("StopRecord", [q] { q->StopRecord(); }));
+    registry.bind(*w.videoCancel, t.addOperation("CancelRecord", [q] { q->CancelRecord(); }));
+    registry.bind(*w.soundStart, t.addOperation("OnRecordAudioButtonClick",
+                                                [q] { q->OnRecordAudioButtonClick(); }));
+    registry.bind(*w.soundStop, t.addOperation("FinishRecording", [q] { q->FinishRecording(); }));
+    registry.bind(*w.soundCancel, t.addOperation("OncancelClick", [q] { q->OncancelClick(); }));
+  }
   registry.bind(*w.duration, setDuration);
   registry.bind(*w.volumeBar, setVolume);
 

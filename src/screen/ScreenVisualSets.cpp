@@ -293,7 +293,7 @@ void buildKochBoxSet(Builder& b, SceneObject* set, Camera* mainCamera, ScreenPar
     const glm::vec3 c(f.color);
     b.trail(f.name, trailGroup,
             figure(f.axis, G::Square, corner, kochBump(), {{true, 1.0f}, {false, 0.5f}}, 0),
-            {gradient({c, kIce}), f.bands, {7.0f, 24.0f}, {0.25f, 0.7f}, {0.6f, 1.3f}, 14.0f},
+            {gradient({c, kIce}), f.bands, {7.0f, 24.0f}, {0.25f, 0.7f}, {0.6f, 1.3f}, 10.0f},
             f.at);
   }
   SceneObject* corners = b.node("Corners", tumbleObject);
@@ -425,7 +425,7 @@ void buildCirclesSet(Builder& b, SceneObject* set, ScreenParts& parts) {
     t->_scaleBuffer = true;
     t->_thresholdScale = 0.02f;
     t->_scaleStart = 0.3f;
-    t->_scaleMinMax = {0.2f, 11.0f};
+    t->_scaleMinMax = {0.2f, 8.0f};
     o->setActive(i == 0);
     select->_preset[i] = o;
     v.tangentCircles.push_back(t);
@@ -440,7 +440,7 @@ void buildRaysSet(Builder& b, SceneObject* set, ScreenParts& parts) {
   rays->_audioPeer = b.peer;
   rays->_rayCount = 64;
   rays->_innerRadius = 2.6f;
-  rays->_lengthMinMax = {1.2f, 15.5f};
+  rays->_lengthMinMax = {2.0f, 15.5f};
   rays->_widthMinMax = {0.1f, 0.45f};
   rays->_emissionMultiplier = 3.2f;
   rays->_rotateSpeed = 24.0f;

@@ -162,6 +162,14 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
                               {.path = queuePanel + "VolumePanel/VolumeBar", .slide = 60.0f},
                               {.path = queuePanel + "Volume"},
                               {.path = queuePanel + "VolumeInfo/Show"},
+                              {.path = queuePanel + "Record/VideoStart"},
+                              {.path = queuePanel + "Record/VideoStop"},
+                              {.path = queuePanel + "Record/VideoStart"},
+                              {.path = queuePanel + "Record/VideoCancel"},
+                              {.path = queuePanel + "Record/SoundStart"},
+                              {.path = queuePanel + "Record/SoundStop"},
+                              {.path = queuePanel + "Record/SoundStart"},
+                              {.path = queuePanel + "Record/SoundCancel"},
                           });
   // The visual sets, each with its presets in an order where every press changes something.
   const std::string spectrum = "/Canvas/Spectrum/";
@@ -277,11 +285,11 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
       {audio + "Share", "Script.OnAudioShareButtonClick"},
       {audio + "Save", "Script.OnAudioSaveToCameraRollButtonClick"},
       {audio + "Save", "Script.SaveAudioFile"},
-      {"/Canvas/RecordWindows/Queue/Share", "MusicManager.OnShareButtonClick"},
-      {"/Canvas/RecordWindows/Queue/Save", "MusicManager.OnSaveToCameraRollButtonClick"},
-      {"/Canvas/RecordWindows/Queue/AudioShare", "MusicManager.OnAudioShareButtonClick"},
-      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.OnAudioSaveToCameraRollButtonClick"},
-      {"/Canvas/RecordWindows/Queue/AudioSave", "MusicManager.SaveAudioFile"},
+      {"/Canvas/QueuePanel/Record/Share", "MusicManager.OnShareButtonClick"},
+      {"/Canvas/QueuePanel/Record/Save", "MusicManager.OnSaveToCameraRollButtonClick"},
+      {"/Canvas/QueuePanel/Record/AudioShare", "MusicManager.OnAudioShareButtonClick"},
+      {"/Canvas/QueuePanel/Record/AudioSave", "MusicManager.OnAudioSaveToCameraRollButtonClick"},
+      {"/Canvas/QueuePanel/Record/AudioSave", "MusicManager.SaveAudioFile"},
   };
   std::multiset<std::pair<std::string, std::string>> shareAndSaveBound;
   for (const WidgetBinding& b : registry.bindings()) {
