@@ -64,24 +64,14 @@ void drawEntries(FileBrowser& browser, bool& scrollToCursor) {
   if (activated < entries.size()) browser.activate(activated);
 }
 
-void handleKeys(FileBrowser& browser, bool& scrollToCursor, bool& focusPath) {
-  const ImGuiIO& io = ImGui::GetIO();
+// `pathActive`: the path field has the keyboard this frame, and so the keys.
+void handleKeys(FileBrowser& browser, bool pathActive, bool& scrollToCursor) {
   if (pressed(ImGuiKey_Escape)) {
     browser.cancel();
     return;
   }
-  if (io.WantTextInput) return;  // the path field has the keys
-  // Typing a path starts in the path field, with what was typed. The field takes the focus a
-  // frame later; what is typed until then is kept for it.
-  for (int i = 0; i < io.InputQueueCharacters.Size; ++i) {
-    const ImWchar c = io.InputQueueCharacters[i];
-    if (!focusPath && (c == '/' || c == '~')) {
-      browser.pathField.clear();
-      focusPath = true;
-    }
-    if (focusPath && c < 0x80) browser.pathField += static_cast<char>(c);
-  }
-  if (focusPath) return;
+  if (pathActive) return;
+  const ImGuiIO& io = ImGui::GetIO();
   if (pressed(ImGuiKey_DownArrow)) {
     browser.moveCursor(1, io.KeyShift);
     scrollToCursor = true;
@@ -112,23 +102,12 @@ void handleKeys(FileBrowser& browser, bool& scrollToCursor, bool& focusPath) {
   }
 }
 
-// Puts the cursor after what was typed before the field had the focus, instead of selecting it.
-int cursorToEnd(ImGuiInputTextCallbackData* data) {
-  bool& pending = *static_cast<bool*>(data->UserData);
-  if (pending) {
-    data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-    pending = false;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void drawFileBrowser(FileBrowser& browser) {
   if (!browser.isOpen()) return;
   static bool scrollToCursor = false;
-  static bool focusPath = false;
-  static bool placeCursor = false;
+
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const ImVec2 size(std::min(760.0f, display.x - 32.0f), std::min(520.0f, display.y - 32.0f));
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
@@ -150,16 +129,12 @@ void drawFileBrowser(FileBrowser& browser) {
   ImGui::TextUnformatted(browser.folder().c_str());
 
   ImGui::SetNextItemWidth(-1.0f);
-  if (focusPath) {
-    ImGui::SetKeyboardFocusHere();
-    focusPath = false;
-    placeCursor = true;
-  }
-  if (ImGui::InputTextWithHint(
-          "##path", "Type a path (or press / or ~) and Enter", &browser.pathField,
-          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, &cursorToEnd,
-          &placeCursor))
+  if (ImGui::InputTextWithHint("##path", "Type a path and press Enter", &browser.pathField,
+                               ImGuiInputTextFlags_EnterReturnsTrue))
     browser.submitPath();
+  // Enter ends the field's editing in the same frame: that key press is the field's, not the
+  // list's.
+  const bool pathActive = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
 
   const float footer = ImGui::GetFrameHeightWithSpacing() * 2.0f + 8.0f;
   ImGui::BeginChild("places", ImVec2(150.0f, -footer), true);
@@ -194,7 +169,7 @@ void drawFileBrowser(FileBrowser& browser) {
   if (ImGui::Button("Cancel", ImVec2(96.0f, 0.0f)) || !keepOpen) browser.cancel();
 
   if (browser.isOpen() && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows))
-    handleKeys(browser, scrollToCursor, focusPath);
+    handleKeys(browser, pathActive, scrollToCursor);
   ImGui::End();
 }
 

@@ -3,8 +3,8 @@
 // clicks and keys: shortcut links on the left, the folder's entries in the middle, the path
 // field on top, the filter list and the answer buttons below.
 //   Up/Down move (Shift extends), Enter opens or chooses, Backspace goes up, Ctrl+A selects
-//   all, Space toggles the entry under the cursor, typing / or ~ starts a path in the path
-//   field, Escape cancels.
+//   all, Space toggles the entry under the cursor, Escape cancels; a path typed in the path
+//   field and Enter go there (a folder) or choose it (a file).
 namespace orbitone {
 
 class FileBrowser;
