@@ -6,8 +6,7 @@
 #
 #   bench/render_speed.sh [BUILD_DIR] [SONG_SECONDS]
 #
-# Needs ffmpeg and ffprobe. The encode-only run decodes the render's file on two other cores
-# (when the machine has them) and pipes the frames into an encoder pinned to cores 0 and 1.
+# Needs ffmpeg, bc and python3, and bench_app built (the encode-only limit and the encode's PSNR).
 set -euo pipefail
 
 build=${1:-build}
@@ -24,9 +23,6 @@ ffmpeg -loglevel error -f lavfi -i \
   -f lavfi -i "anoisesrc=d=$seconds:a=0.03:r=44100" \
   -filter_complex "[0][1]amix=inputs=2:normalize=0" -c:a libmp3lame -b:a 192k "$song"
 
-other_cores=""
-if [ "$(nproc --all)" -ge 4 ]; then other_cores="2,3"; fi
-
 wall() {  # wall seconds of the command
   local start end
   start=$(date +%s.%N)
@@ -36,34 +32,35 @@ wall() {  # wall seconds of the command
 }
 ratio() { echo "scale=2; $1 / $2" | bc -l; }
 
-printf '%-10s %10s %14s %12s %16s\n' size render showspectrum encode-only render/encode-only
+# The encode-only limit: the renderer's own frames of the screen and the song's sound through
+# the render's encoder settings (bench/app/EncodeLimitBench.cpp), with the encode's luma PSNR.
+parse_limits() {
+  python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    w, h = b["name"].split("/")[1:3]
+    print("%sx%s %.2f %.1f %.0f" % (w, h, b["x_real_time"], b["psnr_y_db"], b["bit_rate"]))'
+}
+limits=$(taskset -c 0,1 "$build/bench/bench_app" --benchmark_filter=EncodeLimit \
+  --benchmark_format=json 2>/dev/null | parse_limits)
+
+printf '%-10s %9s %13s %12s %13s %10s %9s\n' size render showspectrum encode-only \
+  render/limit bit/s "PSNR(Y)"
 for size in 640x480 1920x1080; do
   w=${size%x*}
   h=${size#*x}
   # The render's own choices: superfast up to 720p, ultrafast above, and its default bit rate.
   if [ $((w * h)) -gt $((1280 * 720)) ]; then preset=ultrafast bpp=0.16; else preset=superfast bpp=0.14; fi
   bitrate=$(printf '%.0f' "$(echo "$bpp * $w * $h * 24" | bc -l)")
-  x264=(-c:v libx264 -preset "$preset" -b:v "$bitrate" -bf 0 -g 48 -keyint_min 48
-        -x264-params scenecut=0 -pix_fmt yuv420p)
-  aac=(-c:a aac -aac_coder fast -b:a 128k)
-
   render_s=$(wall taskset -c 0,1 "$app" render "$song" -o "$work/render.mp4" -y --size "$size" --fps 24)
   spectrum_s=$(wall taskset -c 0,1 ffmpeg -y -i "$song" -filter_complex \
     "[0:a]showspectrum=s=$size:slide=scroll:mode=combined,fps=24,format=yuv420p[v]" \
-    -map "[v]" -map 0:a "${x264[@]}" "${aac[@]}" "$work/spectrum.mp4")
-  if [ -n "$other_cores" ]; then
-    encode_s=$(wall bash -c "taskset -c $other_cores ffmpeg -loglevel error -i '$work/render.mp4' \
-      -c:v rawvideo -c:a pcm_f32le -f nut - | taskset -c 0,1 ffmpeg -y -f nut -i - \
-      ${x264[*]} ${aac[*]} '$work/encoded.mp4'")
-  else
-    ffmpeg -loglevel error -y -i "$work/render.mp4" -c:v rawvideo -c:a pcm_f32le "$work/raw.nut"
-    encode_s=$(wall taskset -c 0,1 ffmpeg -y -i "$work/raw.nut" "${x264[@]}" "${aac[@]}" \
-      "$work/encoded.mp4")
-    rm -f "$work/raw.nut"
-  fi
-  printf '%-10s %9sx %13sx %11sx %16s\n' "$size" "$(ratio "$seconds" "$render_s")" \
-    "$(ratio "$seconds" "$spectrum_s")" "$(ratio "$seconds" "$encode_s")" \
-    "$(ratio "$render_s" "$encode_s")"
+    -map "[v]" -map 0:a -c:v libx264 -preset "$preset" -b:v "$bitrate" -bf 0 -g 48 \
+    -keyint_min 48 -x264-params scenecut=0 -c:a aac -aac_coder fast -b:a 128k "$work/spectrum.mp4")
+  read -r _ limit psnr limit_bitrate < <(echo "$limits" | grep "^$size ")
+  render_x=$(ratio "$seconds" "$render_s")
+  printf '%-10s %8sx %12sx %11sx %13s %10s %9s\n' "$size" "$render_x" \
+    "$(ratio "$seconds" "$spectrum_s")" "${limit}" "$(ratio "$render_x" "$limit")" \
+    "$limit_bitrate" "${psnr} dB"
 done
 
 for ext in m4a wav flac mp3; do

@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GraphicsContext.h"
 #include "screen/AppCore.h"
+#include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
@@ -54,6 +55,7 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
       return session.handleLine(line);
     };
     while (!session.quitRequested() && !AppLifecycle::quitRequested()) socket.pump(serve, 250);
+    finishRecordingsBeforeQuit(app.screen(), runtime);
     return 0;
   }
 
@@ -69,6 +71,7 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     answers << session.handleLine(line) << '\n' << std::flush;
   }
+  finishRecordingsBeforeQuit(app.screen(), runtime);
   return 0;
 }
 

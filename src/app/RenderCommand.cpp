@@ -537,10 +537,7 @@ int runRender(const RenderOptions& options) {
         if (const auto& load = script.pendingLoad(); load && !load->done()) load->wait();
         runtime.step();
         // Give the encoder room: a render runs faster than real time, a recording must not.
-        for (int wait = 0; wait < 5000; ++wait) {
-          if (recorder->queuedFrames() * 2 < recorder->frameBacklogCapacity()) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        recorder->waitForRoom();
         if (script._currentIndex != previousIndex) {
           if (previousIndex >= 0 && previousIndex < songCount)
             doneSeconds += playlist[static_cast<std::size_t>(previousIndex)].seconds;

@@ -43,6 +43,7 @@
 #include "screen/Screen.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
+#include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
@@ -170,6 +171,7 @@ class WindowRun {
       ++frames;
     }
     saveState();
+    finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
     logInfo("Window closed after ", frames, " frames",
             s.CurrentSongText && !s.CurrentSongText->text().empty()

@@ -66,6 +66,29 @@ void drawSongs(Script& s, float height) {
   ImGui::EndChild();
 }
 
+// Clearing empties the list and saves it, so it asks first.
+void drawClearWithConfirmation(Button* clear) {
+  constexpr const char* kQuestion = "Clear the song list?";
+  const bool usable = clear && clear->interactable() && clear->isLive();
+  ImGui::BeginDisabled(!usable);
+  if (ImGui::Button("Clear")) ImGui::OpenPopup(kQuestion);
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("Remove every song from the list");
+  ImGui::EndDisabled();
+  if (ImGui::BeginPopupModal(kQuestion, nullptr,
+                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    ui::text("Every song leaves the list, also after a restart.");
+    ui::textDim("The music files themselves stay where they are.");
+    if (ImGui::Button("Clear the list")) {
+      clear->click();
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Keep it")) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+}
+
 }  // namespace
 
 void drawPlaylistPage(PageContext& page) {
@@ -95,8 +118,7 @@ void drawPlaylistPage(PageContext& page) {
   ui::button(ui::findButton(page.runtime, "/Canvas/Playlist/Delete"), "Delete",
              "Remove the selected song from the list");
   ImGui::SameLine();
-  ui::button(ui::findButton(page.runtime, "/Canvas/Playlist/Clear"), "Clear",
-             "Remove every song from the list");
+  drawClearWithConfirmation(ui::findButton(page.runtime, "/Canvas/Playlist/Clear"));
   if (page.choosing) ui::textDim("Importing...");
   if (shell.pulseHint && shell.pulseHint->ownActive())
     if (const Label* hint = shell.pulseHint->component<Label>()) ui::textDim(hint->text());

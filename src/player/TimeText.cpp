@@ -1,9 +1,11 @@
 #include "player/TimeText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace orbitone {
 
@@ -45,10 +47,33 @@ std::string FormatTimeText(float seconds) {
   return padded(hours, 1) + ":" + padded(minutes, 1) + ":" + padded(secs, 2);
 }
 
+const std::locale& UserLocale() {
+  static const std::locale locale = [] {
+    try {
+      return std::locale("");
+    } catch (const std::runtime_error&) {
+      return std::locale::classic();
+    }
+  }();
+  return locale;
+}
+
 std::string FormatGeneralNumber(float value) {
+  return FormatGeneralNumber(value, UserLocale());
+}
+
+std::string FormatGeneralNumber(float value, const std::locale& locale) {
+  // Written without any locale (as "%.7g" in "C"), whatever the process's C locale is, then
+  // given the locale's separator.
   char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-  return text;
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                     std::chars_format::general, 7);
+  std::string out(text, written.ptr);
+  const char point = std::use_facet<std::numpunct<char>>(locale).decimal_point();
+  if (point != '.')
+    for (char& c : out)
+      if (c == '.') c = point;
+  return out;
 }
 
 }  // namespace orbitone

@@ -46,7 +46,10 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
   for (Button* b : s.AudioShareSaveButtons) b->setInteractable(false);
   s.audioNotification = addHidden(rt, audio, "Notification");
 
-  auto* panels = windows->add<VideoPanelController>();
+  // The panel that offers the two recordings is an object of its own: its toggle must not
+  // hide or show the recording windows.
+  SceneObject* panel = addHidden(rt, canvas, "RecordPanel");
+  auto* panels = panel->add<VideoPanelController>();
   panels->videoRecWindow = video;
   panels->audioRecWindow = audio;
   panels->mainCanvas = rt.find("/Canvas/Player");

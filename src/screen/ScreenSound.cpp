@@ -28,6 +28,12 @@ void buildSoundStage(Runtime& rt, const ScreenConfig& config, ScreenParts& parts
   SceneObject* stage = rt.createObject("Stage");
   SceneObject* anchor = rt.createObject("ListenerAnchor", stage);
   anchor->setPosition(config.listenerPosition);
+  // Two listener objects, as manual mode needs: "Listener" hears (it is the one placed by the
+  // reference point "ListenerPoint"), and "DefaultListener" is the one automatic and manual
+  // mode move between the anchor and far away. Were they one object, manual mode would carry
+  // the only listener about 1,060 units from the song.
+  rt.createObject("ListenerPoint", stage)->setPosition(config.listenerPosition);
+  rt.createObject("DefaultListener", stage)->setPosition(config.listenerPosition);
   SceneObject* listenerObject = rt.createObject("Listener", stage);
   listenerObject->setPosition(config.listenerPosition);
   parts.listener = listenerObject->add<AudioListener>();
@@ -119,8 +125,9 @@ void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& con
   SceneObject* manualRoot = rt.createObject("ManualMode", canvas);
   parts.manual = manualRoot->add<ManualHandler>();
   parts.manual->SoundControlled = parts.songSource ? &parts.songSource->object() : nullptr;
-  parts.manual->defaultListner = parts.listener ? &parts.listener->object() : nullptr;
-  parts.manual->listner = parts.manual->defaultListner;
+  parts.manual->defaultListner = rt.find("/Stage/DefaultListener");
+  parts.manual->listner = rt.find("/Stage/ListenerPoint");
+  parts.manual->controlledlistener = parts.listener ? &parts.listener->object() : nullptr;
   parts.manual->originalListeneranchor = rt.find("/Stage/ListenerAnchor");
   parts.manual->drag = drag;
   parts.manual->speedChange = parts.orbit;

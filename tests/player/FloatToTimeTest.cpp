@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <locale>
+
 #include <limits>
 
 #include "player/Script.h"
@@ -34,12 +36,28 @@ TEST(FloatToTime, NonFiniteShowsZeroInsteadOfFailing) {
   EXPECT_EQ(Script::FloatToTime(std::numeric_limits<float>::infinity()), "0:00");
 }
 
-TEST(GeneralNumber, WritesUpToSevenSignificantDigits) {
-  EXPECT_EQ(FormatGeneralNumber(1.0f), "1");
-  EXPECT_EQ(FormatGeneralNumber(1.08f), "1.08");
-  EXPECT_EQ(FormatGeneralNumber(0.0f), "0");
-  EXPECT_EQ(FormatGeneralNumber(1.5f), "1.5");
-  EXPECT_EQ(FormatGeneralNumber(1.0f / 3.0f), "0.3333333");
+// A locale that writes decimals with a comma, as many users' do; built here so the test needs
+// no installed system locale.
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(GeneralNumber, WritesUpToSevenSignificantDigitsWithTheLocalesSeparator) {
+  const std::locale c = std::locale::classic();
+  const std::locale comma(std::locale::classic(), new CommaDecimals);
+  struct Case {
+    float value;
+    const char* inC;
+    const char* withComma;
+  };
+  for (const Case& k : {Case{1.0f, "1", "1"}, Case{1.08f, "1.08", "1,08"}, Case{0.0f, "0", "0"},
+                        Case{0.5f, "0.5", "0,5"}, Case{1.0f / 3.0f, "0.3333333", "0,3333333"},
+                        Case{1234567.0f, "1234567", "1234567"}, Case{-2.25f, "-2.25", "-2,25"}}) {
+    EXPECT_EQ(FormatGeneralNumber(k.value, c), k.inC);
+    EXPECT_EQ(FormatGeneralNumber(k.value, comma), k.withComma);
+  }
 }
 
 }  // namespace

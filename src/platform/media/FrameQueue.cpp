@@ -41,6 +41,7 @@ QueuedFrame* FrameQueue::pop() {
   QueuedFrame* frame = ring_[head_];
   head_ = (head_ + 1) % capacity_;
   --count_;
+  roomReady_.notify_all();
   return frame;
 }
 
@@ -61,6 +62,7 @@ void FrameQueue::wake() {
     woken_ = true;
   }
   workReady_.notify_one();
+  roomReady_.notify_all();
 }
 
 }  // namespace orbitone

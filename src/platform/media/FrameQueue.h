@@ -33,6 +33,13 @@ class FrameQueue {
   void recycle(QueuedFrame* frame);
   // Sleeps until a frame is queued, `wake()` is called or `timeout` passes.
   void waitForWork(std::chrono::milliseconds timeout);
+  // Frame loop: sleeps until fewer than `limit` frames are queued or `stop()` holds; woken by
+  // every frame the encoder takes and by wake().
+  template <class Stop>
+  void waitUntilQueuedBelow(std::size_t limit, Stop&& stop) {
+    std::unique_lock lock(mutex_);
+    while (count_ >= limit && !stop()) roomReady_.wait_for(lock, std::chrono::milliseconds(100));
+  }
   void wake();
 
  private:
@@ -40,6 +47,7 @@ class FrameQueue {
   const std::size_t capacity_;
   mutable std::mutex mutex_;
   std::condition_variable workReady_;
+  std::condition_variable roomReady_;
   std::vector<std::unique_ptr<QueuedFrame>> storage_;
   std::vector<QueuedFrame*> free_;
   std::vector<QueuedFrame*> ring_;  // fixed size capacity_, FIFO by head_/count_

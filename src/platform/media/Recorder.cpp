@@ -350,6 +350,12 @@ std::size_t Recorder::frameBacklogCapacity() const {
   return state_->frames.capacity();
 }
 
+void Recorder::waitForRoom() {
+  RecorderState& s = *state_;
+  s.frames.waitUntilQueuedBelow((s.frames.capacity() + 1) / 2,
+                                [&s] { return !s.accepting.load() || s.ended->load(); });
+}
+
 std::int64_t Recorder::frameIndexAt(double seconds) const {
   return slotAt(seconds, format_.frameRate);
 }

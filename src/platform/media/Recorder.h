@@ -84,6 +84,10 @@ class Recorder {
   // Frames waiting for the encoder, and how many may wait before new ones are dropped.
   std::size_t queuedFrames() const;
   std::size_t frameBacklogCapacity() const;
+  // Main thread, offline runs: blocks until the encoder has room for frames again (less than
+  // half the backlog queued) or the recording ends, so a run faster than the encoder never
+  // drops a frame. Returns at once when there is room.
+  void waitForRoom();
 
  protected:
   Recorder(RecordingFormat format, std::string path, std::unique_ptr<EncodingSink> sink);

@@ -180,5 +180,38 @@ TEST_F(MovieRecorderTest, SoundAtAnotherRateIsConvertedNotRelabelled) {
   EXPECT_GT(test::matchTone(samples, 2, 0, rate, 440.0, 4096).powerShare, 0.95);
 }
 
+// The CPU renderer's path: frames painted straight into the encoder's planes, as fast as the
+// loop can go, waiting for room instead of dropping; the picture comes back as painted.
+TEST_F(MovieRecorderTest, YuvFramesGoStraightToTheEncoderAndAFastLoopWaitsForRoom) {
+  constexpr int w = 160, h = 120, frames = 240;
+  MovieRecorder recorder(w, h, 24.0f, 48000, 2, 500000, 2, 128000);
+  for (int i = 0; i < frames; ++i) {
+    recorder.waitForRoom();
+    EXPECT_LT(recorder.queuedFrames() * 2, recorder.frameBacklogCapacity() + 1);
+    auto paint = [&](const YuvPlanes& p) {
+      EXPECT_EQ(p.width, w);
+      EXPECT_EQ(p.matrix, ColorMatrix::Bt601);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.y[y * p.yStride + x] = x < w / 2 ? 40 : 200;
+      for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 2; ++x) p.u[y * p.uStride + x] = p.v[y * p.vStride + x] = 128;
+    };
+    EXPECT_TRUE(recorder.addYuvFrame(i / 24.0, paint));
+  }
+  auto result = recorder.finish();
+  ASSERT_TRUE(test::waitFor(result));
+  ASSERT_TRUE(result->succeeded()) << result->error();
+  EXPECT_EQ(recorder.droppedFrames(), 0);
+  const auto file = test::probeMedia(result->path());
+  ASSERT_TRUE(file.find("h264"));
+  EXPECT_EQ(file.find("h264")->packets, frames);
+  int pw = 0, ph = 0;
+  const std::vector<std::uint8_t> picture = test::decodeVideoFrame(result->path(), 100, &pw, &ph);
+  ASSERT_EQ(pw, w);
+  // Studio-range 40 and 200 come back as dark and light grey.
+  EXPECT_NEAR(picture[(60 * w + 20) * 4], (40 - 16) * 255 / 219, 4);
+  EXPECT_NEAR(picture[(60 * w + 140) * 4], (200 - 16) * 255 / 219, 4);
+}
+
 }  // namespace
 }  // namespace orbitone
