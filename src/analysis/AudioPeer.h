@@ -57,6 +57,8 @@ class AudioPeer : public Component {
  private:
   // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeerTan.
   friend struct PeerSteps;
+  // The control interface reads the private fields too (read-only).
+  friend struct ControlSurface;
 };
 
 }  // namespace orbitone

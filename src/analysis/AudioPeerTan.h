@@ -58,6 +58,8 @@ class AudioPeerTan : public Component {
  private:
   // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeer.
   friend struct PeerSteps;
+  // The control interface reads the private fields too (read-only).
+  friend struct ControlSurface;
   // Starts the 8 bands' normalisation from `audioProfile` instead of 0; the 64 bands' and the
   // amplitude's highest values are left alone.
   void AudioProfile(float audioProfile);

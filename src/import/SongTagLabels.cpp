@@ -36,15 +36,21 @@ void SongTagLabels::onLateFrame() {
     seenFirst_ = first;
     relabelEntries();
   }
+  // The controller writes the playing clip's name (its file name) each frame; it is shown as
+  // that song's tags. Names are unique in the list, so the name finds the song.
   Label* now = player->CurrentSongText;
-  const int index = player->_currentIndex;
-  if (!now || index < 0 || index >= static_cast<int>(songs.size())) return;
-  const SongRef& song = songs[static_cast<std::size_t>(index)];
-  // The controller writes the clip's name each frame; it is replaced only while that is the
-  // current song's file name, so a clip still loading keeps its own text.
-  if (now->text() != song->GetName()) return;
-  const std::string text = nowPlayingText(tags.find(song->GetSavePath()), song->GetName());
-  if (text != now->text()) now->setText(text);
+  if (!now || now->text().empty() || now->text() == shownNow_) return;
+  if (now->text() != rawNow_ || tags.version() != nowVersion_) {
+    rawNow_ = now->text();
+    nowVersion_ = tags.version();
+    shownNow_ = rawNow_;
+    for (const SongRef& song : songs)
+      if (song->GetName() == rawNow_) {
+        shownNow_ = nowPlayingText(tags.find(song->GetSavePath()), rawNow_);
+        break;
+      }
+  }
+  if (shownNow_ != now->text()) now->setText(shownNow_);
 }
 
 void SongTagLabels::relabelEntries() {

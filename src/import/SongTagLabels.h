@@ -33,6 +33,9 @@ class SongTagLabels : public Component {
   std::uint64_t seenVersion_ = ~std::uint64_t(0);
   std::size_t seenCount_ = 0;
   const void* seenFirst_ = nullptr;
+  std::string rawNow_;    // the name the controller last wrote
+  std::string shownNow_;  // what it became
+  std::uint64_t nowVersion_ = 0;
 };
 
 }  // namespace orbitone

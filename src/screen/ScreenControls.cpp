@@ -15,6 +15,7 @@
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "recording/VideoPanelController.h"
+#include "screen/ControlSurface.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
 #include "spatial/EnableOrD.h"
@@ -317,6 +318,7 @@ void registerScreenControls(ControlRegistry& registry, ScreenParts& parts) {
   if (parts.queueAudio && parts.queueAudio->audioSource)
     registerSource(registry, *parts.queueAudio->audioSource);
   registerAnalysers(registry, parts);
+  registerControlSurface(registry, parts);
   if (parts.mainCamera) {
     Camera* main = parts.mainCamera;
     registry.addTarget("Camera:MainCamera").addField("enabled", [main] { return main->enabled(); });

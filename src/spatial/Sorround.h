@@ -46,6 +46,7 @@ class Sorround : public Component {
   void onFrame() override;
 
  private:
+  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   float pickHeight();
 
   Settings settings_;

@@ -78,6 +78,8 @@ class KochGenerator : public Component {
                           std::vector<glm::vec3>& out);
 
  protected:
+  // The control interface reads the protected and private fields too (read-only).
+  friend struct ControlSurface;
   void onLoad() override;
 
   // One generation step on a closed figure (last point equal to the first).

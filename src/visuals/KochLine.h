@@ -24,6 +24,7 @@ class KochLine : public KochGenerator {
   const MaterialRef& materialInstance() const { return _matInstance; }
 
  private:
+  friend struct ControlSurface;  // reads the private fields too (read-only)
   LineStroke* _lineRenderer = nullptr;
   std::vector<glm::vec3> _lerpPosition;
 

@@ -29,6 +29,10 @@ class HeadlessControlTest : public ::testing::Test {
   Json field(const std::string& name, const std::string& target = "Script") {
     return app.request({{"cmd", "get"}, {"target", target}, {"field", name}});
   }
+  // A widget or object field names its object; the object is read by that path.
+  Json objectOf(const std::string& name) {
+    return app.request({{"cmd", "get"}, {"path", field(name)["value"]}})["value"];
+  }
   Json step(int frames, double dt = 1.0 / 60.0) {
     return app.request({{"cmd", "step"}, {"frames", frames}, {"dt", dt}});
   }
@@ -66,7 +70,7 @@ TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
   EXPECT_EQ(call("PlaySong", {{{"song", 0}}}), Json::parse(R"({"ok":true,"result":null})"));
   ASSERT_TRUE(stepUntil([&] { return clipName() == "first.mp3"; }));
   EXPECT_EQ(field("_currentIndex")["value"], 0);
-  EXPECT_EQ(field("totalTime")["value"]["text"], "0:01");
+  EXPECT_EQ(objectOf("totalTime")["components"][0]["text"], "0:01");
 
   // Past the end of the first song, repeat-all moves on to the second.
   step(75);
@@ -88,11 +92,11 @@ TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
 }
 
 TEST_F(HeadlessControlTest, ButtonsAndSlidersOfTheScreenAreBoundToThePlayer) {
-  EXPECT_EQ(field("repeatAll")["value"]["active"], true);
-  EXPECT_EQ(field("repeatOne")["value"]["active"], false);
+  EXPECT_EQ(objectOf("repeatAll")["active"], true);
+  EXPECT_EQ(objectOf("repeatOne")["active"], false);
   EXPECT_EQ(app.request({{"cmd", "press"}, {"path", "/Canvas/Player/Repeat"}})["result"], true);
   EXPECT_EQ(field("_repeatMode")["value"], true);
-  EXPECT_EQ(field("repeatOne")["value"]["active"], true);
+  EXPECT_EQ(objectOf("repeatOne")["active"], true);
 
   std::string song = tone("long.mp3", 660.0, 4.0);
   call("AddSong", {song});
@@ -196,6 +200,67 @@ TEST_F(HeadlessControlTest, WriteFailuresAreAnsweredByTheRequestThatCausedThem) 
   EXPECT_EQ(shot["ok"], false) << shot;
   EXPECT_NE(shot.value("error", "").find("No space left"), std::string::npos) << shot;
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+TEST_F(HeadlessControlTest, EveryOperationAndFieldOfTheComponentsIsReachable) {
+  Json targets = app.request({{"cmd", "list"}})["targets"];
+  auto find = [&](const std::string& name) -> Json {
+    for (const auto& t : targets)
+      if (t["name"] == name || t["name"].get<std::string>().starts_with(name + ":")) return t;
+    return nullptr;
+  };
+  struct Expect {
+    std::string target;
+    std::vector<std::string> operations, fields;
+  };
+  const std::vector<Expect> expected = {
+      {"Script",
+       {"GetCurrentProgress", "OpenAnotherExplorer", "AddPlayListButton", "m_Title"},
+       {"currentSongs", "audioPlayer", "ProgressSlider", "camrecorder", "tabnew", "PlaySprite"}},
+      {"AudioPeer",
+       {},
+       {"_freqBand", "_bandBuffer", "_freqBandHighest", "_AmplitudeHighest", "channel"}},
+      {"AudioPeerTan", {"AudioProfile"}, {"_freqBand", "_audioProfile"}},
+      {"KochLine",
+       {"BezierCurve", "lerpPoints"},
+       {"axis", "initiator", "_initiatorSize", "_keys", "_startGen", "_bezierVertexCount",
+        "_position", "_targetPosition", "_bezierPosition", "_generationCount", "_lerpPosition",
+        "_audioBand", "_material"}},
+      {"Sorround", {"SpeedCase"}, {"SpeedText", "Turret", "height", "time"}},
+      {"EnableOrD", {"Enable3d", "Disable3d"}, {"slider", "enable3d", "disable3d"}},
+  };
+  for (const Expect& e : expected) {
+    SCOPED_TRACE(e.target);
+    Json t = find(e.target);
+    ASSERT_FALSE(t.is_null());
+    for (const auto& op : e.operations) {
+      bool found = false;
+      for (const auto& o : t["operations"]) found |= o["name"] == op;
+      EXPECT_TRUE(found) << op;
+    }
+    for (const auto& f : e.fields) {
+      EXPECT_NE(std::find(t["fields"].begin(), t["fields"].end(), f), t["fields"].end()) << f;
+      Json got = app.request({{"cmd", "get"}, {"target", t["name"]}, {"field", f}});
+      EXPECT_EQ(got["ok"], true) << f << ": " << got;
+    }
+  }
+  // References read as the path of their object, which reads as the widget.
+  for (const auto& [target, name] :
+       {std::pair{"Script", "ProgressSlider"}, std::pair{"EnableOrD", "slider"}}) {
+    Json path = field(name, target)["value"];
+    ASSERT_TRUE(path.is_string()) << name << ": " << path;
+    Json object = app.request({{"cmd", "get"}, {"path", path}})["value"];
+    EXPECT_EQ(object["components"][0]["type"], "Slider") << name << ": " << object;
+  }
+  EXPECT_TRUE(field("Turret", "Sorround")["value"].is_string());
+  // Private analyser state reads as it is: eight bands.
+  EXPECT_EQ(field("_freqBandHighest", "AudioPeer")["value"].size(), 8u);
+  EXPECT_EQ(
+      app.request({{"cmd", "call"},
+                   {"target", find("KochLine")["name"]},
+                   {"op", "BezierCurve"},
+                   {"args", Json::array({Json::parse("[[0,0,0],[1,0,0],[2,0,0]]"), 4})}})["ok"],
+      true);
 }
 
 TEST_F(HeadlessControlTest, QuitAnswersAndEndsTheRun) {

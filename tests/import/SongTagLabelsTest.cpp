@@ -52,12 +52,14 @@ TEST_F(SongTagLabelsTest, EntriesAndNowPlayingShowTagsOrTheFileName) {
   EXPECT_EQ(text(2), "broken.mp3");
   EXPECT_EQ(player->_currentPlayList._songs[0]->GetName(), "tagged.flac") << "names stay";
 
-  // The controller writes the clip's name; the tags replace it for the current song.
-  player->_currentIndex = 0;
-  player->CurrentSongText->setText("tagged.flac");
-  runtime->stepFrames(1);
-  EXPECT_EQ(player->CurrentSongText->text(), "A Tone - The Artist (Some Album)");
+  // The controller writes the playing clip's name each frame; it shows as that song's tags,
+  // also while another song is loading (the index has moved on, the clip not yet).
   player->_currentIndex = 1;
+  for (int frame = 0; frame < 2; ++frame) {
+    player->CurrentSongText->setText("tagged.flac");
+    runtime->stepFrames(1);
+    EXPECT_EQ(player->CurrentSongText->text(), "A Tone - The Artist (Some Album)");
+  }
   player->CurrentSongText->setText("plain.mp3");
   runtime->stepFrames(1);
   EXPECT_EQ(player->CurrentSongText->text(), "plain.mp3");

@@ -1,6 +1,7 @@
 #pragma once
 // How values read through the control interface: numbers, text and flags as themselves, vectors
-// as arrays, widgets as their state, screen objects as {"path","active"}, containers as arrays.
+// as arrays, a reference to a screen object or component (a pointer) as its object's path,
+// containers as arrays.
 // Types of the system get a reading by an ADL `to_json(Json&, const T&)` next to the type; that
 // is also how a pointer or shared_ptr to such a type reads.
 #include <array>
@@ -70,9 +71,10 @@ Json controlValuePointer(const T* pointer) {
     to_json(j, *pointer);
     return j;
   } else if constexpr (std::is_base_of_v<SceneObject, T>) {
-    return objectState(pointer);
+    // A reference names its object; `get` with that path reads the object itself.
+    return pointer->path();
   } else if constexpr (std::is_base_of_v<Component, T>) {
-    return componentState(pointer);
+    return pointer->object().path();
   } else {
     return controlValue(*pointer);
   }
@@ -108,8 +110,10 @@ Json controlValue(const T& value) {
     Json j;
     to_json(j, value);
     return j;
-  } else if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
-    return controlValuePointer(&value);
+  } else if constexpr (std::is_base_of_v<SceneObject, T>) {
+    return objectState(&value);
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    return componentState(&value);
   } else {
     return Json(value);  // the type's own to_json
   }

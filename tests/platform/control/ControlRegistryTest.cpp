@@ -136,7 +136,7 @@ TEST_F(ControlRegistryTest, ListShowsOperationsWithArgumentTypesAndFields) {
   EXPECT_EQ(play["args"], Json::array({"track"}));
 }
 
-TEST(ControlValueTest, WidgetsObjectsVectorsAndRecordsReadAsTheirState) {
+TEST(ControlValueTest, WidgetsAndObjectsReadAsTheirStateAndReferencesAsTheirPath) {
   Runtime runtime;
   SceneObject* panel = runtime.createObject("Panel");
   auto* label = runtime.createObject("Time", panel)->add<Label>("1:05");
@@ -146,18 +146,23 @@ TEST(ControlValueTest, WidgetsObjectsVectorsAndRecordsReadAsTheirState) {
   auto* image = runtime.createObject("Cover", panel)->add<Image>(Sprite{"pause"});
   panel->setActive(false);
 
-  Json l = controlValue(label);
+  Json l = controlValue(*label);
   EXPECT_EQ(l["text"], "1:05");
   EXPECT_EQ(l["active"], false);  // its panel is hidden
-  Json s = controlValue(slider);
+  Json s = controlValue(*slider);
   EXPECT_EQ(s["value"], 30.0);
   EXPECT_EQ(s["min"], 0.0);
   EXPECT_EQ(s["max"], 90.0);
-  EXPECT_EQ(controlValue(button)["interactable"], false);
-  EXPECT_EQ(controlValue(image)["sprite"], "pause");
-  Json o = controlValue(panel);
+  EXPECT_EQ(controlValue(*button)["interactable"], false);
+  EXPECT_EQ(controlValue(*image)["sprite"], "pause");
+  Json o = controlValue(*panel);
   EXPECT_EQ(o["path"], "/Panel");
   EXPECT_EQ(o["active"], false);
+  // A field holding a widget or an object (a reference) reads as the object's path.
+  EXPECT_EQ(controlValue(label), "/Panel/Time");
+  EXPECT_EQ(controlValue(panel), "/Panel");
+  EXPECT_EQ(controlValue(std::vector<Button*>{button, nullptr}),
+            Json::parse(R"(["/Panel/Share",null])"));
   EXPECT_TRUE(controlValue(static_cast<Label*>(nullptr)).is_null());
 
   EXPECT_EQ(controlValue(glm::vec3(1, 2, 3)), Json::parse("[1.0,2.0,3.0]"));

@@ -1,0 +1,247 @@
+#include "screen/ControlSurface.h"
+
+#include "analysis/AudioPeer.h"
+#include "analysis/AudioPeerTan.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SpatialAudioSettings.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/control/ControlValue.h"
+#include "platform/media/Recorder.h"
+#include "platform/media/RecordingClock.h"
+#include "platform/render/LineStroke.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "player/Script.h"
+#include "screen/PlayerControlJson.h"
+#include "screen/Screen.h"
+#include "spatial/EnableOrD.h"
+#include "spatial/Sorround.h"
+#include "visuals/KochGenerator.h"
+#include "visuals/KochLine.h"
+
+namespace orbitone {
+
+namespace {
+
+Json keysOf(const std::vector<CurveKey>& keys) {
+  Json out = Json::array();
+  for (const CurveKey& k : keys)
+    out.push_back({{"time", k.time},
+                   {"value", k.value},
+                   {"inTangent", k.inTangent},
+                   {"outTangent", k.outTangent}});
+  return out;
+}
+
+Json materialName(const MaterialRef& material) {
+  return material ? Json(material->name()) : Json(nullptr);
+}
+
+// Things that are not screen objects read as what identifies them: a recorder as the file it
+// writes, a clock as its seconds; anything else as its type while it exists.
+Json recorderFile(const std::shared_ptr<Recorder>& r) {
+  return r ? Json(r->path()) : Json(nullptr);
+}
+Json clockSeconds(const std::shared_ptr<RecordingClock>& c) {
+  return c ? Json(c->seconds()) : Json(nullptr);
+}
+template <typename T>
+Json present(const std::shared_ptr<T>& p, const char* type) {
+  return p ? Json(type) : Json(nullptr);
+}
+
+}  // namespace
+
+struct ControlSurface {
+  static void script(ControlRegistry& registry, Script& s) {
+    ControlTarget& t = registry.addTarget("Script");
+    t.addOperation("GetCurrentProgress", [&s] { return s.GetCurrentProgress(); });
+    t.addOperation("OpenAnotherExplorer", [&s] { s.OpenAnotherExplorer(); });
+    // The list's name stands for the playlist: there are no playlist buttons to add.
+    t.addOperation("AddPlayListButton",
+                   [&s](std::string name) { s.AddPlayListButton(Playlist(std::move(name))); });
+    t.addOperation("m_Title", [&s]() -> Json { return controlValue(s.m_Title()); });
+    t.addOperation("backtoRecordConsole", [&s] { s.backtoRecordConsole(); });
+    t.addOperation("showP", [&s](bool shown) { s.showP(shown); });
+
+    t.watchField("currentSongs", s.currentSongs)
+        .watchField("audioPlayer", s.audioPlayer)
+        .watchField("songButton", s.songButton)
+        .watchField("_playListsButton", s._playListsButton)
+        .watchField("currentPlayListName", s.currentPlayListName)
+        .addField("_filesOpener", [&s] { return present(s._filesOpener, "FilesOpener"); })
+        .addField(
+            "filePicker",
+            [&s]() -> Json { return s.filePicker ? Json("PickMusicFilesNew") : Json(nullptr); })
+        .watchField("repeatButtonText", s.repeatButtonText)
+        .watchField("pauseButtonText", s.pauseButtonText)
+        .watchField("Rsource", s.Rsource)
+        .addField("PlaySprite", [&s] { return s.PlaySprite.name; })
+        .addField("PauseSprite", [&s] { return s.PauseSprite.name; })
+        .watchField("ListClip", s.ListClip)
+        .watchField("mTitle", s.mTitle)
+        .addField("videoClock", [&s] { return clockSeconds(s.videoClock); })
+        .addField("audioInput", [&s] { return present(s.audioInput, "ListenerFeed"); })
+        .watchField("audioListener", s.audioListener)
+        .addField("gameCamera", [&s] { return present(s.gameCamera, "CameraFeed"); })
+        .addField("camrecorder", [&s] { return recorderFile(s.camrecorder); })
+        .watchField("recording_Progress_Indicator", s.recording_Progress_Indicator)
+        .watchField("videoStopButton", s.videoStopButton)
+        .watchField("videocancelButton", s.videocancelButton)
+        .addField("tabnew",
+                  [&s]() -> Json { return s.tabnew ? Json("TabControlNew") : Json(nullptr); })
+        .watchField("backButtonVideo", s.backButtonVideo)
+        .addField("AudioRecorder", [&s] { return present(s.AudioRecorder, "ListenerFeed"); })
+        .addField("AudioCameraInput", [&s] { return present(s.AudioCameraInput, "CameraFeed"); })
+        .addField("audioClock", [&s] { return clockSeconds(s.audioClock); })
+        .addField("Audiorecorder", [&s] { return recorderFile(s.Audiorecorder); })
+        .watchField("AudioProgressIndicator", s.AudioProgressIndicator)
+        .watchField("AudioFrequency", s.AudioFrequency)
+        .watchField("AudiobackButton", s.AudiobackButton)
+        .watchField("stopButton", s.stopButton)
+        .watchField("cancelAudioRecord", s.cancelAudioRecord)
+        .watchField("VideoNotification", s.VideoNotification)
+        .watchField("audioNotification", s.audioNotification);
+  }
+
+  template <typename Peer>
+  static void peer(ControlTarget& t, Peer& p) {
+    t.addField("_audioSource",
+               [&p]() -> Json {
+                 // The analysed source is a component when the screen gave one.
+                 const auto* c = dynamic_cast<const Component*>(p._audioSource);
+                 return c ? Json(c->object().path()) : Json(nullptr);
+               })
+        .watchField("_samplesLeft", p._samplesLeft)
+        .watchField("_samplesRight", p._samplesRight)
+        .watchField("_freqBand", p._freqBand)
+        .watchField("_bandBuffer", p._bandBuffer)
+        .watchField("_bufferDecrease", p._bufferDecrease)
+        .watchField("_freqBandHighest", p._freqBandHighest)
+        .watchField("_AmplitudeHighest", p._AmplitudeHighest)
+        .watchField("channel", p.channel)
+        .watchField("_freqBand64", p._freqBand64)
+        .watchField("_bandBuffer64", p._bandBuffer64)
+        .watchField("_bufferDecrease64", p._bufferDecrease64)
+        .watchField("_freqBandHighest64", p._freqBandHighest64);
+  }
+
+  static void analysers(ControlRegistry& registry, ScreenParts& parts) {
+    if (AudioPeer* p = parts.audioPeer) peer(registry.addTarget("AudioPeer"), *p);
+    if (AudioPeerTan* p = parts.audioPeerTan) {
+      ControlTarget& t = registry.addTarget("AudioPeerTan");
+      peer(t, *p);
+      t.watchField("_audioProfile", p->_audioProfile);
+      t.addOperation("AudioProfile", [p](float profile) { p->AudioProfile(profile); });
+    }
+  }
+
+  static void generator(ControlTarget& t, KochGenerator& g) {
+    t.watchField("axis", g.axis)
+        .watchField("initiator", g.initiator)
+        .addField("_generator", [&g] { return keysOf(g._generator.keys()); })
+        .addField("_startGen",
+                  [&g] {
+                    Json out = Json::array();
+                    for (const auto& step : g._startGen)
+                      out.push_back({{"outwards", step.outwards}, {"scale", step.scale}});
+                    return out;
+                  })
+        .addField("_keys", [&g] { return keysOf(g._keys); })
+        .watchField("_useBezierCurves", g._useBezierCurves)
+        .watchField("_bezierVertexCount", g._bezierVertexCount)
+        .watchField("_generationCount", g._generationCount)
+        .watchField("_initiatorPointAmount", g._initiatorPointAmount)
+        .watchField("_initiatorPoint", g._initiatorPoint)
+        .watchField("_rotateVector", g._rotateVector)
+        .watchField("_rotateAxis", g._rotateAxis)
+        .watchField("_initialRotation", g._initialRotation)
+        .watchField("_initiatorSize", g._initiatorSize)
+        .watchField("_position", g._position)
+        .watchField("_targetPosition", g._targetPosition)
+        .watchField("_bezierPosition", g._bezierPosition)
+        .addField("_lineSegment",
+                  [&g] {
+                    Json out = Json::array();
+                    for (const auto& seg : g._lineSegment)
+                      out.push_back({{"StartPosition", controlValue(seg.StartPosition)},
+                                     {"EndPosition", controlValue(seg.EndPosition)},
+                                     {"Direction", controlValue(seg.Direction)},
+                                     {"Length", seg.Length}});
+                    return out;
+                  })
+        .watchField("_lengthOfSides", g._lengthOfSides);
+    // The generator's public operations; the point lists come as [[x, y, z], ...].
+    t.addOperation("BezierCurve", [](Json points, int vertexCount) {
+      if (!points.is_array()) throw ControlError("points must be an array of [x, y, z]");
+      if (vertexCount < 0 || vertexCount > 1000) throw ControlError("vertexCount must be 0..1000");
+      std::vector<glm::vec3> in;
+      for (const Json& p : points) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+            !p[2].is_number())
+          throw ControlError("points must be an array of [x, y, z]");
+        in.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+      }
+      if (in.size() > 10000) throw ControlError("at most 10000 points");
+      return KochGenerator::BezierCurve(in, vertexCount);
+    });
+    t.addOperation("flatPoints", [&g] { return g.flatPoints(); });
+    t.addOperation("bentPoints", [&g] { return g.bentPoints(); });
+    t.addOperation("smoothedPoints", [&g] { return g.smoothedPoints(); });
+    t.addOperation("generationCount", [&g] { return g.generationCount(); });
+    t.addOperation("initiatorPointAmount", [&g] { return g.initiatorPointAmount(); });
+  }
+
+  static void kochLines(ControlRegistry& registry, ScreenParts& parts) {
+    for (KochLine* line : parts.kochLines) {
+      ControlTarget& t =
+          registry.addTarget(ControlRegistry::instanceName("KochLine", line->object().name()));
+      generator(t, *line);
+      KochLine& l = *line;
+      t.watchField("_lineRenderer", l._lineRenderer)
+          .watchField("_lerpPosition", l._lerpPosition)
+          .watchField("_generateMultiplier", l._generateMultiplier)
+          .watchField("_lerpAudio", l._lerpAudio)
+          .watchField("_audioPeer", l._audioPeer)
+          .watchField("_audioBand", l._audioBand)
+          .addField("_material", [&l] { return materialName(l._material); })
+          .watchField("_colorOnAudio", l._colorOnAudio)
+          .watchField("_color", l._color)
+          .addField("_matInstance", [&l] { return materialName(l._matInstance); })
+          .watchField("_audioBandMaterial", l._audioBandMaterial)
+          .watchField("_emissionMultiplier", l._emissionMultiplier)
+          .watchField("_useBufferOnColor", l._useBufferOnColor);
+      t.addOperation("lerpPoints", [&l] { return l.lerpPoints(); });
+    }
+  }
+
+  static void sound(ControlRegistry& registry, ScreenParts& parts) {
+    if (Sorround* o = parts.orbit) {
+      registry.addTarget("Sorround")
+          .watchField("SpeedText", o->SpeedText)
+          .watchField("Turret", o->Turret)
+          .watchField("height", o->height)
+          .watchField("prevHeight", o->prevHeight)
+          .watchField("time", o->time);
+    }
+    if (EnableOrD* e = parts.toggle3d) {
+      registry.addTarget("EnableOrD")
+          .watchField("enable3d", e->enable3d)
+          .watchField("disable3d", e->disable3d)
+          .watchField("manager", e->manager)
+          .watchField("slider", e->slider)
+          .watchField("rotater", e->rotater);
+    }
+  }
+};
+
+void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
+  if (parts.script) ControlSurface::script(registry, *parts.script);
+  ControlSurface::analysers(registry, parts);
+  ControlSurface::kochLines(registry, parts);
+  ControlSurface::sound(registry, parts);
+}
+
+}  // namespace orbitone
