@@ -106,7 +106,11 @@ void WindowQueuePanel::drawList() {
     ImGui::TextUnformatted(labels.size() > 0 ? labels[0]->text().c_str() : "");
     if (current) {
       ImGui::PopStyleColor();
-      if (q->pause == false) ImGui::SetScrollHereY();
+      // Scrolled into view when it becomes current, and left where the user scrolls after.
+      if (clip.get() != scrolledTo_) {
+        ImGui::SetScrollHereY();
+        scrolledTo_ = clip.get();
+      }
     }
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - 150.0f);
     ImGui::TextDisabled("%s", labels.size() > 1 ? labels[1]->text().c_str() : "");

@@ -19,6 +19,7 @@ class WindowQueuePanel {
 
   Runtime& runtime_;
   ScreenParts& parts_;
+  const void* scrolledTo_ = nullptr;
 };
 
 }  // namespace orbitone
