@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialogs/SaveChooser.h"
+#include "platform/dialogs/OwnSaveChooser.h"
 
 namespace orbitone {
 
@@ -17,14 +17,16 @@ class WindowSharing {
   explicit WindowSharing(DesktopSharing* sharing);
   void draw();
 
-  struct Asking;
-
  private:
   void drawChooser();
   void drawPrompt();
 
   DesktopSharing* sharing_;
-  std::shared_ptr<Asking> asking_;
+  std::shared_ptr<OwnSaveQuestion> asking_;
+  // The fields of the question being asked, as the user edits them.
+  bool editing_ = false;
+  char folder_[1024] = {};
+  char name_[256] = {};
 };
 
 }  // namespace orbitone

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "import/TagLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "player/Script.h"
 
@@ -47,6 +48,13 @@ RemoteTrack ScriptRemote::track() const {
   track.id = id;
   track.title = song->GetName();
   track.url = fileUrlOf(song->GetSavePath());
+  // Tags arrive a little after a song is first shown; until then the file name stands in.
+  if (const AudioTags* tags = TagLibrary::shared().find(song->GetSavePath())) {
+    if (!tags->title.empty()) track.title = tags->title;
+    track.artist = tags->artist;
+    track.album = tags->album;
+    track.lengthSeconds = tags->durationSeconds;
+  }
   const AudioSource* source = script_.audioPlayer;
   // Until the song has loaded, the clip on the source is the previous song's.
   if (source && source->clip() && source->clip()->name() == song->GetName())

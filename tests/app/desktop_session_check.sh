@@ -20,7 +20,9 @@ fail() {
   exit 1
 }
 
-ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=30 -ac 2 "$scratch/tone one.mp3"
+ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=30 -ac 2 \
+  -metadata title="Tone One" -metadata artist="The Sines" -metadata album="Test Card" \
+  "$scratch/tone one.mp3"
 ffmpeg -loglevel error -f lavfi -i sine=frequency=660:duration=30 -ac 2 "$scratch/second.mp3"
 
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
@@ -45,8 +47,10 @@ await() {
 control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$scratch/control.sock"; }
 
 await PlaybackStatus "'Playing'"
+await Metadata "'xesam:title': <'Tone One'>"
 meta=$(prop Metadata)
-[[ $meta == *"'xesam:title': <'tone one.mp3'>"* ]] || fail "metadata names another song: $meta"
+[[ $meta == *"'xesam:artist': <['The Sines']>"* ]] || fail "metadata has no artist: $meta"
+[[ $meta == *"'xesam:album': <'Test Card'>"* ]] || fail "metadata has no album: $meta"
 [[ $meta == *"tone%20one.mp3"* ]] || fail "metadata has no file address: $meta"
 [[ $meta == *"mpris:length"* ]] || fail "metadata has no length: $meta"
 

@@ -11,6 +11,7 @@
 #include "PortalStandin.h"
 #include "platform/dialogs/FolderShower.h"
 #include "platform/dialogs/MailComposer.h"
+#include "platform/dialogs/OwnSaveChooser.h"
 #include "platform/dialogs/PortalRequest.h"
 #include "platform/dialogs/SaveChooser.h"
 #include "platform/storage/FileSystem.h"
@@ -117,6 +118,37 @@ TEST(SaveChooserTest, WithoutASessionBusThePortalIsNotThere) {
   ASSERT_TRUE(portal.open(kQuestion));
   EXPECT_EQ(answer(portal), AskState::Unavailable);
   EXPECT_NE(portal.failure().find("no session bus"), std::string::npos) << portal.failure();
+}
+
+TEST(SaveChooserTest, TheAppsOwnDialogTakesOnlyAFolderThatIsThereAndAPlainName) {
+  test::TempDir dir{"own"};
+  auto shared = std::make_shared<OwnSaveQuestion>();
+  std::vector<std::unique_ptr<SaveChooser>> ways;
+  ways.push_back(
+      std::make_unique<ProgramSaveChooser>(std::vector<std::string>{"orbitone-no-such-dialog"}));
+  ways.push_back(std::make_unique<OwnSaveChooser>(shared));
+  SaveDialog dialog(std::move(ways));
+  ASSERT_TRUE(dialog.open(kQuestion));
+  ASSERT_TRUE(shared->asking());
+  EXPECT_EQ(shared->question().suggestedName, "recording_1.mp4");
+  for (const auto& [folder, name] : {std::pair{std::string(), std::string("a.mp4")},
+                                     std::pair{dir.file("missing"), std::string("a.mp4")},
+                                     std::pair{std::string("relative"), std::string("a.mp4")},
+                                     std::pair{dir.path(), std::string("sub/a.mp4")},
+                                     std::pair{dir.path(), std::string("..")}}) {
+    EXPECT_FALSE(shared->submit(folder, name)) << folder << " " << name;
+    EXPECT_FALSE(shared->problem().empty());
+    EXPECT_EQ(dialog.poll(), AskState::Open) << "a refused answer leaves the dialog asking";
+  }
+  EXPECT_TRUE(shared->submit(dir.path() + "/", "my video.mp4"));
+  EXPECT_EQ(dialog.poll(), AskState::Answered);
+  EXPECT_EQ(dialog.answered()->path(), dir.path() + "/my video.mp4");
+
+  OwnSaveChooser first(shared), second(shared);
+  ASSERT_TRUE(first.open(kQuestion));
+  EXPECT_FALSE(second.open(kQuestion)) << "one question at a time";
+  shared->cancel();
+  EXPECT_EQ(first.poll(), AskState::Cancelled);
 }
 
 TEST(FileUriTest, PathsAndAddresses) {

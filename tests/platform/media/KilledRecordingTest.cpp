@@ -21,9 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChildDirVariable = "ORBITONE_KILLED_RECORDING_DIR";
-constexpr double kFedSeconds = 6.0;
+constexpr double kFedSeconds = 10.0;
 
-// Runs only in the child: records 6 s, says so through a marker file, then waits to be killed.
+// Runs only in the child: records 10 s (the encoder holds some frames back), says so through a
+// marker file, then waits to be killed.
 TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
   const char* dir = std::getenv(kChildDirVariable);
   if (!dir) GTEST_SKIP();
@@ -35,6 +36,8 @@ TEST(KilledRecording, DISABLED_ChildRecordsUntilKilled) {
     test::fillTone(tone, 2000, 2, 48000, i * 2000, {440.0}, 0.3f);
     recorder.addAudio(tone.data(), 2000, 2, i / 24.0);
     test::paintFrame(rgba, 160, 120, i);
+    // A loaded machine must not thin the pictures: a dropped frame moves every later keyframe.
+    recorder.waitForRoom();
     recorder.addFrame(rgba.data(), 160 * 4, i / 24.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
