@@ -475,8 +475,8 @@ SetOperations registerTargets(ControlRegistry& registry, VisualSetParts& v) {
   ops.showSets = t.addOperation("showSpecs", [m] { m->showSpecs(); });
   ops.hideControl = t.addOperation("HideSpectrumControl", [m] { m->HideSpectrumControl(); });
   ops.showControl = t.addOperation("ShowSPectrumControl", [m] { m->ShowSPectrumControl(); });
-  // A copy: the screen's parts are returned by value and move after assembly.
-  t.addField("shown", [v] { return std::string(visualSetName(shownVisualSet(v))); });
+  // A copy of the set pointers: the screen's parts are handed back by value and move.
+  t.addField("shown", [sets = v] { return std::string(visualSetName(shownVisualSet(sets))); });
 
   PresetKochController* k = v.kochPresets;
   ControlTarget& koch = registry.addTarget("PresetKochController");
