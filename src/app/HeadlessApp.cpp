@@ -36,7 +36,7 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
   HeadlessServices services(app);
   services.install(session);
   // The back key quits once its frame has run, as on a device.
-  runtime.addHook(FramePhase::EndOfFrame, [&input] {
+  const FrameHook backKey = runtime.addHook(FramePhase::EndOfFrame, [&input] {
     if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();
   });
   // The screen loads on its first frame (start-up reads the playlists), before any request.

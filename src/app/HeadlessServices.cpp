@@ -39,7 +39,6 @@ HeadlessServices::HeadlessServices(AppCore& core)
 
 HeadlessServices::~HeadlessServices() {
   if (captureFeed_) captureFeed_->dispose();
-  if (clockHook_) runtime_.removeHook(clockHook_);
   if (capture_) capture_->cancel();
 }
 
@@ -99,8 +98,7 @@ nlohmann::json HeadlessServices::capture(const nlohmann::json& request) {
 void HeadlessServices::endCaptureFeed() {
   captureFeed_->dispose();
   captureFeed_.reset();
-  runtime_.removeHook(clockHook_);
-  clockHook_ = 0;
+  clockHook_.reset();
 }
 
 void HeadlessServices::reportFailedCapture(nlohmann::json& answer) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Runtime.h"
+
 namespace orbitone {
 
 class AppCore;
@@ -38,7 +40,7 @@ class HeadlessServices {
   std::shared_ptr<Recorder> capture_;
   std::shared_ptr<SteppedClock> captureClock_;
   std::unique_ptr<ListenerFeed> captureFeed_;
-  std::uint64_t clockHook_ = 0;
+  FrameHook clockHook_;
 };
 
 }  // namespace orbitone

@@ -33,7 +33,7 @@ WindowOverlay::WindowOverlay(GraphicsContext& context, Runtime& runtime) : runti
 }
 
 WindowOverlay::~WindowOverlay() {
-  runtime_.removeHook(drawHook_);
+  drawHook_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -36,7 +36,7 @@ class WindowOverlay {
 
  private:
   Runtime& runtime_;
-  Runtime::HookId drawHook_ = 0;
+  FrameHook drawHook_;
   bool frameReady_ = false;
   float scale_ = 1.0f;
   float builtScale_ = 1.0f;

@@ -33,6 +33,7 @@ class RecordingClock;
 class ListenerFeed;
 class CameraFeed;
 class Recorder;
+class RecordingSession;
 class DesktopSharing;
 
 class Script : public Component, public SongSink {
@@ -82,6 +83,11 @@ class Script : public Component, public SongSink {
   void OncancelClick();
   void showP(bool) {}
   void BackFromAudioConsole() {}
+  // The recordings running now (their recorder, clock and feeds also sit in the fields the
+  // screen knows them by), and stopped ones whose file is still being written.
+  std::shared_ptr<RecordingSession> videoRecording;
+  std::shared_ptr<RecordingSession> soundRecording;
+  std::vector<std::shared_ptr<RecordingSession>> finishingRecordings;
   // Calls tabnew's ChangeTab; the screen sets it once tab navigation exists, and recordings
   // start on the current tab while it is empty.
   std::function<void(const std::string& tab)> changeTab;
@@ -225,8 +231,6 @@ class Script : public Component, public SongSink {
   Routine CountRecordingSecond();
   Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
                             std::shared_ptr<RecordingClock> clock);
-  Routine KeepFinishedVideo(std::shared_ptr<Recorder> recorder);
-  Routine KeepFinishedAudio(std::shared_ptr<Recorder> recorder);
   // --- end of recording
 };
 

@@ -31,6 +31,7 @@ class RecordingClock;
 class ListenerFeed;
 class CameraFeed;
 class Recorder;
+class RecordingSession;
 class DesktopSharing;
 
 class MusicManager : public Component {
@@ -188,10 +189,11 @@ class MusicManager : public Component {
 
   // --- recording: state of the running recordings and the steps that wait for them
   AudioSource* queueSource() const;
-  Routine KeepFinishedVideo(std::shared_ptr<Recorder> recorder);
-  Routine KeepFinishedAudio(std::shared_ptr<Recorder> recorder);
-  // What the running sound recording changed on the source, to be put back when it ends.
-  bool _effectsBypassedBeforeSoundRecording = false;
+  // The recordings running now (their parts also sit in the public fields), and stopped ones
+  // whose file is still being written.
+  std::shared_ptr<RecordingSession> videoRecording;
+  std::shared_ptr<RecordingSession> soundRecording;
+  std::vector<std::shared_ptr<RecordingSession>> finishingRecordings;
   // --- end of recording
 };
 

@@ -5,14 +5,12 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
 #include "platform/media/WaveRecorder.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "recording/QueueRecordingSettings.h"
-#include "recording/RealTimeClock.h"
 #include "recording/RecordingControls.h"
-#include "recording/RecordingTeardown.h"
+#include "recording/RecordingSession.h"
 
 namespace orbitone {
 
@@ -30,69 +28,58 @@ void MusicManager::OnRecordAudioButtonClick() {
 void MusicManager::StartRecord() {
   AudioSource* source = queueSource();
   if (!source) throw std::runtime_error("the queue player has no source");
-  const bool alreadyRecording = Audiorecorder != nullptr;
-  if (!alreadyRecording) _effectsBypassedBeforeSoundRecording = source->bypassEffects();
-  // Recorded dry: the source's effects stay off until the recording ends.
-  source->setBypassEffects(true);
-  if (!source->hasClip()) {
-    if (!alreadyRecording) source->setBypassEffects(_effectsBypassedBeforeSoundRecording);
-    throw std::runtime_error("the queue player has no clip to record");
-  }
-  dispose(AudioRecorder);
-  abandon(Audiorecorder);
+  if (!source->hasClip()) throw std::runtime_error("the queue player has no clip to record");
 
   AudioFrequency = source->clip()->frequency();
   if (pause) pause = false;
   source->stop();
-  audioManager->Volume(kVolumeAtStart);
-  if (!alreadyRecording) audioManager->Pitch(audioManager->Pitch() + kSoundPitchLift);
   source->setTime(0.0f);
   source->play();
   setInteractable(AudioShareSaveButtons, false);
   setShown(AudioProgressIndicator, true);
 
-  audioClock = newRealTimeClock(runtime(), listenedEngine(runtime(), audioListener));
-  Audiorecorder = std::make_shared<WaveRecorder>(AudioFrequency, kSoundChannels);
-  AudioRecorder = std::make_shared<ListenerFeed>(Audiorecorder, audioClock, audioListener);
+  // Recorded dry: the source's effects stay off until the recording ends. A start while
+  // recording replaces that recording and keeps its lift and bypass.
+  soundRecording = RecordingSession::start(
+      {.runtime = &runtime(),
+       .listener = audioListener,
+       .recorder = std::make_shared<WaveRecorder>(AudioFrequency, kSoundChannels),
+       .playback = {.source = source,
+                    .pitchLift = kSoundPitchLift,
+                    .volumeWhileRecording = kVolumeAtStart,
+                    .volumeAfterStop = kVolumeAtEnd,
+                    .bypassEffects = true}},
+      soundRecording.get());
+  Audiorecorder = soundRecording->recorder();
+  audioClock = soundRecording->clock();
+  AudioRecorder = soundRecording->soundFeed();
 }
 
 void MusicManager::FinishRecording() {
   // Nothing is running after a finish or a cancel: nothing to take back, pause or finish.
-  if (!Audiorecorder) return;
-  if (AudioSource* source = queueSource()) {
-    audioManager->Pitch(audioManager->Pitch() - kSoundPitchLift);
-    source->setBypassEffects(_effectsBypassedBeforeSoundRecording);
-    audioManager->Volume(kVolumeAtEnd);
-    if (source->hasClip()) pause = true;
-  }
+  if (!soundRecording || !soundRecording->recording()) return;
+  if (AudioSource* source = queueSource(); source && source->hasClip()) pause = true;
   setInteractable(AudioShareSaveButtons, true);
   setShown(AudioProgressIndicator, false);
-  dispose(AudioRecorder);
-  startRoutine(KeepFinishedAudio(std::move(Audiorecorder)));
+  soundRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+    if (!outcome.succeeded()) {
+      logWarning("Sound recording could not be saved: ", outcome.error);
+      return;
+    }
+    AudioPath = outcome.path;
+    logInfo("Saved recording to: ", AudioPath);
+  });
+  soundRecording->stop();  // the pitch and the effects back, the volume after recording
+  keepUntilFinished(finishingRecordings, std::move(soundRecording));
+  AudioRecorder.reset();
+  Audiorecorder.reset();
 }
 
 void MusicManager::OncancelClick() {
-  if (Audiorecorder) {
-    if (AudioSource* source = queueSource()) {
-      audioManager->Pitch(audioManager->Pitch() - kSoundPitchLift);
-      source->setBypassEffects(_effectsBypassedBeforeSoundRecording);
-    }
-  }
-  dispose(AudioRecorder);
-  abandon(Audiorecorder);
-}
-
-Routine MusicManager::KeepFinishedAudio(std::shared_ptr<Recorder> recorder) {
-  std::shared_ptr<const RecordingResult> result = recorder->finish();
-  // Polled by frame: a capturing condition in the co_await expression is destroyed twice by
-  // GCC 12's coroutines.
-  while (!result->done()) co_await nextFrame();
-  if (!result->succeeded()) {
-    logWarning("Sound recording could not be saved: ", result->error());
-    co_return;
-  }
-  AudioPath = result->path();
-  logInfo("Saved recording to: ", AudioPath);
+  if (soundRecording) soundRecording->cancel();
+  soundRecording.reset();
+  AudioRecorder.reset();
+  Audiorecorder.reset();
 }
 
 }  // namespace orbitone

@@ -1,17 +1,14 @@
 // The queue player's screen recording: the main camera and everything the listener hears, into
 // an MP4 file, with the clip restarted a little higher for the length of the recording.
 #include <memory>
-#include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Runtime.h"
 #include "platform/media/MovieRecorder.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "recording/QueueRecordingSettings.h"
-#include "recording/RealTimeClock.h"
 #include "recording/RecordingControls.h"
-#include "recording/RecordingTeardown.h"
+#include "recording/RecordingSession.h"
 #include "recording/VideoResolution.h"
 
 namespace orbitone {
@@ -27,67 +24,64 @@ void MusicManager::ChangeVideoRes(int value) {
 }
 
 void MusicManager::startRecord() {
-  // A start while recording replaces that recording; its pitch lift is still on the clip.
-  const bool alreadyRecording = camrecorder != nullptr;
-  dispose(audioInput);
-  dispose(gameCamera);
-  abandon(camrecorder);
-
   if (pause) pause = false;
-  if (AudioSource* source = queueSource()) {
+  AudioSource* source = queueSource();
+  if (source) {
     source->stop();
     source->setTime(0.0f);
     source->play();
-    if (!alreadyRecording) audioManager->Pitch(audioManager->Pitch() + kVideoPitchLift);
-    audioManager->Volume(kVolumeAtStart);
   }
   setInteractable(SaveAndShareButtons, false);
   setShown(recording_Progress_Indicator, true);
 
-  videoClock = newRealTimeClock(runtime(), listenedEngine(runtime(), audioListener));
-  camrecorder = std::make_shared<MovieRecorder>(
+  auto recorder = std::make_shared<MovieRecorder>(
       videoWidith, videoHeight, static_cast<float>(FrameRate), AudioSampleRate, AudiochannelCount,
       VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);
-  audioInput = std::make_shared<ListenerFeed>(camrecorder, videoClock, audioListener);
-  std::vector<Camera*> cameras;
-  if (Camera* camera = currentMainCamera(runtime())) cameras.push_back(camera);
-  gameCamera = std::make_shared<CameraFeed>(camrecorder, videoClock, std::move(cameras));
+  // A start while recording replaces that recording; its pitch lift stays on the clip. Each
+  // recording takes back its own lift, so recording again and again leaves the clip at the
+  // pitch the user chose.
+  videoRecording = RecordingSession::start({.runtime = &runtime(),
+                                            .listener = audioListener,
+                                            .recorder = std::move(recorder),
+                                            .playback = {.source = source,
+                                                         .pitchLift = kVideoPitchLift,
+                                                         .volumeWhileRecording = kVolumeAtStart,
+                                                         .volumeAfterStop = kVolumeAtEnd}},
+                                           videoRecording.get());
+  camrecorder = videoRecording->recorder();
+  videoClock = videoRecording->clock();
+  audioInput = videoRecording->soundFeed();
+  gameCamera = videoRecording->pictureFeed();
   isrecording = true;
 }
 
 void MusicManager::StopRecord() {
   if (!isrecording) return;
   isrecording = false;
-  if (AudioSource* source = queueSource()) {
-    // Each recording takes back its own lift, so recording again and again leaves the clip
-    // at the pitch the user chose.
-    audioManager->Pitch(audioManager->Pitch() - kVideoPitchLift);
-    audioManager->Volume(kVolumeAtEnd);
-    if (source->hasClip()) pause = true;
-  }
+  if (AudioSource* source = queueSource(); source && source->hasClip()) pause = true;
   setInteractable(SaveAndShareButtons, true);
   setShown(recording_Progress_Indicator, false);
-  dispose(audioInput);
-  dispose(gameCamera);
-  if (camrecorder) startRoutine(KeepFinishedVideo(std::move(camrecorder)));
+  if (videoRecording && videoRecording->recording()) {
+    videoRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+      if (outcome.succeeded()) VideoPath = outcome.path;
+    });
+    videoRecording->stop();  // the pitch back down, the volume after recording
+    keepUntilFinished(finishingRecordings, std::move(videoRecording));
+  }
+  audioInput.reset();
+  gameCamera.reset();
+  camrecorder.reset();
 }
 
 void MusicManager::CancelRecord() {
-  if (camrecorder && audioManager) audioManager->Pitch(audioManager->Pitch() - kVideoPitchLift);
+  if (videoRecording) videoRecording->cancel();
+  videoRecording.reset();
   setShown(recording_Progress_Indicator, false);
-  dispose(gameCamera);
-  dispose(audioInput);
-  abandon(camrecorder);
+  gameCamera.reset();
+  audioInput.reset();
+  camrecorder.reset();
   // Nothing is running any more, so a later stop has nothing to pause or finish.
   isrecording = false;
-}
-
-Routine MusicManager::KeepFinishedVideo(std::shared_ptr<Recorder> recorder) {
-  std::shared_ptr<const RecordingResult> result = recorder->finish();
-  // Polled by frame: a capturing condition in the co_await expression is destroyed twice by
-  // GCC 12's coroutines.
-  while (!result->done()) co_await nextFrame();
-  if (result->succeeded()) VideoPath = result->path();
 }
 
 }  // namespace orbitone

@@ -1,5 +1,9 @@
 #pragma once
 // How the main player plays its song while it records, and the fixed parts of its recorders.
+#include <memory>
+
+#include "recording/RecordingSession.h"
+
 namespace orbitone::script_recording {
 
 // The song is restarted this much higher for a recording and taken back down after it.
@@ -14,5 +18,17 @@ constexpr int kSoundVideoHeight = 480;
 constexpr float kSoundFrameRate = 24.0f;
 constexpr int kSoundVideoBitRate = 64;
 constexpr int kSoundAudioBitRate = 192000;
+
+// A recording of the main player: the song a little higher and quieter while it records.
+inline RecordingSession::Start sessionStart(Runtime& runtime, AudioListener* listener,
+                                            AudioSource* song, std::shared_ptr<Recorder> recorder) {
+  return {.runtime = &runtime,
+          .listener = listener,
+          .recorder = std::move(recorder),
+          .playback = {.source = song,
+                       .pitchLift = kPitchLift,
+                       .volumeWhileRecording = kVolumeWhileRecording,
+                       .volumeAfterStop = kVolumeAfterRecording}};
+}
 
 }  // namespace orbitone::script_recording

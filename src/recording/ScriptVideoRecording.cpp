@@ -2,16 +2,12 @@
 // an MP4 file, with the song restarted a little higher for the length of the recording.
 #include <memory>
 
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/media/MovieRecorder.h"
 #include "player/Script.h"
-#include "player/TimeText.h"
-#include "recording/RealTimeClock.h"
 #include "recording/RecordingControls.h"
-#include "recording/RecordingTeardown.h"
+#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
 
@@ -24,34 +20,29 @@ void Script::ChangeVideoRes(int value) {
 }
 
 void Script::StartVideoRecord() {
-  // A start while recording replaces that recording; its pitch lift is still on the song.
-  const bool alreadyRecording = camrecorder != nullptr;
-  dispose(audioInput);
-  dispose(gameCamera);
-  abandon(camrecorder);
-
   if (changeTab) changeTab("spectrum");
   setInteractable(videoStopButton, true);
   if (audioPlayer) {
     audioPlayer->stop();
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
-    if (!alreadyRecording) audioPlayer->setPitch(audioPlayer->pitch() + kPitchLift);
-    audioPlayer->setVolume(kVolumeWhileRecording);
   }
   setInteractable(SaveAndShareButtons, false);
   setShown(recording_Progress_Indicator, true);
   setShown(videocancelButton, true);
 
   const AudioEngine* engine = listenedEngine(runtime(), audioListener);
-  videoClock = newRealTimeClock(runtime(), engine);
-  camrecorder = std::make_shared<MovieRecorder>(
+  auto recorder = std::make_shared<MovieRecorder>(
       videoWidith, videoHeight, static_cast<float>(FrameRate), recordingSampleRate(engine),
       recordingSpeakerMode(engine), VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);
-  audioInput = std::make_shared<ListenerFeed>(camrecorder, videoClock, audioListener);
-  std::vector<Camera*> cameras;
-  if (Camera* camera = currentMainCamera(runtime())) cameras.push_back(camera);
-  gameCamera = std::make_shared<CameraFeed>(camrecorder, videoClock, std::move(cameras));
+  // A start while recording replaces that recording; its pitch lift stays on the song.
+  videoRecording = RecordingSession::start(
+      sessionStart(runtime(), audioListener, audioPlayer, std::move(recorder)),
+      videoRecording.get());
+  camrecorder = videoRecording->recorder();
+  videoClock = videoRecording->clock();
+  audioInput = videoRecording->soundFeed();
+  gameCamera = videoRecording->pictureFeed();
   setShown(backButtonVideo, false);
 
   startRoutine(CountRecordingSecond());
@@ -64,45 +55,39 @@ void Script::StopVideoRecord() {
   setInteractable(videoStopButton, false);
   // The stop button outlives a cancel: with no recording running there is nothing to take back
   // and nothing to finish.
-  if (!camrecorder) {
+  if (!videoRecording || !videoRecording->recording()) {
     setShown(recording_Progress_Indicator, false);
     return;
   }
-  if (audioPlayer) {
-    audioPlayer->setPitch(audioPlayer->pitch() - kPitchLift);
-    audioPlayer->setVolume(kVolumeAfterRecording);
-  }
   setInteractable(SaveAndShareButtons, true);
   setShown(recording_Progress_Indicator, false);
-  dispose(audioInput);
-  dispose(gameCamera);
-  startRoutine(KeepFinishedVideo(std::move(camrecorder)));
+  videoRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+    if (!outcome.succeeded()) {
+      logWarning("Recording could not be saved: ", outcome.error);
+      return;
+    }
+    VideoPath = outcome.path;
+    logInfo(VideoPath);
+  });
+  videoRecording->stop();  // the pitch back down, the volume after recording
+  keepUntilFinished(finishingRecordings, std::move(videoRecording));
+  audioInput.reset();
+  gameCamera.reset();
+  camrecorder.reset();
 }
 
 void Script::CancelRecord() {
   // Only a running recording has lifted the pitch; a cancel without one leaves it alone.
-  if (camrecorder && audioPlayer) audioPlayer->setPitch(audioPlayer->pitch() - kPitchLift);
+  if (videoRecording) videoRecording->cancel();
+  videoRecording.reset();
   setShown(recording_Progress_Indicator, false);
-  dispose(gameCamera);
-  dispose(audioInput);
-  abandon(camrecorder);
+  gameCamera.reset();
+  audioInput.reset();
+  camrecorder.reset();
 }
 
 void Script::BackFromRecord() {
   setShown(recording_Progress_Indicator, false);
-}
-
-Routine Script::KeepFinishedVideo(std::shared_ptr<Recorder> recorder) {
-  std::shared_ptr<const RecordingResult> result = recorder->finish();
-  // Polled by frame: a capturing condition in the co_await expression is destroyed twice by
-  // GCC 12's coroutines.
-  while (!result->done()) co_await nextFrame();
-  if (!result->succeeded()) {
-    logWarning("Recording could not be saved: ", result->error());
-    co_return;
-  }
-  VideoPath = result->path();
-  logInfo(VideoPath);
 }
 
 }  // namespace orbitone

@@ -69,7 +69,7 @@ PlayerScreen::PlayerScreen() {
 }
 
 PlayerScreen::~PlayerScreen() {
-  engine_->removeTap(tap_);
+  tap_.reset();
   runtime_.reset();
   engine_->detach();
 }

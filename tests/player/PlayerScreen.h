@@ -58,7 +58,7 @@ class PlayerScreen {
   std::unique_ptr<Runtime> runtime_;
   Script* player_ = nullptr;
   AudioSource* source_ = nullptr;
-  AudioEngine::TapId tap_ = 0;
+  AudioTap tap_;
   std::vector<float> captured_;
 };
 

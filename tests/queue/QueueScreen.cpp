@@ -82,7 +82,7 @@ QueueScreen::QueueScreen(std::vector<ClipRef> clips, std::string storePath) {
 }
 
 QueueScreen::~QueueScreen() {
-  engine_->removeTap(tap_);
+  tap_.reset();
   runtime_.reset();
   engine_->detach();
 }

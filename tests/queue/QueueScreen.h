@@ -61,7 +61,7 @@ class QueueScreen {
   AudioSource* mainSource_ = nullptr;
   MusicManager* queue_ = nullptr;
   UIManager* ui_ = nullptr;
-  AudioEngine::TapId tap_ = 0;
+  AudioTap tap_;
   std::vector<float> captured_;
 };
 

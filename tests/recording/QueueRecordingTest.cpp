@@ -124,7 +124,7 @@ TEST_F(QueueRecording, SoundRecordingIsAWavAtTheClipsRateWithExactSamples) {
   ASSERT_TRUE(queue().Audiorecorder);
   // Takes the very blocks the recorder takes, from the first one on.
   std::vector<float> mix;
-  const auto tap = screen->engine().addTap([&](const float* s, int frames, int channels) {
+  AudioTap tap = screen->engine().addTap([&](const float* s, int frames, int channels) {
     mix.insert(mix.end(), s, s + static_cast<std::ptrdiff_t>(frames) * channels);
   });
   EXPECT_EQ(queue().AudioFrequency, 48000);
@@ -134,7 +134,7 @@ TEST_F(QueueRecording, SoundRecordingIsAWavAtTheClipsRateWithExactSamples) {
   EXPECT_TRUE(screen->queueAudioIndicator->ownActive());
   screen->seconds(1.0);
   queue().FinishRecording();
-  screen->engine().removeTap(tap);
+  tap.reset();
   EXPECT_TRUE(queue().pause);
   EXPECT_FLOAT_EQ(source().pitch(), 1.0f);
   EXPECT_FALSE(source().bypassEffects()) << "the user's effects are back";

@@ -54,12 +54,12 @@ inline std::vector<float> renderSeconds(AudioEngine& engine, Runtime& runtime, d
                                         double dt = 1.0 / 60.0) {
   std::vector<float> out;
   out.reserve(static_cast<std::size_t>((seconds + 1.0) * engine.sampleRate() * engine.channels()));
-  const auto tap = engine.addTap([&out](const float* samples, int frames, int channels) {
+  AudioTap tap = engine.addTap([&out](const float* samples, int frames, int channels) {
     out.insert(out.end(), samples, samples + static_cast<std::size_t>(frames) * channels);
   });
   const int steps = static_cast<int>(seconds / dt + 0.5);
   for (int i = 0; i < steps; ++i) runtime.step(dt);
-  engine.removeTap(tap);
+  tap.reset();
   return out;
 }
 

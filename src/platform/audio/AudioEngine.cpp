@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -44,7 +45,7 @@ AudioEngine::AudioEngine(const Options& options) : options_(options) {
 }
 
 AudioEngine::~AudioEngine() {
-  hookToken_.reset();
+  frameHook_.reset();
   closeSoundCard();
   if (context_) {
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
@@ -170,17 +171,36 @@ void AudioEngine::waitForAudioThreadPass() {
   while (inAudioCallback_.load()) std::this_thread::yield();
 }
 
-AudioEngine::TapId AudioEngine::addTap(Tap tap) {
+AudioTap::AudioTap(AudioTap&& other) noexcept
+    : engine_(std::move(other.engine_)), id_(std::exchange(other.id_, 0)) {}
+
+AudioTap& AudioTap::operator=(AudioTap&& other) noexcept {
+  if (this != &other) {
+    reset();
+    engine_ = std::move(other.engine_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void AudioTap::reset() {
+  if (id_ != 0)
+    if (auto engine = engine_.lock()) engine->removeTap(id_);
+  id_ = 0;
+  engine_.reset();
+}
+
+AudioTap AudioEngine::addTap(Tap tap) {
   for (auto& slot : taps_) {
     if (slot.active.load()) continue;
     waitForAudioThreadPass();
     slot.fn = std::move(tap);
     slot.id = nextTapId_++;
     slot.active.store(true);
-    return slot.id;
+    return AudioTap(weak_from_this(), slot.id);
   }
   logError("Audio: too many taps (", kMaxTaps, ")");
-  return 0;
+  return {};
 }
 
 void AudioEngine::removeTap(TapId id) {
@@ -196,21 +216,17 @@ void AudioEngine::removeTap(TapId id) {
 
 void AudioEngine::attach(Runtime& runtime) {
   runtime.setAudioEngine(shared_from_this());
-  if (!hookToken_) hookToken_ = std::make_shared<HookToken>(HookToken{this, 0});
-  const std::uint64_t generation = ++hookToken_->generation;
-  std::weak_ptr<HookToken> token = hookToken_;
   Runtime* attached = &runtime;
-  runtime.addHook(FramePhase::EndOfFrame, [token, generation, attached] {
-    auto live = token.lock();
-    if (!live || live->generation != generation) return;
+  // Replacing the handle takes the hook off the runtime attached before.
+  frameHook_ = runtime.addHook(FramePhase::EndOfFrame, [this, attached] {
     Microphone::pump();
-    live->engine->syncFromObjects();
-    live->engine->pullForFrame(attached->clock().rawDeltaTime());
+    syncFromObjects();
+    pullForFrame(attached->clock().rawDeltaTime());
   });
 }
 
 void AudioEngine::detach() {
-  if (hookToken_) ++hookToken_->generation;
+  frameHook_.reset();
 }
 
 void AudioEngine::syncFromObjects() {

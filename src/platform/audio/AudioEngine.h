@@ -11,14 +11,42 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Runtime.h"
+
 typedef struct ALCdevice_struct ALCdevice;
 typedef struct ALCcontext_struct ALCcontext;
 
 namespace orbitone {
 
-class Runtime;
 class AudioSource;
 class AudioListener;
+
+class AudioEngine;
+
+// What adding a tap hands back: the tap receives every mixed block until this handle is reset
+// or goes out of scope. Once reset returns the tap is not running and never runs again; the
+// handle may outlive its engine.
+class [[nodiscard]] AudioTap {
+ public:
+  AudioTap() = default;
+  ~AudioTap() { reset(); }
+  AudioTap(AudioTap&& other) noexcept;
+  AudioTap& operator=(AudioTap&& other) noexcept;
+  AudioTap(const AudioTap&) = delete;
+  AudioTap& operator=(const AudioTap&) = delete;
+
+  void reset();
+  // False when the engine had no free tap slot, or after reset.
+  bool active() const { return id_ != 0; }
+
+ private:
+  friend class AudioEngine;
+  AudioTap(std::weak_ptr<AudioEngine> engine, std::uint64_t id)
+      : engine_(std::move(engine)), id_(id) {}
+
+  std::weak_ptr<AudioEngine> engine_;
+  std::uint64_t id_ = 0;
+};
 
 class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
  public:
@@ -58,8 +86,7 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   // Does nothing while a sound device pulls the audio itself.
   void pullForFrame(double dt);
 
-  TapId addTap(Tap tap);
-  void removeTap(TapId id);
+  AudioTap addTap(Tap tap);
 
   // Makes this the mixer of `runtime`: sources, listeners and reverbs created in it from now on
   // join this engine. Each frame of `runtime` (at the end of the frame) they take their
@@ -87,14 +114,13 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   void forgetEffectSlot(unsigned slot);
 
  private:
+  friend class AudioTap;
+  void removeTap(TapId id);
+
   struct TapSlot {
     std::atomic<bool> active{false};
     TapId id = 0;
     Tap fn;
-  };
-  struct HookToken {
-    AudioEngine* engine;
-    std::uint64_t generation = 0;
   };
 
   explicit AudioEngine(const Options& options);
@@ -125,7 +151,7 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   glm::vec3 listenerPosition_{0.0f};
   glm::vec3 listenerForward_{0.0f, 0.0f, 1.0f};
 
-  std::shared_ptr<HookToken> hookToken_;
+  FrameHook frameHook_;
 };
 
 }  // namespace orbitone

@@ -93,6 +93,7 @@ void AudioSource::applyGains() {
 }
 
 void AudioSource::setClip(ClipRef clip) {
+  invalidateSpectra();
   const bool hasVoices = voiced();
   if (hasVoices) {
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
@@ -157,6 +158,7 @@ AudioSource::Cursor AudioSource::cursor() const {
 }
 
 void AudioSource::play() {
+  invalidateSpectra();
   if (!buffer_ || !voiced()) return;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourceStopv(2, voices);
@@ -171,18 +173,21 @@ void AudioSource::play() {
 }
 
 void AudioSource::pause() {
+  invalidateSpectra();
   if (cursor() != Cursor::Active || alState() != AL_PLAYING) return;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourcePausev(2, voices);
 }
 
 void AudioSource::resume() {
+  invalidateSpectra();
   if (cursor() != Cursor::Active || alState() != AL_PAUSED) return;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourcePlayv(2, voices);
 }
 
 void AudioSource::stop() {
+  invalidateSpectra();
   if (voiced()) {
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
     alSourceStopv(2, voices);
@@ -217,6 +222,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::setTime(float seconds) {
+  invalidateSpectra();
   if (!clip_ || !buffer_ || !voiced()) return;
   const auto length = static_cast<float>(clip_->lengthSeconds());
   float target = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
@@ -241,11 +247,13 @@ void AudioSource::setTime(float seconds) {
 }
 
 void AudioSource::setVolume(float volume) {
+  invalidateSpectra();
   volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   if (voiced()) applyGains();
 }
 
 void AudioSource::setPitch(float pitch) {
+  invalidateSpectra();
   pitch_ = pitch;
   if (!voiced()) return;
   const float played = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 255.0f) : 1.0f;
@@ -254,6 +262,7 @@ void AudioSource::setPitch(float pitch) {
 }
 
 void AudioSource::setLoop(bool loop) {
+  invalidateSpectra();
   loop_ = loop;
   if (!voiced()) return;
   alSourcei(plainVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -365,8 +374,22 @@ void AudioSource::readSpectrum(float* out, int count, int channel) {
     std::fill(out, out + count, 0.0f);
     return;
   }
-  fillSpectrumInput(analyzer_->input(), channel);
-  analyzer_->compute(out, count);
+  static_assert(std::tuple_size_v<decltype(SpectrumOfFrame::bins)> == SpectrumAnalyzer::kBins);
+  SpectrumOfFrame& spectrum = spectra_[channel > 0 ? 1 : 0];
+  const std::uint64_t frame = runtime().clock().frameCount();
+  if (spectrum.frame != frame) {
+    fillSpectrumInput(analyzer_->input(), channel);
+    analyzer_->compute(spectrum.bins.data(), SpectrumAnalyzer::kBins);
+    spectrum.frame = frame;
+    ++spectrumTransforms_;
+  }
+  const int shared = std::min(count, SpectrumAnalyzer::kBins);
+  std::copy(spectrum.bins.begin(), spectrum.bins.begin() + shared, out);
+  std::fill(out + shared, out + count, 0.0f);
+}
+
+void AudioSource::invalidateSpectra() {
+  for (SpectrumOfFrame& spectrum : spectra_) spectrum.frame = ~std::uint64_t{0};
 }
 
 void AudioSource::onEnable() {

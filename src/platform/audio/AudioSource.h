@@ -5,6 +5,7 @@
 // Spatial blend mixes two voices of the same clip that play in lock step: a plain one (stereo
 // as recorded, not positioned) and a positional one. Spread widens the positional voice from a
 // point (0 degrees) to all around the listener (360).
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -60,8 +61,12 @@ class AudioSource : public Component, public SpectrumSource {
   void setMaxDistance(float distance);
 
   // The last 1024 samples of `channel` as played at the output rate, times the volume, as
-  // `count` (512) magnitudes. Zeros while paused or stopped.
+  // `count` (512) magnitudes. Zeros while paused or stopped. Computed once per channel and
+  // frame: every analyser reading this source in a frame shares that spectrum (a change of
+  // what plays, or how, computes it again).
   void readSpectrum(float* out, int count, int channel) override;
+  // Spectra computed so far (bookkeeping for tests and benchmarks).
+  std::uint64_t spectrumTransforms() const { return spectrumTransforms_; }
 
   // Called by the engine once per frame: object pose, spread, gains and effect sends.
   void syncToMixer(const AudioEngine& engine);
@@ -88,6 +93,12 @@ class AudioSource : public Component, public SpectrumSource {
   void fillSpectrumInput(float* block, int channel) const;
   void setSends(unsigned listenerSlot, unsigned ownSlot);
   void refreshWrittenSpans();
+  void invalidateSpectra();
+
+  struct SpectrumOfFrame {
+    std::uint64_t frame = ~std::uint64_t{0};  // none yet
+    std::array<float, 512> bins{};
+  };
 
   std::shared_ptr<AudioEngine> engine_;
   unsigned plainVoice_ = 0;
@@ -95,6 +106,8 @@ class AudioSource : public Component, public SpectrumSource {
   unsigned buffer_ = 0;
   ClipRef clip_;
   std::unique_ptr<SpectrumAnalyzer> analyzer_;
+  std::array<SpectrumOfFrame, 2> spectra_;  // left, right
+  std::uint64_t spectrumTransforms_ = 0;
 
   mutable Cursor cursor_ = Cursor::Idle;
   float pendingTime_ = 0.0f;

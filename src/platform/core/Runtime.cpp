@@ -226,23 +226,27 @@ void Runtime::runDueCalls() {
       calls_.end());
 }
 
-Runtime::HookId Runtime::addHook(FramePhase phase, std::function<void()> fn) {
-  HookId id = nextHookId_++;
-  hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(fn)}));
-  return id;
+struct FrameHookEntry {
+  FramePhase phase;
+  std::function<void()> fn;
+  bool removed = false;
+};
+
+void FrameHook::reset() {
+  if (auto entry = entry_.lock()) entry->removed = true;  // a running phase may still hold it
+  entry_.reset();
 }
 
-void Runtime::removeHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h->id == id) h->removed = true;  // a running phase may still hold it
-  hooks_.erase(
-      std::remove_if(hooks_.begin(), hooks_.end(), [id](const auto& h) { return h->id == id; }),
-      hooks_.end());
+FrameHook Runtime::addHook(FramePhase phase, std::function<void()> fn) {
+  auto entry = std::make_shared<FrameHookEntry>(FrameHookEntry{phase, std::move(fn)});
+  hooks_.push_back(entry);
+  return FrameHook(entry);
 }
 
 void Runtime::runHooks(FramePhase phase) {
   // Hooks are shared so that one may add or remove hooks while it runs; the list of this
   // phase's hooks is reused, so a frame allocates nothing once it has grown.
+  std::erase_if(hooks_, [](const auto& h) { return h->removed; });
   dueHooks_.clear();
   for (const auto& h : hooks_)
     if (h->phase == phase) dueHooks_.push_back(h);

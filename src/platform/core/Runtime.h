@@ -21,6 +21,36 @@ class Renderer;
 
 enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
 
+struct FrameHookEntry;
+
+// What adding a frame hook hands back: the hook runs each frame until this handle is reset or
+// goes out of scope. A phase running at that moment skips it, and the handle may outlive its
+// runtime, so a hook's owner needs no flag of its own to know whether it is still called.
+class [[nodiscard]] FrameHook {
+ public:
+  FrameHook() = default;
+  ~FrameHook() { reset(); }
+  FrameHook(FrameHook&& other) noexcept : entry_(std::move(other.entry_)) {}
+  FrameHook& operator=(FrameHook&& other) noexcept {
+    if (this != &other) {
+      reset();
+      entry_ = std::move(other.entry_);
+    }
+    return *this;
+  }
+  FrameHook(const FrameHook&) = delete;
+  FrameHook& operator=(const FrameHook&) = delete;
+
+  void reset();
+  bool active() const { return !entry_.expired(); }
+
+ private:
+  friend class Runtime;
+  explicit FrameHook(std::weak_ptr<FrameHookEntry> entry) : entry_(std::move(entry)) {}
+
+  std::weak_ptr<FrameHookEntry> entry_;
+};
+
 class Runtime {
  public:
   explicit Runtime(FrameClock::Mode mode = FrameClock::Mode::Stepped, double steppedDt = 1.0 / 60);
@@ -52,9 +82,8 @@ class Runtime {
   }
   bool inFrame() const { return inFrame_; }
 
-  using HookId = std::uint64_t;
-  HookId addHook(FramePhase phase, std::function<void()> fn);
-  void removeHook(HookId id);
+  // `fn` runs in `phase` of every frame while the returned handle lives.
+  FrameHook addHook(FramePhase phase, std::function<void()> fn);
 
   // The mixer and the renderer of this runtime's app, which components reach through here.
   // Either may be missing: without a mixer sources stay silent, without a renderer recordings
@@ -87,12 +116,6 @@ class Runtime {
     std::uint64_t id = 0;
     bool cancelled = false;
   };
-  struct Hook {
-    HookId id;
-    FramePhase phase;
-    std::function<void()> fn;
-    bool removed = false;
-  };
 
   void registerComponent(Component* component);
   void unregisterComponent(Component* component);
@@ -114,9 +137,8 @@ class Runtime {
   std::uint64_t nextCreationOrder_ = 1;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> calls_;
-  std::vector<std::shared_ptr<Hook>> hooks_;
-  std::vector<std::shared_ptr<Hook>> dueHooks_;
-  HookId nextHookId_ = 1;
+  std::vector<std::shared_ptr<FrameHookEntry>> hooks_;
+  std::vector<std::shared_ptr<FrameHookEntry>> dueHooks_;
   std::vector<SceneObject*> destroyQueue_;
   bool inFrame_ = false;
   Routine::Handle resuming_ = nullptr;

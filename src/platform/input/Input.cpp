@@ -25,7 +25,7 @@ Input::Input(Runtime& runtime) : runtime_(&runtime) {
 
 Input::~Input() {
   if (!runtime_) return;
-  runtime_->removeHook(hook_);
+  hook_.reset();
   auto& list = attached();
   list.erase(
       std::remove_if(list.begin(), list.end(), [this](const auto& p) { return p.second == this; }),

@@ -105,7 +105,7 @@ class Input {
   Touch* findTouch(int fingerId);
 
   Runtime* runtime_ = nullptr;
-  Runtime::HookId hook_ = 0;
+  FrameHook hook_;
   std::vector<Event> pending_;
   std::vector<Event> later_;
   std::array<bool, kKeyCount> held_{};

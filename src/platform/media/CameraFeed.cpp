@@ -41,20 +41,13 @@ CameraFeed::CameraFeed(std::shared_ptr<Recorder> recorder, std::shared_ptr<Recor
     return;
   }
   runtime_ = &cameras_.front()->runtime();
-  alive_ = std::make_shared<bool>(true);
-  std::weak_ptr<bool> alive = alive_;
   if (cpu_) {
-    hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
-      if (alive.lock()) onCpuRenderPhase();
-    });
+    hook_ = runtime_->addHook(FramePhase::Render, [this] { onCpuRenderPhase(); });
     return;
   }
   target_ = std::make_unique<OffscreenTarget>(recorder_->frameWidth(), recorder_->frameHeight());
   readback_ = std::make_unique<PixelReadback>(kReadbackSlots);
-  // The runtime may still call a hook it copied this frame after removeHook; the token tells.
-  hook_ = runtime_->addHook(FramePhase::Render, [this, alive] {
-    if (alive.lock()) onRenderPhase();
-  });
+  hook_ = runtime_->addHook(FramePhase::Render, [this] { onRenderPhase(); });
 }
 
 CameraFeed::~CameraFeed() {
@@ -95,9 +88,7 @@ void CameraFeed::deliverReady(bool wait) {
 
 void CameraFeed::dispose() {
   if (!recorder_) return;
-  if (runtime_ && hook_) runtime_->removeHook(hook_);
-  hook_ = 0;
-  alive_.reset();
+  hook_.reset();
   if (readback_) deliverReady(true);
   readback_.reset();
   target_.reset();

@@ -48,8 +48,7 @@ class CameraFeed {
   Renderer* renderer_ = nullptr;
   CpuRenderer* cpu_ = nullptr;
   Runtime* runtime_ = nullptr;
-  Runtime::HookId hook_ = 0;
-  std::shared_ptr<bool> alive_;
+  FrameHook hook_;
   std::unique_ptr<OffscreenTarget> target_;
   std::unique_ptr<PixelReadback> readback_;
   std::vector<std::uint8_t> pixels_;  // reused for every read-back

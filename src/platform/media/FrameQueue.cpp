@@ -8,17 +8,22 @@ FrameQueue::FrameQueue(std::size_t frameBytes, std::size_t capacity)
   free_.reserve(capacity_);
 }
 
-QueuedFrame* FrameQueue::acquire() {
-  std::lock_guard lock(mutex_);
-  if (!free_.empty()) {
-    QueuedFrame* frame = free_.back();
-    free_.pop_back();
-    return frame;
+QueuedFrame* FrameQueue::acquire(bool wait) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (!free_.empty()) {
+      QueuedFrame* frame = free_.back();
+      free_.pop_back();
+      return frame;
+    }
+    if (storage_.size() < capacity_) {
+      storage_.push_back(std::make_unique<QueuedFrame>());
+      storage_.back()->rgba.resize(frameBytes_);
+      return storage_.back().get();
+    }
+    if (!wait || closed_) return nullptr;
+    roomReady_.wait(lock);
   }
-  if (storage_.size() >= capacity_) return nullptr;
-  storage_.push_back(std::make_unique<QueuedFrame>());
-  storage_.back()->rgba.resize(frameBytes_);
-  return storage_.back().get();
 }
 
 void FrameQueue::push(QueuedFrame* frame) {
@@ -46,8 +51,19 @@ QueuedFrame* FrameQueue::pop() {
 }
 
 void FrameQueue::recycle(QueuedFrame* frame) {
-  std::lock_guard lock(mutex_);
-  free_.push_back(frame);
+  {
+    std::lock_guard lock(mutex_);
+    free_.push_back(frame);
+  }
+  roomReady_.notify_all();
+}
+
+void FrameQueue::close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  roomReady_.notify_all();
 }
 
 void FrameQueue::waitForWork(std::chrono::milliseconds timeout) {

@@ -23,8 +23,9 @@ class FrameQueue {
 
   std::size_t capacity() const { return capacity_; }
 
-  // Frame loop: a free buffer, or nullptr when all of them are waiting for the encoder.
-  QueuedFrame* acquire();
+  // Frame loop: a free buffer, or nullptr when all of them are waiting for the encoder. With
+  // `wait`, sleeps until the encoder gives one back instead (nullptr only once closed).
+  QueuedFrame* acquire(bool wait = false);
   void push(QueuedFrame* frame);
   std::size_t queued() const;
 
@@ -41,6 +42,8 @@ class FrameQueue {
     while (count_ >= limit && !stop()) roomReady_.wait_for(lock, std::chrono::milliseconds(100));
   }
   void wake();
+  // The encoder takes no more frames: a waiting acquire returns.
+  void close();
 
  private:
   const std::size_t frameBytes_;
@@ -54,6 +57,7 @@ class FrameQueue {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   bool woken_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace orbitone

@@ -14,8 +14,6 @@ ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
     logWarning("Recording gets no sound: ", listener ? "no audio mixer" : "no listener");
     return;
   }
-  // The feed's tap must go before the mixer does, whoever lets go of it first.
-  engineOwner_ = engine_->shared_from_this();
   recorder_->setAudioSourceRate(engine_->sampleRate());
   // Without a sound card the frame loop mixes each frame's sound at once; it may wait.
   recorder_->waitForAudioRoom(!engine_->usesSoundCard());
@@ -27,7 +25,7 @@ ListenerFeed::ListenerFeed(std::shared_ptr<Recorder> recorder,
   tap_ = engine_->addTap([target, stamps](const float* interleaved, int frames, int channels) {
     target->addAudio(interleaved, frames, channels, stamps->seconds());
   });
-  if (tap_ == 0) logError("Recording gets no sound: the mixer has no free tap");
+  if (!tap_.active()) logError("Recording gets no sound: the mixer has no free tap");
 }
 
 ListenerFeed::~ListenerFeed() {
@@ -35,11 +33,9 @@ ListenerFeed::~ListenerFeed() {
 }
 
 void ListenerFeed::dispose() {
-  if (tap_ != 0 && engine_) engine_->removeTap(tap_);
-  tap_ = 0;
+  tap_.reset();
   recorder_.reset();
   clock_.reset();
-  engineOwner_.reset();
 }
 
 }  // namespace orbitone

@@ -24,14 +24,13 @@ class ListenerFeed {
 
   // Stops the feed; once it returns no block reaches the recorder. Repeating it does nothing.
   void dispose();
-  bool disposed() const { return tap_ == 0; }
+  bool disposed() const { return !tap_.active(); }
 
  private:
-  std::shared_ptr<AudioEngine> engineOwner_;
   AudioEngine* engine_ = nullptr;
   std::shared_ptr<Recorder> recorder_;
   std::shared_ptr<RecordingClock> clock_;
-  AudioEngine::TapId tap_ = 0;
+  AudioTap tap_;
 };
 
 }  // namespace orbitone

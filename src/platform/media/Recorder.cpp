@@ -146,6 +146,9 @@ void RecorderState::run() {
     }
     frames.waitForWork(kIdleWait);
   }
+  // A frame loop waiting for room must not wait for an encoder that has stopped.
+  accepting.store(false);
+  frames.close();
   ended->store(true);
 }
 
@@ -214,8 +217,9 @@ bool Recorder::wantsFrameAt(double seconds) const {
 
 QueuedFrame* Recorder::claimFrame() {
   RecorderState& s = *state_;
-  QueuedFrame* frame = s.frames.acquire();
+  QueuedFrame* frame = s.frames.acquire(blocking_);
   if (!frame) {
+    if (!s.accepting.load()) return nullptr;  // the encoder has stopped: nothing to drop
     const auto dropped = ++s.droppedFrames;
     if (!warnedBacklog_ || dropped % 100 == 0)
       logWarning("Recording to ", path_, " is behind: ", s.frames.capacity(),
@@ -314,6 +318,11 @@ std::shared_ptr<const RecordingResult> Recorder::finish() {
 
 void Recorder::waitForAudioRoom(bool wait) {
   state_->waitForRoom.store(wait);
+}
+
+void Recorder::setBlocking(bool blocking) {
+  blocking_ = blocking;
+  waitForAudioRoom(blocking);
 }
 
 bool Recorder::waitUntilOpen() const {

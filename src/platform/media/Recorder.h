@@ -62,6 +62,10 @@ class Recorder {
   // Main thread, before audio flows: addAudio is called by the frame loop (no sound card), so
   // it may wait for the encoder when the ring is full instead of dropping sound.
   void waitForAudioRoom(bool wait);
+  // Main thread, before frames and audio flow: an offline run (a stepped frame loop without a
+  // sound card). Frames and sound then wait for the encoder instead of being dropped, so the
+  // file holds every frame whatever the encoder's pace, and nobody needs to watch the queue.
+  void setBlocking(bool blocking);
   // Audio thread: never locks or allocates, and never blocks unless waitForAudioRoom was set.
   // `channels` may differ from the recording's.
   void addAudio(const float* interleaved, int frames, int channels, double seconds) noexcept;
@@ -101,6 +105,7 @@ class Recorder {
   std::string path_;
   std::shared_ptr<RecorderState> state_;
   std::int64_t lastSlot_ = -1;  // main thread
+  bool blocking_ = false;       // main thread
   bool warnedBacklog_ = false;  // main thread
 };
 

@@ -29,6 +29,9 @@ constexpr int kMaxLevels = 8;
 // The GL chain starts at half size; starting at a quarter drops its finest level, whose
 // light goes into the quarter level instead (half again its weight: measured closest).
 constexpr float kFinestLevelWeight = 1.5f;
+// Glow below this changes no 8-bit value by more than a rounding: a tile nothing was drawn on
+// with no more glow than this is the background colour throughout.
+constexpr float kQuietGlow = 1.0f / 1024.0f;
 
 float clamp01(float v) {
   return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
@@ -259,6 +262,7 @@ void CpuRenderer::resize(int width, int height) {
   blue_.assign(pixels, 0.0f);
   depth_.assign(pixels, 1.0f);
   live_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, 0);
+  quiet_.assign(live_.size(), 0);
   depthLive_.assign(live_.size(), 0);
   // A few bands per thread, so a thread that was held up by the encoder catches up.
   const int wanted = std::max(1, workers_->threads() * 3);
@@ -599,11 +603,10 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
         const float facing =
             (nl > 0.0f && el > 0.0f) ? std::abs(glm::dot(n, -spot)) / (nl * el) : 0.0f;
         const float light = 0.35f + 0.65f * facing;
-        const float alpha = item.color.a;
-        const float keep = 1.0f - alpha;
-        red_[at] = (item.color.r * light + item.emission.r) * alpha + red_[at] * keep;
-        green_[at] = (item.color.g * light + item.emission.g) * alpha + green_[at] * keep;
-        blue_[at] = (item.color.b * light + item.emission.b) * alpha + blue_[at] * keep;
+        // Meshes are opaque: a colour's alpha does not thin them.
+        red_[at] = item.color.r * light + item.emission.r;
+        green_[at] = item.color.g * light + item.emission.g;
+        blue_[at] = item.color.b * light + item.emission.b;
       });
     }
   }
@@ -775,13 +778,45 @@ void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std:
   const int y0 = band * bandTileRows_ * kTile;
   const int y1 = std::min(height_, y0 + bandTileRows_ * kTile);
   const int qh = levels_[0].height;
+  const int qw = levels_[0].width;
+  // Quiet tiles: nothing drawn and hardly any glow reaching them (the quarter pixels their
+  // bilinear taps read). They take the tone-mapped background without the per-pixel work.
+  const int ty0 = band * bandTileRows_;
+  const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  const float intensity = glowDrawn_ ? bloom_.intensity : 0.0f;
+  for (int ty = ty0; ty < ty1; ++ty) {
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      const std::size_t t = static_cast<std::size_t>(ty) * tilesX_ + tx;
+      bool quiet = !live_[t];
+      if (quiet && glowDrawn_) {
+        const int qx0 = std::max(0, tx * 4 - 1), qx1 = std::min(qw - 1, tx * 4 + 4);
+        const int qy0 = std::max(0, ty * 4 - 1), qy1 = std::min(qh - 1, ty * 4 + 4);
+        float most = 0.0f;
+        for (int c = 0; c < 3; ++c)
+          for (int qy = qy0; qy <= qy1; ++qy) {
+            const float* row = levels_[0].sum[c].data() + static_cast<std::size_t>(qy) * qw;
+            for (int qx = qx0; qx <= qx1; ++qx) most = std::max(most, row[qx]);
+          }
+        quiet = most * intensity < kQuietGlow;
+      }
+      quiet_[t] = quiet ? 1 : 0;
+    }
+  }
+  float toneBackground[3];
+  for (int c = 0; c < 3; ++c) {
+    const float v = std::max(background_[c], 0.0f);
+    toneBackground[c] = v < 0.8f ? v : 0.8f + 0.2f * (1.0f - std::exp(-(v - 0.8f) / 0.2f));
+  }
   float kr = 0.299f, kb = 0.114f;
   if (yuv && yuv->matrix == ColorMatrix::Bt709) kr = 0.2126f, kb = 0.0722f;
   const float kg = 1.0f - kr - kb;
   for (int y = y0; y < y1; ++y) {
     const float* glow[2][3];
     float blend = 0.0f;
-    if (glowDrawn_) {
+    const std::uint8_t* quietRow = quiet_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
+    const bool allQuiet =
+        std::all_of(quietRow, quietRow + tilesX_, [](std::uint8_t q) { return q; });
+    if (glowDrawn_ && !allQuiet) {
       const float v = (static_cast<float>(y) + 0.5f) / kQuarter - 0.5f;
       const float base = std::floor(v);
       blend = v - base;
@@ -810,9 +845,18 @@ void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std:
     const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
     int tx = 0;
     while (tx < tilesX_) {
+      if (quietRow[tx]) {
+        int end = tx + 1;
+        while (end < tilesX_ && quietRow[end]) ++end;
+        const std::size_t off = static_cast<std::size_t>(tx) * kTile;
+        const std::size_t n = static_cast<std::size_t>(end - tx) * kTile;
+        for (int c = 0; c < 3; ++c) std::fill_n(tone[c] + off, n, toneBackground[c]);
+        tx = end;
+        continue;
+      }
       const bool live = liveRow[tx] != 0;
       int end = tx + 1;
-      while (end < tilesX_ && (liveRow[end] != 0) == live) ++end;
+      while (end < tilesX_ && !quietRow[end] && (liveRow[end] != 0) == live) ++end;
       const std::size_t off = static_cast<std::size_t>(tx) * kTile;
       ToneRowArgs args{};
       args.sceneR = live ? red_.data() + rowAt + off : nullptr;

@@ -90,6 +90,7 @@ class CpuRenderer {
   std::vector<float> red_, green_, blue_, depth_;
   std::vector<std::uint8_t> live_;       // per tile: colour written this frame
   std::vector<std::uint8_t> depthLive_;  // per tile: depth written since the last depth clear
+  std::vector<std::uint8_t> quiet_;      // per tile: shows the background alone (composite)
   std::vector<float> brightHalf_[3];     // bright part at half size, valid on live tiles
   int halfStride_ = 0;
   float background_[3] = {0, 0, 0};  // what tiles nothing was drawn on show at the end

@@ -152,11 +152,9 @@ void Renderer::attach(Runtime& runtime, RenderTarget& target) {
 }
 
 void Renderer::detach() {
-  if (!attachedRuntime_) return;
-  attachedRuntime_->removeHook(renderHook_);
-  if (presentHook_) attachedRuntime_->removeHook(presentHook_);
+  renderHook_.reset();
+  presentHook_.reset();
   attachedRuntime_ = nullptr;
-  renderHook_ = presentHook_ = 0;
 }
 
 bool Renderer::writePng(const std::string& path, Camera& camera, int width, int height,

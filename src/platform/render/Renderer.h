@@ -76,8 +76,8 @@ class Renderer {
   std::vector<std::uint8_t> snapshot_;  // reused by writePng
   RenderStats stats_;
   Runtime* attachedRuntime_ = nullptr;
-  Runtime::HookId renderHook_ = 0;
-  Runtime::HookId presentHook_ = 0;
+  FrameHook renderHook_;
+  FrameHook presentHook_;
 };
 
 }  // namespace orbitone

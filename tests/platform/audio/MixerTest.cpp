@@ -71,7 +71,7 @@ TEST_F(MixerTest, EachFrameRendersItsShareOfAudioKeepingTheRemainder) {
   auto odd = AudioEngine::create(AudioEngine::Options{44100, 2, false});
   odd->attach(runtime);
   long total = 0;
-  odd->addTap([&total](const float*, int frames, int channels) {
+  const AudioTap counting = odd->addTap([&total](const float*, int frames, int channels) {
     EXPECT_EQ(channels, 2);
     total += frames;
   });
@@ -84,17 +84,17 @@ TEST_F(MixerTest, EachFrameRendersItsShareOfAudioKeepingTheRemainder) {
 
 TEST_F(MixerTest, EveryTapReceivesEveryBlock) {
   std::vector<float> first, second;
-  const auto a = engine->addTap([&](const float* s, int frames, int channels) {
+  AudioTap a = engine->addTap([&](const float* s, int frames, int channels) {
     first.insert(first.end(), s, s + frames * channels);
   });
-  const auto b = engine->addTap([&](const float* s, int frames, int channels) {
+  AudioTap b = engine->addTap([&](const float* s, int frames, int channels) {
     second.insert(second.end(), s, s + frames * channels);
   });
   source->play();
   runtime.stepFrames(10);
-  engine->removeTap(a);
+  a.reset();
   runtime.stepFrames(10);
-  engine->removeTap(b);
+  b.reset();
   ASSERT_EQ(first.size(), 8000u * 2);
   ASSERT_EQ(second.size(), 16000u * 2);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin()));

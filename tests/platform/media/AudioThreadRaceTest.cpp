@@ -59,15 +59,15 @@ TEST(AudioThreadRace, TapsAndRecordersComeAndGoWhileTheCallbackRuns) {
 
   // A tap that lives through the whole run, counting the callback's blocks.
   auto heard = std::make_shared<std::atomic<long>>(0);
-  const auto counter = engine->addTap([heard](const float*, int, int) { ++*heard; });
-  ASSERT_NE(counter, 0u);
+  AudioTap counter = engine->addTap([heard](const float*, int, int) { ++*heard; });
+  ASSERT_TRUE(counter.active());
 
   constexpr int kRounds = 12;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     // Short-lived taps: added and removed while blocks are being delivered.
     std::vector<std::shared_ptr<std::atomic<long>>> calls;
-    std::vector<AudioEngine::TapId> taps;
+    std::vector<AudioTap> taps;
     for (int i = 0; i < 4; ++i) {
       calls.push_back(std::make_shared<std::atomic<long>>(0));
       taps.push_back(engine->addTap(
@@ -78,7 +78,7 @@ TEST(AudioThreadRace, TapsAndRecordersComeAndGoWhileTheCallbackRuns) {
     auto feed = std::make_unique<ListenerFeed>(recorder, clock, listener);
     ASSERT_TRUE(waitForBlocks(*heard, 3));
     runtime.step(1.0 / 60);  // the frame loop talks to the mixer meanwhile
-    for (AudioEngine::TapId tap : taps) engine->removeTap(tap);
+    for (AudioTap& tap : taps) tap.reset();
     std::vector<long> atRemoval;
     for (const auto& c : calls) atRemoval.push_back(c->load());
     feed->dispose();
@@ -91,7 +91,7 @@ TEST(AudioThreadRace, TapsAndRecordersComeAndGoWhileTheCallbackRuns) {
     ASSERT_TRUE(result->succeeded()) << result->error();
     EXPECT_GT(std::filesystem::file_size(result->path()), 44u) << "the recording got no sound";
   }
-  engine->removeTap(counter);
+  counter.reset();
   engine->detach();
 }
 

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "RecordingWait.h"
 #include "SignalFixtures.h"
@@ -17,8 +17,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
-#include "platform/media/Recorder.h"
 #include "platform/media/MovieRecorder.h"
+#include "platform/media/Recorder.h"
 #include "platform/media/WaveRecorder.h"
 #include "platform/media/WaveSink.h"
 #include "platform/render/Camera.h"
@@ -48,7 +48,7 @@ TEST(ListenerFeed, RecordsExactlyTheBlocksMixedWhileItLives) {
   engine->syncFromObjects();
 
   std::vector<float> mixed;  // everything the mixer rendered, seen through a tap of our own
-  const auto spy = engine->addTap([&mixed](const float* block, int frames, int channels) {
+  AudioTap spy = engine->addTap([&mixed](const float* block, int frames, int channels) {
     mixed.insert(mixed.end(), block, block + frames * channels);
   });
   std::vector<float> block(AudioEngine::kBlockFrames * 2);
@@ -67,7 +67,7 @@ TEST(ListenerFeed, RecordsExactlyTheBlocksMixedWhileItLives) {
   EXPECT_TRUE(feed->disposed());
   renderBlocks(3);
   feed.reset();
-  engine->removeTap(spy);
+  spy.reset();
 
   auto result = recorder->finish();
   ASSERT_TRUE(test::waitFor(result));
