@@ -52,7 +52,7 @@ Tweens::Tweens(Runtime& runtime) : runtime_(runtime) {
 }
 
 Tweens::~Tweens() {
-  runtime_.removeHook(hook_);
+  hook_.reset();
   auto& list = attached();
   list.erase(
       std::remove_if(list.begin(), list.end(), [this](const auto& p) { return p.second == this; }),

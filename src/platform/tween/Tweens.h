@@ -77,7 +77,7 @@ class Tweens {
   void finish(std::size_t index, bool callCompletion);
 
   Runtime& runtime_;
-  Runtime::HookId hook_ = 0;
+  FrameHook hook_;
   std::vector<Track> tracks_;
   std::uint64_t nextId_ = 1;
   bool advancing_ = false;
