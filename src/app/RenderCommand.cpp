@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -23,7 +24,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/media/ListenerFeed.h"
 #include "platform/media/MediaTagReader.h"
 #include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
@@ -33,7 +33,7 @@
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
-#include "recording/RealTimeClock.h"
+#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
 #include "screen/AppCore.h"
@@ -371,23 +371,26 @@ MediaTags renderTags(const std::vector<ReadableSong>& songs, const std::string& 
 
 // Waits for the encoder (frames go on, so the player's own finishing steps run), then moves the
 // file to OUT. Returns the exit code.
-int finishRender(Runtime& runtime, const std::shared_ptr<Recorder>& recorder,
-                 const RenderOptions& options, bool midLine) {
-  std::shared_ptr<const RecordingResult> result = recorder ? recorder->result() : nullptr;
-  while (result && !result->done()) {
+int finishRender(Runtime& runtime, RecordingSession* session, const RenderOptions& options,
+                 bool midLine) {
+  std::optional<RecordingSession::Outcome> outcome;
+  if (session) session->onFinished([&outcome](const auto& finished) { outcome = finished; });
+  // The session reports the written file as an event in a frame; frames go on meanwhile, so
+  // the player's own finishing steps run too.
+  while (session && !outcome) {
     runtime.step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (!result || !result->succeeded()) {
+  if (!outcome || !outcome->succeeded()) {
     std::fprintf(stderr, "%sorbitone: the recording failed: %s; nothing rendered\n",
                  midLine ? "\n" : "",
-                 result && !result->error().empty() ? result->error().c_str() : "no recorder");
+                 outcome && !outcome->error.empty() ? outcome->error.c_str() : "no recorder");
     return 1;
   }
   const std::string out = stdfs::absolute(options.output).lexically_normal().string();
-  if (std::string why = placeOutput(result->path(), out, options.replace); !why.empty()) {
-    std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", result->path().c_str(),
-                 out.c_str(), why.c_str());
+  if (std::string why = placeOutput(outcome->path, out, options.replace); !why.empty()) {
+    std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", outcome->path.c_str(), out.c_str(),
+                 why.c_str());
     return 1;
   }
   std::printf("orbitone: wrote %s (%.1f s)\n", out.c_str(), mediaSeconds(out));
@@ -494,8 +497,8 @@ int runRender(const RenderOptions& options) {
             kSongLoadSeconds)) {
       std::fprintf(stderr, "orbitone: the first song did not load\n");
     } else {
-      std::shared_ptr<Recorder> recorder;
-      std::shared_ptr<ListenerFeed> soundFeed;
+      // One recording session either way; it reports the written file as an event.
+      std::shared_ptr<RecordingSession> session;
       if (options.audioOnly) {
         // The mix alone into the kind of file OUT names: no picture track, nothing rendered.
         // The song starts over at the level the app records at, as its own recording does.
@@ -504,20 +507,24 @@ int runRender(const RenderOptions& options) {
         source.setVolume(script_recording::kVolumeWhileRecording);
         source.setPitch(options.pitch);
         source.play();
-        recorder = std::make_shared<SoundFileRecorder>(
+        auto sound = std::make_shared<SoundFileRecorder>(
             scratch.path() + "/sound" + SoundFileSink::kindOf(options.output),
             core.audio()->sampleRate(), core.audio()->speakerMode(),
             script_recording::kSoundAudioBitRate);
-        recorder->setTags(renderTags(playlist, options.title));
-        soundFeed = std::make_shared<ListenerFeed>(
-            recorder, newRealTimeClock(runtime, core.audio()), parts.listener);
+        sound->setTags(renderTags(playlist, options.title));
+        // The song was set up above as the render wants it: the session changes nothing.
+        session = RecordingSession::start({.runtime = &runtime,
+                                           .listener = parts.listener,
+                                           .recorder = std::move(sound),
+                                           .playback = {}});
       } else {
         script.StartVideoRecord();
-        recorder = script.camrecorder;
+        session = script.videoRecording;
         // The app lifts the pitch while it records; a render plays the songs as asked.
         source.setPitch(options.pitch);
-        if (recorder) recorder->setTags(renderTags(playlist, options.title));
+        if (session) session->recorder()->setTags(renderTags(playlist, options.title));
       }
+      const std::shared_ptr<Recorder> recorder = session ? session->recorder() : nullptr;
 
       const int songCount = static_cast<int>(playlist.size());
       const std::string lastName = playlist.back().name;
@@ -589,20 +596,16 @@ int runRender(const RenderOptions& options) {
 
       if (stalled) {
         // What was recorded stops short of the songs given: no output rather than a cut one.
-        if (options.audioOnly) {
-          soundFeed->dispose();
-          recorder->cancel();
-        } else {
+        if (options.audioOnly)
+          session->cancel();
+        else
           script.CancelRecord();
-        }
       } else {
-        if (options.audioOnly) {
-          soundFeed->dispose();
-          recorder->finish();
-        } else {
+        if (options.audioOnly)
+          session->stop();
+        else
           script.StopVideoRecord();
-        }
-        exitCode = finishRender(runtime, recorder, options, interactive && failedEarly);
+        exitCode = finishRender(runtime, session.get(), options, interactive && failedEarly);
       }
     }
   }

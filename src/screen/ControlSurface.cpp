@@ -4,6 +4,7 @@
 #include "analysis/AudioPeerTan.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ReverbFilter.h"
 #include "platform/audio/SpatialAudioSettings.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
@@ -11,12 +12,16 @@
 #include "platform/media/RecordingClock.h"
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
+#include "platform/ui/DragHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
+#include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
 #include "spatial/EnableOrD.h"
+#include "spatial/ManualHandler.h"
+#include "spatial/ReverbController.h"
 #include "spatial/Sorround.h"
 #include "visuals/KochGenerator.h"
 #include "visuals/KochLine.h"
@@ -233,6 +238,25 @@ struct ControlSurface {
           .watchField("manager", e->manager)
           .watchField("slider", e->slider)
           .watchField("rotater", e->rotater);
+    }
+    if (ReverbController* r = parts.reverb)
+      registry.addTarget("ReverbController").watchField("filter", r->filter);
+    if (ManualHandler* m = parts.manual) {
+      registry.addTarget("ManualHandler")
+          .watchField("SoundControlled", m->SoundControlled)
+          .watchField("defaultListner", m->defaultListner)
+          .watchField("drag", m->drag)
+          .watchField("speedChange", m->speedChange)
+          .watchField("listner", m->listner)
+          .watchField("controlledlistener", m->controlledlistener)
+          .watchField("originalListeneranchor", m->originalListeneranchor);
+    }
+    if (VideoPanelController* v = parts.recordPanels) {
+      registry.addTarget("VideoPanelController")
+          .watchField("videoRecWindow", v->videoRecWindow)
+          .watchField("audioRecWindow", v->audioRecWindow)
+          .watchField("mainCanvas", v->mainCanvas)
+          .watchField("recCanva", v->recCanva);
     }
   }
 };

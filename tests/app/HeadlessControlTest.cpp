@@ -228,6 +228,9 @@ TEST_F(HeadlessControlTest, EveryOperationAndFieldOfTheComponentsIsReachable) {
         "_audioBand", "_material"}},
       {"Sorround", {"SpeedCase"}, {"SpeedText", "Turret", "height", "time"}},
       {"EnableOrD", {"Enable3d", "Disable3d"}, {"slider", "enable3d", "disable3d"}},
+      {"ManualHandler", {"Tomanual", "ToAuto"}, {"drag", "speedChange", "listner"}},
+      {"VideoPanelController", {"ShowRecPanel"}, {"videoRecWindow", "recCanva"}},
+      {"ReverbController", {"cave"}, {"filter", "preset"}},
   };
   for (const Expect& e : expected) {
     SCOPED_TRACE(e.target);

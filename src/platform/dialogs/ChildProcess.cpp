@@ -48,14 +48,16 @@ bool ChildProcess::start(const std::vector<std::string>& argv) {
   error_.clear();
   exitCode_ = 0;
 
+  // Only our ends are non-blocking: a helper whose stdout would not block loses whatever it
+  // writes while the pipe is full (a slow frame, a loaded machine) instead of waiting for us.
   int out[2];
   int err[2];
-  if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
     status_ = Status::FailedToStart;
     return false;
   }
-  if (pipe2(err, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (pipe2(err, O_CLOEXEC) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
     close(out[0]);
     close(out[1]);
@@ -85,6 +87,8 @@ bool ChildProcess::start(const std::vector<std::string>& argv) {
     status_ = Status::FailedToStart;
     return false;
   }
+  fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+  fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
   pid_ = pid;
   outFd_ = out[0];
   errFd_ = err[0];

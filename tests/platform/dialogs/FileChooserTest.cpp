@@ -97,6 +97,9 @@ TEST(FileChooserTest, OutputLargerThanAPipeIsReadWhileTheChooserRuns) {
   FileChooser chooser(
       {"sh", "-c", "i=0; while [ $i -lt 20000 ]; do echo /m/$i.mp3; i=$((i+1)); done"});
   ASSERT_TRUE(chooser.open());
+  // A frame loop that falls behind (a slow frame, a loaded machine) leaves the pipe full for a
+  // while: the helper must wait for room, not lose what it writes meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(answer(chooser), FileChooser::State::Chosen);
   ASSERT_EQ(chooser.paths().size(), 20000u);
   EXPECT_EQ(chooser.paths().back(), "/m/19999.mp3");
