@@ -1,5 +1,6 @@
 #include "shell/GameManager.h"
 
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -96,8 +97,10 @@ void GameManager::Back() {
 }
 
 Routine GameManager::QuitWhenRecordingsFinished() {
-  const double giveUpAt = runtime().clock().unscaledTime() + kFinishRecordingSeconds;
-  while (!finishRecordings() && runtime().clock().unscaledTime() < giveUpAt) co_await nextFrame();
+  // The encoder finishes in wall time, whatever pace the frames keep.
+  const auto giveUpAt = std::chrono::steady_clock::now() +
+                        std::chrono::duration<double>(kFinishRecordingSeconds);
+  while (!finishRecordings() && std::chrono::steady_clock::now() < giveUpAt) co_await nextFrame();
   AppLifecycle::requestQuit();
 }
 

@@ -141,7 +141,10 @@ TEST_F(GameManagerTest, QuittingDuringARecordingFinishesItsFileFirst) {
   game().Back();
   EXPECT_FALSE(AppLifecycle::quitRequested());
   EXPECT_FALSE(s.camrecorder);  // stopped the way its stop button does
-  for (int i = 0; i < 20000 && !AppLifecycle::quitRequested(); ++i) screen.runtime.step();
+  for (int i = 0; i < 20000 && !AppLifecycle::quitRequested(); ++i) {
+    screen.runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_TRUE(AppLifecycle::quitRequested());
   EXPECT_TRUE(recorder.expired());
   ASSERT_FALSE(s.VideoPath.empty());
