@@ -426,21 +426,8 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   g.wantsScreenAwake = [&script, song] {
     return (song && song->isPlaying()) || script.camrecorder || script.Audiorecorder;
   };
-  // Quitting during a recording stops it the way its stop button does and waits for its file.
-  auto finishing = std::make_shared<std::vector<std::weak_ptr<Recorder>>>();
-  g.finishRecordings = [&script, finishing] {
-    if (script.camrecorder) {
-      finishing->push_back(script.camrecorder);
-      script.StopVideoRecord();
-    }
-    if (script.Audiorecorder) {
-      finishing->push_back(script.Audiorecorder);
-      script.FinishRecording();
-    }
-    for (const auto& r : *finishing)
-      if (!r.expired()) return false;
-    return true;
-  };
+  // A recording still running at a quit is finished into its file by the app's quit path
+  // (finishRecordingsBeforeQuit), after the frame loop ends.
 }
 
 }  // namespace

@@ -130,27 +130,6 @@ TEST_F(GameManagerTest, EscapeClosesWhatIsOpenFirstAndOtherwiseQuitsWithoutAskin
   EXPECT_FALSE(screen.shell().exitPanel->ownActive());
 }
 
-TEST_F(GameManagerTest, QuittingDuringARecordingFinishesItsFileFirst) {
-  const std::string song = screen.data.path() + "/tone.mp3";
-  ASSERT_TRUE(test::writeToneMp3(song, 440.0, 3.0));
-  Script& s = screen.script();
-  s.AddSong(song);
-  s.StartVideoRecord();
-  screen.runtime.stepFrames(30);
-  std::weak_ptr<Recorder> recorder = s.camrecorder;
-  game().Back();
-  EXPECT_FALSE(AppLifecycle::quitRequested());
-  EXPECT_FALSE(s.camrecorder);  // stopped the way its stop button does
-  for (int i = 0; i < 20000 && !AppLifecycle::quitRequested(); ++i) {
-    screen.runtime.step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(AppLifecycle::quitRequested());
-  EXPECT_TRUE(recorder.expired());
-  ASSERT_FALSE(s.VideoPath.empty());
-  EXPECT_TRUE(fs::exists(s.VideoPath));
-}
-
 TEST_F(GameManagerTest, TheDisplayStaysOnOnlyWhileASongPlays) {
   const std::string song = screen.data.path() + "/tone.mp3";
   ASSERT_TRUE(test::writeToneMp3(song, 440.0, 3.0));
