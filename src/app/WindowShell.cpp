@@ -277,7 +277,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   ImGui::SameLine(0.0f, 16 * f.scale);
 
   // Progress, volume, record: the progress takes what is left.
-  const float right = 220.0f * f.scale;
+  const float right = 300.0f * f.scale;  // volume, record and the elapsed time
   const float progressWidth = std::max(60.0f * f.scale, ImGui::GetContentRegionAvail().x - right);
   centreRow(ImGui::GetFrameHeight());
   if (Slider* progress = s.ProgressSlider) {
