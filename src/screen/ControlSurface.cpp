@@ -2,6 +2,7 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "import/PickMusicFilesNew.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
+#include "queue/UIManager.h"
 #include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
@@ -259,6 +263,101 @@ struct ControlSurface {
           .watchField("recCanva", v->recCanva);
     }
   }
+
+  static void queue(ControlRegistry& registry, ScreenParts& parts) {
+    if (MusicManager* q = parts.queue) {
+      registry.addTarget("MusicManager")
+          .watchField("audioManager", q->audioManager)
+          .watchField("uiManager", q->uiManager)
+          .watchField("addMusic", q->addMusic)
+          .watchField("pressInterval", q->pressInterval)
+          .watchField("volumePressed", q->volumePressed)
+          .watchField("durationPressed", q->durationPressed)
+          .watchField("muteVolume", q->muteVolume)
+          .addField("saveFolder", [] { return MusicManager::saveFolder; })
+          .watchField("firstPressed", q->firstPressed)
+          .watchField("Rsource", q->Rsource)
+          .watchField("pitchText", q->pitchText)
+          .watchField("RepeatImage", q->RepeatImage)
+          .watchField("script", q->script)
+          .addField("videoClock", [q] { return clockSeconds(q->videoClock); })
+          .addField("audioInput", [q] { return present(q->audioInput, "ListenerFeed"); })
+          .watchField("audioListener", q->audioListener)
+          .addField("gameCamera", [q] { return present(q->gameCamera, "CameraFeed"); })
+          .addField("camrecorder", [q] { return recorderFile(q->camrecorder); })
+          .watchField("videoWidith", q->videoWidith)
+          .watchField("videoHeight", q->videoHeight)
+          .watchField("AudioSampleRate", q->AudioSampleRate)
+          .watchField("AudiochannelCount", q->AudiochannelCount)
+          .watchField("FrameRate", q->FrameRate)
+          .watchField("VideoBitRate", q->VideoBitRate)
+          .watchField("AudioBitrate", q->AudioBitrate)
+          .watchField("recording_Progress_Indicator", q->recording_Progress_Indicator)
+          .watchField("SaveAndShareButtons", q->SaveAndShareButtons)
+          .addField("AudioRecorder", [q] { return present(q->AudioRecorder, "ListenerFeed"); })
+          .addField("audioClock", [q] { return clockSeconds(q->audioClock); })
+          .addField("Audiorecorder", [q] { return recorderFile(q->Audiorecorder); })
+          .watchField("AudioShareSaveButtons", q->AudioShareSaveButtons)
+          .watchField("AudioProgressIndicator", q->AudioProgressIndicator)
+          .watchField("AudioFrequency", q->AudioFrequency)
+          .watchField("VideoNotification", q->VideoNotification)
+          .watchField("audioNotification", q->audioNotification);
+    }
+    if (_AudioManager* a = parts.queueAudio) {
+      ControlTarget& t = registry.addTarget("_AudioManager");
+      t.watchField("audioSource", a->audioSource);
+      t.addOperation("Pause", [a](bool pause) { a->Pause(pause); });
+      t.addOperation("Stop", [a] { a->Stop(); });
+      // The reading forms answer as fields; the setting forms return the value given.
+      t.addOperation("Loop", [a](bool loop) { return a->Loop(loop); });
+      t.addOperation("Volume", [a](float volume) { return a->Volume(volume); });
+      t.addOperation("Pitch", [a](float pitch) { return a->Pitch(pitch); });
+      t.addField("loop", [a] { return a->Loop(); })
+          .addField("volume", [a] { return a->Volume(); })
+          .addField("pitch", [a] { return a->Pitch(); });
+    }
+    if (UIManager* u = parts.queueScreen) {
+      ControlTarget& t = registry.addTarget("UIManager");
+      // By the clip's place in the queue.
+      t.addOperation("AddMusic", [u, q = parts.queue](int index) {
+        if (!q || index < 0 || index >= static_cast<int>(q->musics.size()))
+          throw ControlError("no clip " + std::to_string(index) + " in the queue");
+        u->AddMusic(q->musics[static_cast<std::size_t>(index)]);
+      });
+      t.watchField("musicManager", u->musicManager)
+          .watchField("loadingScreen", u->loadingScreen)
+          .watchField("durationBar", u->durationBar)
+          .watchField("playPauseImage", u->playPauseImage)
+          .watchField("volumeImage", u->volumeImage)
+          .watchField("volumeMuteImage", u->volumeMuteImage)
+          .addField("playPause",
+                    [u] {
+                      return Json::array({u->playPause[0].name, u->playPause[1].name});
+                    })
+          .addField("volumeSprites",
+                    [u] {
+                      Json out = Json::array();
+                      for (const Sprite& sp : u->volumeSprites) out.push_back(sp.name);
+                      return out;
+                    })
+          .watchField("playlistContent", u->playlistContent)
+          .watchField("playlistMusicPrefab", u->playlistMusicPrefab)
+          .watchField("rainbow", u->rainbow)
+          .watchField("playlistContentHeight", u->playlistContentHeight)
+          .watchField("volumeBar", u->volumeBar)
+          .watchField("nowDuration", u->nowDuration)
+          .watchField("fullDuration", u->fullDuration)
+          .addField("playlistMusicDict", [u] {
+            // Clip name -> the path of its list item.
+            Json out = Json::object();
+            for (const auto& [clip, item] : u->playlistMusicDict)
+              if (clip) out[clip->name()] = controlValue(item);
+            return out;
+          });
+    }
+    if (showVOLUME* v = parts.queueVolumeInfo)
+      registry.addTarget("showVOLUME").watchField("VolumePanel", v->VolumePanel);
+  }
 };
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
@@ -266,6 +365,7 @@ void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
   ControlSurface::analysers(registry, parts);
   ControlSurface::kochLines(registry, parts);
   ControlSurface::sound(registry, parts);
+  ControlSurface::queue(registry, parts);
 }
 
 }  // namespace orbitone
