@@ -3,24 +3,31 @@
 #include <imgui.h>
 
 #include <SDL.h>
+#include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/WindowDesktop.h"
+#include "app/WindowLayout.h"
 #include "app/WindowMusicImport.h"
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
-#include "app/WindowPlayerPanel.h"
+#include "app/WindowShell.h"
+#include "app/WindowState.h"
+#include "app/WindowTheme.h"
 #include "app/WindowQueuePanel.h"
 #include "app/WindowSharing.h"
 #include "app/WindowVisualSets.h"
+#include "app/WindowWidgets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -29,16 +36,19 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanelAnimator.h"
 #include "player/Script.h"
 #include "screen/AppCore.h"
+#include "screen/Screen.h"
+#include "shell/GameManager.h"
+#include "shell/PanelAnimators.h"
 #include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 // When the swap does not wait for the display (no vsync on a virtual server), frames are held
 // to this pace so the loop does not spin a core.
 constexpr Uint64 kMinFrameMicros = 1'000'000 / 60;
@@ -48,8 +58,24 @@ bool isPointerEvent(const SDL_Event& e) {
          e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
 }
 
-bool isBackKey(const SDL_Event& e) {
-  return e.type == SDL_KEYDOWN && !e.key.repeat && keyFromSdl(e.key.keysym.sym) == Key::Escape;
+// The display's scale: the drawable's size over the window's (a HiDPI back buffer) or the
+// display's dots per inch over 96, whichever is larger, in quarter steps;
+// ORBITONE_UI_SCALE overrides it.
+float displayScale(SDL_Window* window) {
+  if (const char* forced = std::getenv("ORBITONE_UI_SCALE"))
+    if (float s = std::strtof(forced, nullptr); s >= 0.5f && s <= 4.0f) return s;
+  int w = 0;
+  int h = 0;
+  int dw = 0;
+  int dh = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  float scale = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 &&
+      dpi > 0.0f)
+    scale = std::max(scale, dpi / 96.0f);
+  return std::clamp(std::round(scale * 4.0f) / 4.0f, 1.0f, 4.0f);
 }
 
 // Logged when the song on the player changes, so a run leaves a trace of what it played.
@@ -67,8 +93,9 @@ class NowPlayingTrace {
 
 class WindowRun {
  public:
-  WindowRun(const AppOptions& options, std::unique_ptr<GraphicsContext> context)
+  WindowRun(const AppOptions& options, std::unique_ptr<GraphicsContext> context, WindowProbe* probe)
       : options_(options),
+        probe_(probe),
         context_(std::move(context)),
         core_(coreOptions(*context_)),
         runtime_(core_.runtime()),
@@ -78,22 +105,36 @@ class WindowRun {
         renderer_(*core_.renderer()),
         target_(*context_),
         overlay_(*context_, runtime_),
-        panel_(runtime_, *parts_.script),
+        shell_(runtime_, parts_, registry_),
         queuePanel_(runtime_, parts_),
         sharing_(parts_.sharing),
         visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
-                  [this] { SDL_RaiseWindow(context_->window()); },
-                  [] { AppLifecycle::requestQuit(); }}) {
+                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); }}) {
     // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
     // objects'.
     renderer_.attach(runtime_, target_);
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
-    // browser; the desktop's chooser has buttons of its own.
-    panel_.importButtons = [this] { import_.drawEntryPoints(); };
+    // browser; the desktop's chooser has buttons of its own, drawn beside it.
+    shell_.importButtons = [this] { import_.drawEntryPoints(); };
+    // The visual-set choice and presets, on the visuals tab.
+    shell_.visualSetsSection = [this] { visualSets_.draw(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_Window* window = context_->window();
+    SDL_SetWindowMinimumSize(window, theme::kMinWindowWidth, theme::kMinWindowHeight);
+    AppServices::setScreenAwakeHandler([](bool awake) {
+      if (awake)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    });
+    ui::setFonts(&overlay_.fonts());
+    restoreState();
+
+    GameManager* game = parts_.shell.game;
+    if (game) game->closeSomething = [this] { return closeTopmost(); };
     if (!options_.controlSocket.empty()) {
       const std::string why =
           desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
@@ -101,28 +142,35 @@ class WindowRun {
     }
   }
 
-  ~WindowRun() { renderer_.detach(); }
+  ~WindowRun() {
+    AppServices::setScreenAwakeHandler(nullptr);
+    SDL_EnableScreenSaver();
+    if (GameManager* game = parts_.shell.game) game->closeSomething = nullptr;
+    renderer_.detach();
+  }
 
   int run() {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
     // added, as it does in every run.
     frame();
     visualSets_.restore();  // after the switcher's own start
+    applyRememberedTab();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
     // The files named on the command line are in the list before anything plays.
-    while (ImportActivity::current() && !quit_) frame();
+    while (ImportActivity::current() && !AppLifecycle::quitRequested()) frame();
     if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
         if (Button* entry = first->component<Button>()) entry->click();
 
     int frames = 1;
-    while (!quit_ && !AppLifecycle::quitRequested()) {
+    while (!AppLifecycle::quitRequested()) {
       if (options_.quitAfterFrames > 0 && frames >= options_.quitAfterFrames) break;
       frame();
       ++frames;
     }
+    saveState();
     finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
     logInfo("Window closed after ", frames, " frames",
@@ -131,6 +179,10 @@ class WindowRun {
                 : std::string());
     return 0;
   }
+
+  Runtime& runtime() { return runtime_; }
+  ScreenParts& parts() { return parts_; }
+  ControlRegistry& registry() { return registry_; }
 
  private:
   static AppCore::Options coreOptions(GraphicsContext& context) {
@@ -167,28 +219,100 @@ class WindowRun {
     }
   }
 
+  void restoreState() {
+    state_ = WindowState::load(KeyValueStore::shared());
+    SDL_Window* window = context_->window();
+    SDL_SetWindowSize(window, state_.width, state_.height);
+    if (state_.positioned) SDL_SetWindowPosition(window, state_.x, state_.y);
+    if (state_.fullscreen) setFullscreen(true);
+  }
+
+  // The tab and panels as they were left, once the screen has loaded.
+  void applyRememberedTab() {
+    ShellParts& s = parts_.shell;
+    const auto tab = static_cast<ShellTab>(state_.tab);
+    if (tab != s.currentTab()) s.selectTab(tab);
+    PanelAnimator* panel = s.panelAnimators[state_.tab];
+    if (panel && panel->showing() != state_.panelShown) s.selectTab(tab);
+    if (s.chrome && s.chrome->ownActive() != state_.chromeShown) s.chromeToggle->ToggleCanvas();
+  }
+
+  void saveState() {
+    SDL_Window* window = context_->window();
+    WindowState s = state_;
+    s.fullscreen = fullscreen_;
+    if (!fullscreen_) {
+      SDL_GetWindowSize(window, &s.width, &s.height);
+      SDL_GetWindowPosition(window, &s.x, &s.y);
+    }
+    const ShellParts& shell = parts_.shell;
+    s.tab = static_cast<int>(shell.currentTab());
+    const PanelAnimator* panel = shell.panelAnimators[s.tab];
+    s.panelShown = panel && panel->showing();
+    s.chromeShown = shell.chrome && shell.chrome->ownActive();
+    try {
+      s.save(KeyValueStore::shared());
+    } catch (const std::exception& e) {
+      logWarning("Could not remember the window's state: ", e.what());
+    }
+  }
+
+  void setFullscreen(bool on) {
+    SDL_Window* window = context_->window();
+    if (on && !fullscreen_) {
+      SDL_GetWindowSize(window, &state_.width, &state_.height);
+      SDL_GetWindowPosition(window, &state_.x, &state_.y);
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+      fullscreen_ = on;
+    else
+      logWarning("Fullscreen is not available: ", SDL_GetError());
+  }
+
+  // Escape: the in-app file browser closes itself on it; otherwise what the shell has open.
+  // False when nothing was.
+  bool closeTopmost() { return import_.browserOpen() || shell_.closeTopmost(); }
+
   void frame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
     desktop_.frame(runtime_.clock().rawDeltaTime());
-    notice_.update(runtime_.clock().unscaledTime());
     const double now = runtime_.clock().unscaledTime();
+    notice_.update(now);
+    if (const std::string* message = notice_.current(now); message && *message != lastNotice_) {
+      lastNotice_ = *message;
+      shell_.notify(*message, notice_.level());
+    }
+    overlay_.setScale(displayScale(context_->window()));
+    ui::setScale(overlay_.scale());
 
     // The overlay is laid out between frames, where a control request would act: what the user
     // clicks reaches the widgets before this frame's components run, and they see it at once.
     overlay_.beginFrame();
-    panel_.draw(import_.chooserOpen(), notice_.current(now), notice_.level());
-    queuePanel_.draw();
+    WindowShell::Frame f;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    f.display = {display.x, display.y};
+    f.scale = overlay_.scale();
+    f.choosing = import_.chooserOpen();
+    f.fullscreen = fullscreen_;
+    const WindowLayout layout = shell_.draw(f);
+    // The clip queue's own panel shows beside the playlist tab; share and save ask their
+    // questions over everything.
+    if (shell_.showsQueue()) queuePanel_.draw();
     sharing_.draw();
-    drawVisualSets();
     import_.drawDialogs();
     overlay_.endFrame();
+    visualSets_.remember();
+    target_.setCentreShift(layout.centreShift);
+    if (shell_.wantsFullscreenToggle()) setFullscreen(!fullscreen_);
+    if (shell_.wantsLeaveFullscreen()) setFullscreen(false);
 
     runtime_.step();
     nowPlaying_.update(parts_.script->CurrentSongText);
 
     const Uint64 elapsed =
         (SDL_GetPerformanceCounter() - start) * 1'000'000 / SDL_GetPerformanceFrequency();
+    if (probe_) probe_->frameDone(static_cast<double>(elapsed));
     if (elapsed < kMinFrameMicros)
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
   }
@@ -214,10 +338,10 @@ class WindowRun {
       overlay_.processEvent(e);
       switch (e.type) {
         case SDL_QUIT:
-          quit_ = true;
+          back();
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) back();
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
           break;
         case SDL_DROPFILE:
@@ -227,11 +351,19 @@ class WindowRun {
         case SDL_DROPCOMPLETE:
           import_.endDrop();
           break;
+        case SDL_KEYDOWN:
+          // Shortcuts, unless a text field has the keys; Escape is the back key and reaches
+          // the app through the input below.
+          if (!ImGui::GetIO().WantTextInput && e.key.keysym.sym != SDLK_ESCAPE &&
+              e.key.keysym.sym != SDLK_AC_BACK)
+            shell_.key(e.key.keysym.sym, e.key.keysym.mod);
+          break;
+        case SDL_MOUSEMOTION:
+          shell_.pointerMoved();
+          break;
         default:
           break;
       }
-      // Escape closes the file browser when it is open, not the app.
-      if (isBackKey(e) && !import_.browserOpen()) quit_ = true;
       if (!(isPointerEvent(e) && overlay_.wantsPointer()))
         feedSdlEvent(input_, e, glm::vec2(float(width), float(height)));
     }
@@ -239,7 +371,17 @@ class WindowRun {
     import_.endDrop();
   }
 
+  // Closing the window is the back key without the closing of panels: a running recording is
+  // finished before the app goes.
+  void back() {
+    if (GameManager* game = parts_.shell.game)
+      game->Back();
+    else
+      AppLifecycle::requestQuit();
+  }
+
   const AppOptions& options_;
+  WindowProbe* probe_;
   std::unique_ptr<GraphicsContext> context_;
   AppCore core_;
   Runtime& runtime_;
@@ -249,7 +391,7 @@ class WindowRun {
   Renderer& renderer_;
   WindowTarget target_;
   WindowOverlay overlay_;
-  WindowPlayerPanel panel_;
+  WindowShell shell_;
   WindowQueuePanel queuePanel_;
   WindowSharing sharing_;
   WindowVisualSets visualSets_;
@@ -257,7 +399,9 @@ class WindowRun {
   WindowDesktop desktop_;
   WindowNotice notice_;
   NowPlayingTrace nowPlaying_;
-  bool quit_ = false;
+  WindowState state_;
+  std::string lastNotice_;
+  bool fullscreen_ = false;
 };
 
 }  // namespace
@@ -268,12 +412,13 @@ bool displayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int runWindow(const AppOptions& options) {
+int runWindow(const AppOptions& options, WindowProbe* probe) {
+  const WindowState remembered = WindowState::load(KeyValueStore::shared());
   std::unique_ptr<GraphicsContext> context =
-      GraphicsContext::createWindow("Orbitone", kWidth, kHeight);
+      GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
   if (!context) return 1;  // the reason is in the log
-  int code = WindowRun(options, std::move(context)).run();
-  return code;
+  AppLifecycle::resetQuit();
+  return WindowRun(options, std::move(context), probe).run();
 }
 
 }  // namespace orbitone

@@ -8,9 +8,17 @@ namespace orbitone {
 // True when a display server is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY).
 bool displayAvailable();
 
-// Runs until the window is closed, the back key is pressed, the app asks to quit, or
+// Told after every frame how long the frame's own work took (the pace-keeping wait left out):
+// the frame-time measurement hooks in here.
+class WindowProbe {
+ public:
+  virtual ~WindowProbe() = default;
+  virtual void frameDone(double workMicros) = 0;
+};
+
+// Runs until the window is closed, the back key finds nothing open, the app asks to quit, or
 // options.quitAfterFrames frames have been shown. Returns the process exit code: 0, or 1 when
 // no window could be opened.
-int runWindow(const AppOptions& options);
+int runWindow(const AppOptions& options, WindowProbe* probe = nullptr);
 
 }  // namespace orbitone

@@ -4,44 +4,20 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <filesystem>
-
+#include "app/WindowTheme.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 
 namespace orbitone {
 
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kFontPixels = 17.0f;
-
-// Song names come in any script; these are the blocks DejaVu Sans covers that names use most,
-// plus the shapes the play and pause pictures are drawn with.
-constexpr ImWchar kGlyphRanges[] = {
-    0x0020, 0x024F,  // Latin, Latin-1, Latin Extended A and B
-    0x0370, 0x03FF,  // Greek
-    0x0400, 0x052F,  // Cyrillic
-    0x2000, 0x206F,  // punctuation (dashes, quotes, ellipsis)
-    0x25A0, 0x25FF,  // geometric shapes (play and pause)
-    0,
-};
-
-}  // namespace
-
 WindowOverlay::WindowOverlay(GraphicsContext& context, Runtime& runtime) : runtime_(runtime) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layout is the app's, not a file left in the working folder
-  ImGui::StyleColorsDark();
-  ImGui::GetStyle().WindowRounding = 6.0f;
-  ImGui::GetStyle().FrameRounding = 4.0f;
-  if (std::filesystem::exists(kFontPath))
-    io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels, nullptr, kGlyphRanges);
-  else
-    logWarning("Window font ", kFontPath, " is missing; using the built-in font");
+  fonts_.rebuild(scale_);
+  theme::apply(scale_);
   ImGui_ImplSDL2_InitForOpenGL(context.window(), nullptr);
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
@@ -72,6 +48,16 @@ bool WindowOverlay::wantsPointer() const {
 }
 
 void WindowOverlay::beginFrame() {
+  // New characters (a song name in another script) or a new display scale: the atlas is built
+  // again before this frame, once.
+  if (fonts_.needsRebuild(scale_)) {
+    const bool rescaled = fonts_.needsRebuild(scale_) && scale_ != builtScale_;
+    fonts_.rebuild(scale_);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (rescaled) theme::apply(scale_);
+    builtScale_ = scale_;
+  }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -4,6 +4,7 @@
 // window shows the frame.
 #include <SDL.h>
 
+#include "app/WindowFonts.h"
 #include "platform/core/Runtime.h"
 
 namespace orbitone {
@@ -23,6 +24,11 @@ class WindowOverlay {
   // must not take that pointer as its own.
   bool wantsPointer() const;
 
+  // The display's scale (HiDPI): fonts and the theme are rebuilt for it before the next frame.
+  void setScale(float scale) { scale_ = scale; }
+  float scale() const { return scale_; }
+  WindowFonts& fonts() { return fonts_; }
+
   // Starts a frame of the overlay; the widgets are laid out between beginFrame and endFrame,
   // whose draw lists are shown at the next Present phase.
   void beginFrame();
@@ -32,6 +38,9 @@ class WindowOverlay {
   Runtime& runtime_;
   FrameHook drawHook_;
   bool frameReady_ = false;
+  float scale_ = 1.0f;
+  float builtScale_ = 1.0f;
+  WindowFonts fonts_;
 };
 
 }  // namespace orbitone

@@ -17,6 +17,7 @@
 #include "screen/ScreenImport.h"
 #include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
+#include "screen/ScreenShell.h"
 #include "screen/ScreenSound.h"
 
 namespace orbitone {
@@ -128,9 +129,11 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   buildRecordingWidgets(rt, parts.canvas, parts);
   buildQueueScreen(rt, parts.canvas, parts.script->songButton->parent(), parts);
   buildVisualSets(rt, registry, config, parts.visuals, parts.canvas, kVisualsLayer, parts);
+  buildShell(rt, parts.canvas, parts);
 
   registerScreenControls(registry, parts);
   registerQueueControls(registry, parts);
+  registerShellControls(registry, parts);
   buildImport(rt, registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;

@@ -7,6 +7,7 @@
 
 #include "screen/ScreenConfig.h"
 #include "screen/ScreenVisualSets.h"
+#include "screen/ScreenShell.h"
 
 namespace orbitone {
 
@@ -126,6 +127,8 @@ struct ScreenParts {
   ScreenWidgets widgets;
   // The visual sets, their switcher and presets.
   VisualSetParts visualSets;
+  // The app shell: tabs, chrome, menu, dialogs.
+  ShellParts shell;
 };
 
 // Throws ControlError naming the widget when a shipped button or slider has no binding, or a

@@ -10,12 +10,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlSession.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "player/Script.h"
 #include "queue/MusicManager.h"
 #include "screen/Screen.h"
 #include "screen/ScreenControls.h"
+#include "shell/GameManager.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
@@ -186,11 +188,70 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
                            {.path = spectrum + "ShowSets"},
                            {.path = spectrum + "Hide"},
                            {.path = "/Canvas/SpectrumButton"}});
+  // The app shell: the rail, the tab pages' buttons, the chrome, the settings menu, the help,
+  // the dialogs and the hints, in an order where each is shown when it is pressed.
+  parts.shell.game->linkOpener.command = {"true"};  // no browser in a test
+  request({{"cmd", "call"}, {"target", "Script"}, {"op", "SavePlaylist"}});
+  const std::string rail = "/Canvas/Rail/";
+  const std::string tabs = "/Canvas/Tabs/";
+  const std::string chrome = "/Canvas/Chrome/";
+  uses.insert(uses.end(), {
+                              {.path = rail + "PlayList"},  // slides the open panel away
+                              {.path = rail + "PlayList"},  // and back
+                              {.path = tabs + "PlayList/ShowPlayLists"},
+                              {.path = tabs + "PlayList/HidePlayLists"},
+                              {.path = rail + "Spectrum"},
+                              {.path = tabs + "Spectrum/RecordVideo"},
+                              {.path = tabs + "Spectrum/CloseRecord"},
+                              {.path = tabs + "Spectrum/RecordSound"},
+                              {.path = tabs + "Spectrum/CloseRecord"},
+                              {.path = rail + "Manual"},
+                              {.path = tabs + "Manual/Walk"},
+                              {.path = tabs + "Manual/Walk"},
+                              {.path = tabs + "Manual/Microphone"},
+                              {.path = tabs + "Manual/Microphone"},
+                              {.path = tabs + "Open/Settings"},
+                              {.path = tabs + "Settings/ShowRecording"},
+                              {.path = tabs + "Settings/ShowAbout"},
+                              {.path = tabs + "Settings/About/ClearPlaylists"},
+                              {.path = chrome + "Dialogs/ClearPlaylists/No"},
+                              {.path = tabs + "Settings/About/ClearPlaylists"},
+                              {.path = chrome + "Dialogs/ClearPlaylists/Yes"},
+                              {.path = tabs + "Settings/About/Quit"},
+                              {.path = chrome + "Dialogs/Exit/No"},
+                              {.path = tabs + "Settings/ShowSound"},
+                              {.path = rail + "Settings"},
+                              {.path = tabs + "Open/Manual"},
+                              {.path = tabs + "Open/PlayList"},
+                              {.path = chrome + "Bar/More"},
+                              {.path = chrome + "Bar/Less"},
+                              {.path = chrome + "HelpOpen"},
+                              {.path = chrome + "Help/Close"},
+                              {.path = chrome + "Menu/Main"},
+                              {.path = chrome + "Menu/Sounds"},
+                              {.path = chrome + "Menu/Main"},
+                              {.path = chrome + "Menu/Keys"},
+                              {.path = chrome + "Help/Close"},
+                              {.path = chrome + "Menu/Main"},
+                              {.path = chrome + "Menu/Music"},
+                              {.path = chrome + "Menu/Main"},
+                              {.path = chrome + "MenuCover"},
+                              {.path = chrome + "Hints/Tutorial"},
+                              {.path = "/Canvas/CleanView"},
+                              {.path = "/Canvas/CleanView"},
+                              {.path = rail + "Settings"},
+                              {.path = tabs + "Settings/ShowAbout"},
+                              {.path = tabs + "Settings/About/Quit"},
+                              {.path = chrome + "Dialogs/Exit/Yes"},
+                          });
+
   // Bound to operations that have no effect a user could see from where the button is: the
   // back buttons show only while nothing records, and adding music opens the import, which this
   // screen does not carry.
   const std::set<std::string> withoutVisibleEffect = {video + "Back", audio + "Back",
                                                       "/Canvas/Playlist/Add"};
+  // The settings menu's main button runs the menu's own subscription, not a binding.
+  const std::set<std::string> ownHandler = {chrome + "Menu/Main"};
 
   std::set<std::string> used;
   for (const Use& use : uses) {
@@ -202,11 +263,19 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
     Json answer = use.slide ? request({{"cmd", "slide"}, {"path", use.path}, {"value", *use.slide}})
                             : request({{"cmd", "press"}, {"path", use.path}});
     EXPECT_EQ(answer["result"], true) << "hidden or unusable";
+    runtime.stepFrames(20);  // panels and the menu finish moving
     if (!withoutVisibleEffect.count(use.path)) {
       EXPECT_FALSE(Json::diff(before, state(use.path)).empty()) << "no visible change";
     }
     used.insert(use.path);
+    // Deleting the playlists asks the app to quit; the walk through the screen goes on.
+    if (use.path == chrome + "Dialogs/ClearPlaylists/Yes") {
+      EXPECT_TRUE(AppLifecycle::quitRequested());
+      AppLifecycle::resetQuit();
+    }
   }
+  EXPECT_TRUE(AppLifecycle::quitRequested());  // the exit panel's Yes
+  AppLifecycle::resetQuit();
 
   // Every bound widget was used, but the share and save buttons, which stay unusable until a
   // recording is done (their operations are tested with the desktop's dialogs stood in).
@@ -224,7 +293,7 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
   };
   std::multiset<std::pair<std::string, std::string>> shareAndSaveBound;
   for (const WidgetBinding& b : registry.bindings()) {
-    EXPECT_FALSE(b.operation.empty()) << b.path << " is left unbound";
+    EXPECT_TRUE(!b.operation.empty() || ownHandler.count(b.path)) << b.path << " is left unbound";
     if (b.path.find("Share") != std::string::npos || b.path.find("Save") != std::string::npos)
       shareAndSaveBound.insert({b.path, b.operation});
     else

@@ -2,6 +2,7 @@
 // Where cameras draw: the window's back buffer or an offscreen image of any size. Either way the
 // renderer first draws in HDR into buffers the target keeps (made once, remade on a resize),
 // then blooms and tone-maps into the target's 8-bit RGBA image.
+#include <glm/vec2.hpp>
 #include <memory>
 
 namespace orbitone {
@@ -24,11 +25,17 @@ class RenderTarget {
   // The renderer's intermediate buffers for this target, sized to it.
   HdrBuffers& hdrBuffers();
 
+  // Moves the picture's centre by this fraction of the target's half size (x right, y up): the
+  // window centres the visuals in the part its panels leave free.
+  glm::vec2 centreShift() const { return centreShift_; }
+  void setCentreShift(glm::vec2 shift) { centreShift_ = shift; }
+
  protected:
   RenderTarget();
 
  private:
   std::unique_ptr<HdrBuffers> hdr_;
+  glm::vec2 centreShift_{0.0f};
 };
 
 // An 8-bit RGBA colour texture with its framebuffer.

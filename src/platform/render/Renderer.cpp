@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -111,7 +113,10 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     const glm::mat4 viewMatrix = camera->viewMatrix();
-    const glm::mat4 projection = camera->projectionMatrix(float(width) / float(height));
+    const glm::vec2 shift = target.centreShift();
+    const glm::mat4 projection =
+        glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) *
+        camera->projectionMatrix(float(width) / float(height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);

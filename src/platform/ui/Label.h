@@ -12,7 +12,9 @@ class Label : public Component {
   explicit Label(std::string text) : text_(std::move(text)) {}
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
-  std::unique_ptr<Component> cloneForCopy() const override { return std::make_unique<Label>(text_); }
+  std::unique_ptr<Component> cloneForCopy() const override {
+    return std::make_unique<Label>(text_);
+  }
   const char* typeName() const override { return "Label"; }
 
  private:

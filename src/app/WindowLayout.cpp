@@ -1,0 +1,37 @@
+#include "app/WindowLayout.h"
+
+#include <algorithm>
+
+#include "app/WindowTheme.h"
+
+namespace orbitone {
+
+WindowLayout layoutWindow(glm::vec2 display, float scale, bool chromeShown, float reveal) {
+  WindowLayout l;
+  reveal = std::clamp(reveal, 0.0f, 1.0f);
+  if (!chromeShown) {
+    l.stage = {{0.0f, 0.0f}, display};
+    return l;
+  }
+  const float barHeight = theme::kBarHeight * scale;
+  const float railWidth = theme::kRailWidth * scale;
+  l.bar = {{0.0f, std::max(0.0f, display.y - barHeight)}, display};
+  const float top = 0.0f;
+  const float bottom = l.bar.min.y;
+  l.rail = {{0.0f, top}, {railWidth, bottom}};
+  // The panel keeps its width (never squashed) while the window leaves room for it; in a
+  // window narrower than that it takes what is left beside the rail.
+  const float width = std::min(theme::kPanelWidth * scale, std::max(0.0f, display.x - railWidth));
+  const float left = railWidth - (1.0f - reveal) * width;
+  l.panel = {{left, top}, {left + width, bottom}};
+  l.panelOverlays = display.x < theme::kOverlayBelowWidth * scale;
+  const float freeLeft = l.panelOverlays ? railWidth : std::max(railWidth, l.panel.max.x);
+  l.stage = {{freeLeft, top}, {display.x, bottom}};
+  if (display.x > 0.0f && display.y > 0.0f) {
+    const glm::vec2 c = l.stage.centre();
+    l.centreShift = {c.x / display.x * 2.0f - 1.0f, 1.0f - c.y / display.y * 2.0f};
+  }
+  return l;
+}
+
+}  // namespace orbitone

@@ -1,0 +1,130 @@
+// The settings tab: the sound controls (volume, spatial blend, spread, directivity, pitch, orbit
+// speed, 3D, the reverb presets), the recording windows, and the app's data and help.
+#include <imgui.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/WindowPages.h"
+#include "app/WindowTheme.h"
+#include "app/WindowWidgets.h"
+#include "platform/audio/ReverbFilter.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "player/Script.h"
+#include "screen/Screen.h"
+#include "shell/GameManager.h"
+#include "spatial/EnableOrD.h"
+#include "spatial/ReverbController.h"
+
+namespace orbitone {
+
+namespace {
+
+std::string_view labelText(const Label* label) {
+  return label ? std::string_view(label->text()) : std::string_view();
+}
+
+void drawSound(PageContext& page) {
+  Runtime& rt = page.runtime;
+  ScreenParts& p = page.parts;
+  ui::slider(p.widgets.volume, "volume", "Volume", "%.0f %%", 100.0f);
+  ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f");
+  ui::slider(p.widgets.spread, "spread", "Spread", "%.0f deg");
+
+  ui::subheading("DIRECTIVITY");
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity1"), "Wide", "Sound spreads all around");
+  ImGui::SameLine();
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity2"), "Focused",
+             "Sound leans towards you");
+  ImGui::SameLine();
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity3"), "Beam", "Sound aims at you");
+
+  ui::subheading("PITCH AND ORBIT");
+  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchDown"), " - ", "Lower the pitch");
+  ImGui::SameLine();
+  char pitch[48];
+  std::snprintf(pitch, sizeof pitch, "Pitch %.*s",
+                static_cast<int>(labelText(p.script->pitchText).size()),
+                labelText(p.script->pitchText).data());
+  ImGui::AlignTextToFramePadding();
+  ui::text(pitch);
+  ImGui::SameLine();
+  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchUp"), " + ", "Raise the pitch");
+  ImGui::SameLine(0.0f, 3 * theme::kGrid);
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Slower"), "<<", "Orbit slower");
+  ImGui::SameLine();
+  ImGui::AlignTextToFramePadding();
+  char orbit[48];
+  const SceneObject* speed = rt.find("/Canvas/Sound/OrbitSpeed");
+  const std::string_view speedText = labelText(speed ? speed->component<Label>() : nullptr);
+  std::snprintf(orbit, sizeof orbit, "Orbit %.*s", static_cast<int>(speedText.size()),
+                speedText.data());
+  ui::text(orbit);
+  ImGui::SameLine();
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Faster"), ">>", "Orbit faster");
+
+  const bool on = p.toggle3d && p.toggle3d->is3dOn();
+  ui::button(ui::findButton(rt, "/Canvas/Sound/Toggle3D"), on ? "3D sound: on" : "3D sound: off",
+             "On: the song circles you. Off: it fills the room. (Locked on the Place tab)", on);
+
+  ui::subheading("REVERB");
+  const ReverbPreset current =
+      p.reverb && p.reverb->filter ? p.reverb->filter->preset() : ReverbPreset::Off;
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float cell = (avail - 2 * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
+  int column = 0;
+  char path[96];
+  for (const auto& op : ReverbController::operations()) {
+    std::snprintf(path, sizeof path, "/Canvas/Reverb/%.*s", static_cast<int>(op.name.size()),
+                  op.name.data());
+    if (column++ % 3 != 0) ImGui::SameLine();
+    ui::button(ui::findButton(rt, path), op.name, nullptr, op.preset == current, cell);
+  }
+}
+
+void drawAbout(PageContext& page) {
+  const ShellParts& shell = page.parts.shell;
+  Runtime& rt = page.runtime;
+  ui::text("Orbitone");
+  ui::textDim("Your music as moving, three-dimensional sound.");
+  ImGui::Spacing();
+  if (shell.tutorialButton && shell.tutorialButton->ownActive())
+    ui::button(shell.tutorialButton->component<Button>(), "Watch the tutorial",
+               "Opens the tutorial video in your browser");
+  ui::button(ui::findButton(rt, "/Canvas/Chrome/HelpOpen"), "Keyboard shortcuts", "?");
+  ui::subheading("DATA");
+  ui::textDim("Playlists and recordings are kept in");
+  ui::textFitted(DataFolders::persistent(), ImGui::GetContentRegionAvail().x);
+  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/ClearPlaylists"),
+             "Delete all playlists...", "Asks first; the music files themselves stay");
+  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/Quit"), "Quit...",
+             "Asks first; quitting clears the app's temporary media files");
+}
+
+}  // namespace
+
+void drawSettingsPage(PageContext& page) {
+  const ShellParts& shell = page.parts.shell;
+  ui::heading("Settings");
+  SceneObject* settings = shell.panels[3];
+  const bool sound = settings->findChild("Sound")->ownActive();
+  const bool recording = settings->findChild("Recording")->ownActive();
+  const bool about = settings->findChild("About")->ownActive();
+  ui::button(settings->findChild("ShowSound")->component<Button>(), "Sound", nullptr, sound);
+  ImGui::SameLine();
+  ui::button(settings->findChild("ShowRecording")->component<Button>(), "Recording", nullptr,
+             recording);
+  ImGui::SameLine();
+  ui::button(settings->findChild("ShowAbout")->component<Button>(), "About", nullptr, about);
+  ImGui::Separator();
+  ImGui::BeginChild("settingsPage");
+  if (sound) drawSound(page);
+  if (recording) drawRecordingSection(page);
+  if (about) drawAbout(page);
+  ImGui::EndChild();
+}
+
+}  // namespace orbitone

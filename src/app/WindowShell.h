@@ -1,0 +1,85 @@
+#pragma once
+// The window's layout over the visuals: the rail of tabs, the current tab's sliding panel (its
+// page is drawn by the page functions), the transport bar, the settings menu, the help panel,
+// the dialogs, the first-run hints and the notifications. Every value comes from the screen's
+// objects each frame and every action goes to their buttons, sliders and components; the only
+// state kept here is what the window itself owns (fullscreen, the keyboard's wishes).
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "app/WindowLayout.h"
+#include "platform/core/Log.h"
+
+namespace orbitone {
+
+class ControlRegistry;
+class Runtime;
+struct ScreenParts;
+
+class WindowShell {
+ public:
+  WindowShell(Runtime& runtime, ScreenParts& parts, ControlRegistry& registry);
+
+  struct Frame {
+    glm::vec2 display{0.0f};
+    float scale = 1.0f;
+    bool choosing = false;  // the file chooser is open
+    bool fullscreen = false;
+  };
+  // Lays out this frame's widgets; returns the layout (the renderer centres the visuals in its
+  // stage).
+  WindowLayout draw(const Frame& frame);
+
+  // A key the window got (not typed into a text field). Returns true when it was a shortcut.
+  bool key(SDL_Keycode key, Uint16 modifiers);
+  // Any pointer movement over the window: a hidden bar comes back.
+  void pointerMoved();
+  // Escape: closes the topmost open thing; false when nothing was open.
+  bool closeTopmost();
+  // A message for the user (from the log's warnings and errors).
+  void notify(const std::string& text, LogLevel level);
+
+  // What the window should do at the end of the frame.
+  bool wantsFullscreenToggle() {
+    const bool w = fullscreenToggle_;
+    fullscreenToggle_ = false;
+    return w;
+  }
+  bool wantsLeaveFullscreen() {
+    const bool w = leaveFullscreen_;
+    leaveFullscreen_ = false;
+    return w;
+  }
+  bool helpShown() const;
+  // The clip queue's panel belongs beside the playlist tab while the panels show.
+  bool showsQueue() const;
+
+  // Drawn beside "Add music": the other ways to import.
+  std::function<void()> importButtons;
+  // Drawn on the visuals tab: the visual-set choice and its presets.
+  std::function<void()> visualSetsSection;
+
+ private:
+  void drawRail(const WindowLayout& l, const Frame& f);
+  void drawPanel(const WindowLayout& l, const Frame& f);
+  void drawBar(const WindowLayout& l, const Frame& f);
+  void drawMenu(const WindowLayout& l);
+  void drawHelp(const WindowLayout& l);
+  void drawDialogs(const Frame& f);
+  void drawHints(const WindowLayout& l);
+  void drawNotice(const WindowLayout& l);
+  void seekBy(float seconds);
+  void volumeBy(float step);
+  void toggleVideoRecording();
+
+  Runtime& runtime_;
+  ScreenParts& parts_;
+  ControlRegistry& registry_;
+  bool fullscreen_ = false;
+  bool fullscreenToggle_ = false;
+  bool leaveFullscreen_ = false;
+};
+
+}  // namespace orbitone

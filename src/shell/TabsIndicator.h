@@ -1,0 +1,43 @@
+#pragma once
+// Follows the tab strip: marks the chosen tab's indicator and button, and on the manual tab
+// turns 3D back on (when it was off), places the listener by hand and locks the 3D button;
+// on every other tab puts the listener back in orbit and frees the 3D button.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+
+namespace orbitone {
+
+class Button;
+class Demo;
+class EnableOrD;
+class ManualHandler;
+class TabStrip;
+
+class TabsIndicator : public Component {
+ public:
+  // The orbit speed 3D comes back with when the manual tab turns it on.
+  static constexpr float kManualOrbitSpeed = 0.1f;
+
+  void OnStateChange(int index);
+
+  const char* typeName() const override { return "TabsIndicator"; }
+
+  Demo* demo = nullptr;
+  TabStrip* Controller = nullptr;
+  std::vector<Image*> Indicators;
+  Sprite ActiveSprite;
+  Sprite InactiveSprite;
+  Sprite button_ActiveSprite;
+  Sprite button_InactiveSprite;
+  std::vector<Image*> button_Indicators;
+  ManualHandler* manual = nullptr;
+  Button* button3d = nullptr;
+  EnableOrD* enable3d = nullptr;
+
+ protected:
+  void onSetUp() override;
+};
+
+}  // namespace orbitone
