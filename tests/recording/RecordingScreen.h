@@ -1,8 +1,8 @@
 #pragma once
-// A small screen to record from: the real player controller with its recording widgets, a song
-// source and a listener on a headless mixer that renders one frame of sound per step, and a
-// camera drawn by the headless GL renderer. The frame loop is stepped, so a recording holds
-// exactly the time that was stepped however long encoding takes.
+// The shipped screen to record from, assembled by the app core as a headless run assembles it:
+// a headless mixer that renders one frame of sound per step, the headless GL renderer, and a
+// stepped frame loop, so a recording holds exactly the time that was stepped however long
+// encoding takes. The members name the recording widgets the tests look at.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +15,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsContext.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "player/Script.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
+#include "recording/VideoPanelController.h"
+#include "screen/AppCore.h"
 
 namespace orbitone::test {
 
@@ -31,18 +32,19 @@ class RecordingScreen {
   RecordingScreen();
   ~RecordingScreen();
   // False when this machine gives no GL context (the test is then skipped).
-  bool ready() const { return renderer_ != nullptr; }
+  bool ready() const { return context_ != nullptr && core_->renderer() != nullptr; }
 
-  Runtime& runtime() { return *runtime_; }
-  Script& player() { return *player_; }
-  AudioSource& source() { return *source_; }
-  AudioListener& listener() { return *listener_; }
-  AudioEngine& engine() { return *engine_; }
-  Camera& camera() { return *camera_; }
-  MusicManager& queue() { return *queue_; }
-  AudioSource& queueSource() { return *queueSource_; }
+  AppCore& core() { return *core_; }
+  Runtime& runtime() { return core_->runtime(); }
+  Script& player() { return *parts().script; }
+  AudioSource& source() { return *parts().songSource; }
+  AudioListener& listener() { return *parts().listener; }
+  AudioEngine& engine() { return *core_->audio(); }
+  Camera& camera() { return *parts().mainCamera; }
+  MusicManager& queue() { return *parts().queue; }
+  AudioSource& queueSource() { return *parts().queueAudio->audioSource; }
 
-  void frames(int count) { runtime_->stepFrames(count, kFrameSeconds); }
+  void frames(int count) { runtime().stepFrames(count, kFrameSeconds); }
   void seconds(double s) { frames(static_cast<int>(s / kFrameSeconds + 0.5)); }
   // Steps, giving the encoder threads wall time, until `done` holds; false after `maxFrames`.
   bool stepUntil(const std::function<bool()>& done, int maxFrames = 20000);
@@ -51,6 +53,9 @@ class RecordingScreen {
   ClipRef play(const std::string& path);
   // The same on the queue player's source, as its current clip.
   ClipRef queueClip(const std::string& path);
+  // Shows the video recording window as the record panel does: its buttons take clicks only
+  // while it is shown.
+  void openVideoWindow();
 
   // Video window.
   Button* videoStop = nullptr;
@@ -67,6 +72,7 @@ class RecordingScreen {
   std::vector<Button*> audioShareSave;
   Label* audioTime = nullptr;
 
+  // The tabs a recording asked the window to show (the screen leaves that hook to the window).
   std::vector<std::string> tabsShown;
 
   // Queue player.
@@ -76,16 +82,11 @@ class RecordingScreen {
   std::vector<Button*> queueAudioShareSave;
 
  private:
-  std::shared_ptr<AudioEngine> engine_;
+  ScreenParts& parts() { return core_->screen(); }
+
+  // The core's renderer draws through the context, so the context outlives the core.
   std::unique_ptr<GraphicsContext> context_;
-  std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<Runtime> runtime_;
-  Script* player_ = nullptr;
-  AudioSource* source_ = nullptr;
-  AudioListener* listener_ = nullptr;
-  Camera* camera_ = nullptr;
-  MusicManager* queue_ = nullptr;
-  AudioSource* queueSource_ = nullptr;
+  std::unique_ptr<AppCore> core_;
 };
 
 }  // namespace orbitone::test

@@ -86,8 +86,8 @@ TEST_F(ScriptRecordingState, VideoCancelLeavesNoFileAndALaterStopFinishesNothing
   EXPECT_TRUE(screen->videoCancel->object().ownActive());
   for (Button* b : screen->videoShareSave) EXPECT_FALSE(b->interactable());
 
-  // The stop button is still usable after a cancel.
-  screen->videoStop->addClickHandler([&] { player().StopVideoRecord(); });
+  // The stop button is still usable after a cancel, and its stop finishes nothing.
+  screen->openVideoWindow();
   EXPECT_TRUE(screen->videoStop->click());
   EXPECT_FLOAT_EQ(source().pitch(), 1.1f) << "the lift was already taken back";
   screen->seconds(1.0);
