@@ -490,7 +490,9 @@ void WindowShell::drawHints(const WindowLayout& l) {
   ShellParts& s = parts_.shell;
   if (!shown(s.tutorialButton)) return;
   const float scale = ui::scale();
-  ImGui::SetNextWindowPos(ImVec2(l.stage.min.x + 16 * scale, l.stage.max.y - 16 * scale), 0,
+  // Beside the panel when it lies over the visuals, so the chip is never under it.
+  const float left = l.panelOverlays ? std::max(l.stage.min.x, l.panel.max.x) : l.stage.min.x;
+  ImGui::SetNextWindowPos(ImVec2(left + 16 * scale, l.stage.max.y - 16 * scale), 0,
                           ImVec2(0, 1));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);

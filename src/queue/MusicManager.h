@@ -35,6 +35,8 @@ class RecordingSession;
 class DesktopSharing;
 
 class MusicManager : public Component {
+  friend struct ControlSurface;
+
  public:
   // Declared with the component for the screen configuration's sake; nothing fills it.
   struct Status {

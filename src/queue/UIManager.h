@@ -21,6 +21,8 @@ class SceneObject;
 class Slider;
 
 class UIManager : public Component {
+  friend struct ControlSurface;
+
  public:
   // Builds the list item of a clip that is already in the queue.
   void AddMusic(const ClipRef& clip);

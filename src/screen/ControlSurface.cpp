@@ -2,6 +2,7 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "import/PickMusicFilesNew.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
@@ -10,21 +11,39 @@
 #include "platform/control/ControlValue.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingClock.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gradient.h"
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
+#include "platform/render/TrailStroke.h"
 #include "platform/ui/DragHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
+#include "queue/UIManager.h"
 #include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
+#include "screen/ScreenVisualSets.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
 #include "spatial/ReverbController.h"
 #include "spatial/Sorround.h"
+#include "visuals/CircleTangent.h"
+#include "visuals/KochBoxPreset.h"
 #include "visuals/KochGenerator.h"
 #include "visuals/KochLine.h"
+#include "visuals/KochTrail.h"
+#include "visuals/PresetKochController.h"
+#include "visuals/PresetSelect.h"
+#include "visuals/RotateAndlook.h"
+#include "visuals/RotateAround.h"
+#include "visuals/RotateCam.h"
+#include "visuals/SpectrumManager.h"
+#include "visuals/SpheresOnAmplitude.h"
+#include "visuals/TangentCircles.h"
 
 namespace orbitone {
 
@@ -42,6 +61,36 @@ Json keysOf(const std::vector<CurveKey>& keys) {
 
 Json materialName(const MaterialRef& material) {
   return material ? Json(material->name()) : Json(nullptr);
+}
+
+Json gradientOf(const Gradient& g) {
+  Json colors = Json::array();
+  for (const GradientColorKey& k : g.colorKeys())
+    colors.push_back({{"color", controlValue(k.color)}, {"time", k.time}});
+  Json alphas = Json::array();
+  for (const GradientAlphaKey& k : g.alphaKeys())
+    alphas.push_back({{"alpha", k.alpha}, {"time", k.time}});
+  return {{"colorKeys", colors},
+          {"alphaKeys", alphas},
+          {"mode", g.mode() == Gradient::Mode::Blend ? "Blend" : "Fixed"}};
+}
+
+glm::vec4 vec4Of(const Json& v) {
+  if (!v.is_array() || v.size() != 4)
+    throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+  glm::vec4 out;
+  for (int i = 0; i < 4; ++i) {
+    if (!v[i].is_number())
+      throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+    out[i] = v[i].get<float>();
+  }
+  return out;
+}
+
+Json materialNames(const std::vector<MaterialRef>& materials) {
+  Json out = Json::array();
+  for (const MaterialRef& m : materials) out.push_back(materialName(m));
+  return out;
 }
 
 // Things that are not screen objects read as what identifies them: a recorder as the file it
@@ -259,6 +308,265 @@ struct ControlSurface {
           .watchField("recCanva", v->recCanva);
     }
   }
+
+  static void queue(ControlRegistry& registry, ScreenParts& parts) {
+    if (MusicManager* q = parts.queue) {
+      registry.addTarget("MusicManager")
+          .watchField("audioManager", q->audioManager)
+          .watchField("uiManager", q->uiManager)
+          .watchField("addMusic", q->addMusic)
+          .watchField("pressInterval", q->pressInterval)
+          .watchField("volumePressed", q->volumePressed)
+          .watchField("durationPressed", q->durationPressed)
+          .watchField("muteVolume", q->muteVolume)
+          .addField("saveFolder", [] { return MusicManager::saveFolder; })
+          .watchField("firstPressed", q->firstPressed)
+          .watchField("Rsource", q->Rsource)
+          .watchField("pitchText", q->pitchText)
+          .watchField("RepeatImage", q->RepeatImage)
+          .watchField("script", q->script)
+          .addField("videoClock", [q] { return clockSeconds(q->videoClock); })
+          .addField("audioInput", [q] { return present(q->audioInput, "ListenerFeed"); })
+          .watchField("audioListener", q->audioListener)
+          .addField("gameCamera", [q] { return present(q->gameCamera, "CameraFeed"); })
+          .addField("camrecorder", [q] { return recorderFile(q->camrecorder); })
+          .watchField("videoWidith", q->videoWidith)
+          .watchField("videoHeight", q->videoHeight)
+          .watchField("AudioSampleRate", q->AudioSampleRate)
+          .watchField("AudiochannelCount", q->AudiochannelCount)
+          .watchField("FrameRate", q->FrameRate)
+          .watchField("VideoBitRate", q->VideoBitRate)
+          .watchField("AudioBitrate", q->AudioBitrate)
+          .watchField("recording_Progress_Indicator", q->recording_Progress_Indicator)
+          .watchField("SaveAndShareButtons", q->SaveAndShareButtons)
+          .addField("AudioRecorder", [q] { return present(q->AudioRecorder, "ListenerFeed"); })
+          .addField("audioClock", [q] { return clockSeconds(q->audioClock); })
+          .addField("Audiorecorder", [q] { return recorderFile(q->Audiorecorder); })
+          .watchField("AudioShareSaveButtons", q->AudioShareSaveButtons)
+          .watchField("AudioProgressIndicator", q->AudioProgressIndicator)
+          .watchField("AudioFrequency", q->AudioFrequency)
+          .watchField("VideoNotification", q->VideoNotification)
+          .watchField("audioNotification", q->audioNotification);
+    }
+    if (_AudioManager* a = parts.queueAudio) {
+      ControlTarget& t = registry.addTarget("_AudioManager");
+      t.watchField("audioSource", a->audioSource);
+      t.addOperation("Pause", [a](bool pause) { a->Pause(pause); });
+      t.addOperation("Stop", [a] { a->Stop(); });
+      // The reading forms answer as fields; the setting forms return the value given.
+      t.addOperation("Loop", [a](bool loop) { return a->Loop(loop); });
+      t.addOperation("Volume", [a](float volume) { return a->Volume(volume); });
+      t.addOperation("Pitch", [a](float pitch) { return a->Pitch(pitch); });
+      t.addField("loop", [a] { return a->Loop(); })
+          .addField("volume", [a] { return a->Volume(); })
+          .addField("pitch", [a] { return a->Pitch(); });
+    }
+    if (UIManager* u = parts.queueScreen) {
+      ControlTarget& t = registry.addTarget("UIManager");
+      // By the clip's place in the queue.
+      t.addOperation("AddMusic", [u, q = parts.queue](int index) {
+        if (!q || index < 0 || index >= static_cast<int>(q->musics.size()))
+          throw ControlError("no clip " + std::to_string(index) + " in the queue");
+        u->AddMusic(q->musics[static_cast<std::size_t>(index)]);
+      });
+      t.watchField("musicManager", u->musicManager)
+          .watchField("loadingScreen", u->loadingScreen)
+          .watchField("durationBar", u->durationBar)
+          .watchField("playPauseImage", u->playPauseImage)
+          .watchField("volumeImage", u->volumeImage)
+          .watchField("volumeMuteImage", u->volumeMuteImage)
+          .addField("playPause",
+                    [u] {
+                      return Json::array({u->playPause[0].name, u->playPause[1].name});
+                    })
+          .addField("volumeSprites",
+                    [u] {
+                      Json out = Json::array();
+                      for (const Sprite& sp : u->volumeSprites) out.push_back(sp.name);
+                      return out;
+                    })
+          .watchField("playlistContent", u->playlistContent)
+          .watchField("playlistMusicPrefab", u->playlistMusicPrefab)
+          .watchField("rainbow", u->rainbow)
+          .watchField("playlistContentHeight", u->playlistContentHeight)
+          .watchField("volumeBar", u->volumeBar)
+          .watchField("nowDuration", u->nowDuration)
+          .watchField("fullDuration", u->fullDuration)
+          .addField("playlistMusicDict", [u] {
+            // Clip name -> the path of its list item.
+            Json out = Json::object();
+            for (const auto& [clip, item] : u->playlistMusicDict)
+              if (clip) out[clip->name()] = controlValue(item);
+            return out;
+          });
+    }
+    if (showVOLUME* v = parts.queueVolumeInfo)
+      registry.addTarget("showVOLUME").watchField("VolumePanel", v->VolumePanel);
+  }
+
+  static void visuals(ControlRegistry& registry, ScreenParts& parts) {
+    VisualSetParts& v = parts.visualSets;
+    for (KochTrail* trail : v.kochTrails) {
+      ControlTarget& t =
+          registry.addTarget(ControlRegistry::instanceName("KochTrail", trail->object().name()));
+      generator(t, *trail);
+      KochTrail& k = *trail;
+      t.addField("_trail",
+                 [&k] {
+                   Json out = Json::array();
+                   for (const auto& o : k._trail)
+                     out.push_back({{"GO", controlValue(o.GO)},
+                                    {"Trail", controlValue(o.Trail)},
+                                    {"CurrentTargetNum", o.CurrentTargetNum},
+                                    {"TargetPosition", controlValue(o.TargetPosition)},
+                                    {"EmissionColor", controlValue(o.EmissionColor)}});
+                   return out;
+                 })
+          .watchField("_trailPrefab", k._trailPrefab)
+          .addField("_trailWidthCurve", [&k] { return keysOf(k._trailWidthCurve.keys()); })
+          .watchField("_trailEndCapVertices", k._trailEndCapVertices)
+          .addField("_trailMaterial", [&k] { return materialName(k._trailMaterial); })
+          .addField("_trailColor", [&k] { return gradientOf(k._trailColor); })
+          .watchField("_audioPeer", k._audioPeer)
+          .watchField("_audioBand", k._audioBand)
+          .watchField("_speedMinMax", k._speedMinMax)
+          .watchField("_widthMinMax", k._widthMinMax)
+          .watchField("_trailTimeMinMax", k._trailTimeMinMax)
+          .watchField("_colorMultiplier", k._colorMultiplier)
+          .watchField("_lerpPosSpeed", k._lerpPosSpeed)
+          .watchField("_distanceSnap", k._distanceSnap)
+          .watchField("_startColor", k._startColor)
+          .watchField("_endColor", k._endColor);
+    }
+    for (TangentCircles* circles : v.tangentCircles) {
+      ControlTarget& t = registry.addTarget(
+          ControlRegistry::instanceName("TangentCircles", circles->object().name()));
+      TangentCircles& c = *circles;
+      // The geometry the circles are built from; circles come as [x, y, z, radius].
+      t.addOperation("TangentCircle", [](Json a, Json b, float degree) {
+        return controlValue(CircleTangent::TangentCircle(vec4Of(a), vec4Of(b), degree));
+      });
+      t.addOperation("RotatedTangent", [](float degree, float radius) {
+        return controlValue(CircleTangent::RotatedTangent(degree, radius));
+      });
+      t.watchField("_circlePrefab", c._circlePrefab)
+          .watchField("_innerCircleGO", c._innerCircleGO)
+          .watchField("_outterCircleGO", c._outterCircleGO)
+          .watchField("_innerCircle", c._innerCircle)
+          .watchField("_outterCircle", c._outterCircle)
+          .watchField("_innerCircleRadius", c._innerCircleRadius)
+          .watchField("_outerCircleRadius", c._outerCircleRadius)
+          .watchField("_tangentCircle", c._tangentCircle)
+          .watchField("_tangentObject", c._tangentObject)
+          .watchField("_circleAmount", c._circleAmount)
+          .watchField("_distOuterTangent", c._distOuterTangent)
+          .watchField("_movementSmooth", c._movementSmooth)
+          .watchField("_radiusChangeSpeed", c._radiusChangeSpeed)
+          .watchField("_radiusChange", c._radiusChange)
+          .watchField("_tsL", c._tsL)
+          .watchField("_tsLSmooth", c._tsLSmooth)
+          .watchField("_audioPeer", c._audioPeer)
+          .addField("_materialBase", [&c] { return materialName(c._materialBase); })
+          .addField("_material", [&c] { return materialNames(c._material); })
+          .addField("_gradient", [&c] { return gradientOf(c._gradient); })
+          .watchField("_thresholdEmission", c._thresholdEmission)
+          .watchField("_emissionMultiplier", c._emissionMultiplier)
+          .watchField("_emissionBuffer", c._emissionBuffer)
+          .watchField("_rotateBuffer", c._rotateBuffer)
+          .watchField("_rotateSpeed", c._rotateSpeed)
+          .watchField("_rotateTangentObjects", c._rotateTangentObjects)
+          .watchField("_scaleYOnAudio", c._scaleYOnAudio)
+          .watchField("_scaleBuffer", c._scaleBuffer)
+          .watchField("_thresholdScale", c._thresholdScale)
+          .watchField("_scaleStart", c._scaleStart)
+          .watchField("_scaleMinMax", c._scaleMinMax);
+    }
+    if (PresetSelect* p = v.circlePresets)
+      registry.addTarget("PresetSelect").watchField("_preset", p->_preset);
+    if (SpheresOnAmplitude* sp = v.spheres) {
+      registry.addTarget("SpheresOnAmplitude")
+          .watchField("_audioPeer", sp->_audioPeer)
+          .addField("state", [sp] { return static_cast<int>(sp->state); })
+          .watchField("_sphereTransform", sp->_sphereTransform)
+          .addField("_sphereMat", [sp] { return materialNames(sp->_sphereMat); })
+          .watchField("_sphereCount", sp->_sphereCount)
+          .addField("_material", [sp] { return materialName(sp->_material); })
+          .watchField("_colorOff", sp->_colorOff)
+          .addField("_colorGradient", [sp] { return gradientOf(sp->_colorGradient); })
+          .watchField("_colorOn", sp->_colorOn)
+          .watchField("_emissionMultiplier", sp->_emissionMultiplier)
+          .addField("_sphereState",
+                    [sp] {
+                      Json out = Json::array();
+                      for (bool on : sp->_sphereState) out.push_back(on);
+                      return out;
+                    })
+          .watchField("_sphereList", sp->_sphereList)
+          .watchField("_threshold", sp->_threshold);
+    }
+    if (PresetKochController* k = v.kochPresets) {
+      registry.addTarget("PresetKochController")
+          .watchField("_spheresOnAmplitude", k->_spheresOnAmplitude)
+          .watchField("_rotateCam", k->_rotateCam)
+          .watchField("_innerLines", k->_innerLines)
+          .watchField("_outterlines", k->_outterlines)
+          .watchField("_trailbendedjump", k->_trailbendedjump)
+          .watchField("_trailaround", k->_trailaround)
+          .watchField("_trailfractalinside", k->_trailfractalinside)
+          .watchField("_trailbendedjumpOutside", k->_trailbendedjumpOutside);
+    }
+    if (RotateAround* r = v.rig) {
+      registry.addTarget("RotateAround")
+          .watchField("_audioPeer", r->_audioPeer)
+          .watchField("_rotateAxis", r->_rotateAxis)
+          .watchField("_rotateSpeed", r->_rotateSpeed)
+          .watchField("_rotateResultx", r->_rotateResultx)
+          .watchField("_rotateResulty", r->_rotateResulty)
+          .watchField("_rotateResultz", r->_rotateResultz)
+          .watchField("_left", r->_left);
+    }
+    if (KochBoxPreset* b = v.boxPresets) {
+      registry.addTarget("KochBoxPreset")
+          .watchField("_faces", b->_faces)
+          .watchField("_trails", b->_trails)
+          .watchField("_corners", b->_corners)
+          .watchField("_tumble", b->_tumble)
+          .watchField("_tumbleSpeed", b->_tumbleSpeed);
+      if (RotateCam* c = b->_tumble) {
+        registry.addTarget("RotateCam")
+            .watchField("_audioPeer", c->_audioPeer)
+            .watchField("_rotateAxis", c->_rotateAxis)
+            .watchField("_rotateSpeed", c->_rotateSpeed);
+      }
+    }
+    if (RotateAndlook* o = v.cameraOrbit) {
+      registry.addTarget("RotateAndlook")
+          .watchField("target", o->target)
+          .watchField("speedMod", o->speedMod)
+          .watchField("mainCamera", o->mainCamera)
+          .watchField("point", o->point);
+    }
+    if (SpectrumManager* m = v.manager) {
+      registry.addTarget("SpectrumManager")
+          .watchField("KotchBoxCamera", m->KotchBoxCamera)
+          .watchField("FractoCamera", m->FractoCamera)
+          .watchField("CircleCamera", m->CircleCamera)
+          .watchField("kotchBox", m->kotchBox)
+          .watchField("kotchLines", m->kotchLines)
+          .watchField("circles", m->circles)
+          .watchField("Rays", m->Rays)
+          .watchField("specChangeCanvas", m->specChangeCanvas)
+          .watchField("trailPreset", m->trailPreset)
+          .watchField("circlePreset", m->circlePreset)
+          .watchField("AtomicPreset", m->AtomicPreset)
+          .watchField("BoxPreset", m->BoxPreset)
+          .watchField("rayPreset", m->rayPreset)
+          .addField(
+              "anim",
+              [m]() -> Json { return m->anim ? Json(m->anim->object().path()) : Json(nullptr); })
+          .watchField("specButton", m->specButton);
+    }
+  }
 };
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
@@ -266,6 +574,8 @@ void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
   ControlSurface::analysers(registry, parts);
   ControlSurface::kochLines(registry, parts);
   ControlSurface::sound(registry, parts);
+  ControlSurface::queue(registry, parts);
+  ControlSurface::visuals(registry, parts);
 }
 
 }  // namespace orbitone

@@ -1,0 +1,227 @@
+// Every component of the shipped screen answers for each of its fields under the field's own
+// name: plain values as they are, references as the path of an object that exists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlRegistry.h"
+#include "platform/control/ControlSession.h"
+#include "platform/core/Runtime.h"
+#include "screen/Screen.h"
+#include "support/TempDir.h"
+
+namespace orbitone {
+namespace {
+
+// What a field must read as. `Path` is a reference: the path of an object `get` can read.
+enum class Kind { Path, PathOrNull, Number, Bool, String, Array, Object, Any };
+
+struct FieldCase {
+  std::string target;
+  std::vector<std::string> fields;
+  Kind kind;
+};
+
+class ControlSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioEngine::Options audio;
+    audio.device = AudioEngine::Device::Headless;
+    engine = AudioEngine::create(audio);
+    ASSERT_TRUE(engine);
+    engine->attach(runtime);
+    parts = buildScreen(runtime, registry);
+    runtime.step();
+  }
+
+  Json get(const std::string& target, const std::string& field) {
+    return session.handle({{"cmd", "get"}, {"target", target}, {"field", field}});
+  }
+
+  void expectKind(const std::string& where, const Json& v, Kind kind) {
+    switch (kind) {
+      case Kind::Path:
+        ASSERT_TRUE(v.is_string() && v.get<std::string>().starts_with("/")) << where << ": " << v;
+        EXPECT_EQ(session.handle({{"cmd", "get"}, {"path", v}})["ok"], true) << where << ": " << v;
+        break;
+      case Kind::PathOrNull:
+        if (!v.is_null()) expectKind(where, v, Kind::Path);
+        break;
+      case Kind::Number:
+        EXPECT_TRUE(v.is_number()) << where << ": " << v;
+        break;
+      case Kind::Bool:
+        EXPECT_TRUE(v.is_boolean()) << where << ": " << v;
+        break;
+      case Kind::String:
+        EXPECT_TRUE(v.is_string()) << where << ": " << v;
+        break;
+      case Kind::Array:
+        EXPECT_TRUE(v.is_array()) << where << ": " << v;
+        break;
+      case Kind::Object:
+        EXPECT_TRUE(v.is_object()) << where << ": " << v;
+        break;
+      case Kind::Any:
+        break;
+    }
+  }
+
+  void checkTable(const std::vector<FieldCase>& table) {
+    for (const FieldCase& c : table) {
+      for (const std::string& f : c.fields) {
+        const std::string where = c.target + "." + f;
+        Json got = get(c.target, f);
+        ASSERT_EQ(got["ok"], true) << where << ": " << got;
+        expectKind(where, got["value"], c.kind);
+      }
+    }
+  }
+
+  test::DataDirScope data;
+  std::shared_ptr<AudioEngine> engine;
+  Runtime runtime;
+  ControlRegistry registry;
+  ScreenParts parts;
+  ControlSession session{runtime, registry};
+};
+
+TEST_F(ControlSurfaceTest, TheQueuePlayersFieldsReadUnderTheirNames) {
+  checkTable({
+      {"MusicManager", {"audioManager", "uiManager", "addMusic", "script"}, Kind::Path},
+      {"MusicManager",
+       {"Rsource", "pitchText", "RepeatImage", "audioListener", "recording_Progress_Indicator",
+        "AudioProgressIndicator", "VideoNotification", "audioNotification"},
+       Kind::PathOrNull},
+      {"MusicManager",
+       {"musicIndex", "volume", "pitch", "interval", "pressInterval", "volumePressed",
+        "durationPressed", "muteVolume", "videoWidith", "videoHeight", "AudioSampleRate",
+        "AudiochannelCount", "FrameRate", "VideoBitRate", "AudioBitrate", "AudioFrequency"},
+       Kind::Number},
+      {"MusicManager", {"pause", "loop", "firstPressed", "isrecording"}, Kind::Bool},
+      {"MusicManager", {"saveFolder", "VideoPath", "AudioPath"}, Kind::String},
+      {"MusicManager",
+       {"musics", "musicPathList", "SaveAndShareButtons", "AudioShareSaveButtons"},
+       Kind::Array},
+      // Recorder parts exist only while recording.
+      {"MusicManager",
+       {"videoClock", "audioInput", "gameCamera", "camrecorder", "AudioRecorder", "audioClock",
+        "Audiorecorder"},
+       Kind::Any},
+      {"_AudioManager", {"audioSource"}, Kind::Path},
+      {"_AudioManager", {"volume", "pitch"}, Kind::Number},
+      {"_AudioManager", {"loop"}, Kind::Bool},
+      {"UIManager",
+       {"musicManager", "loadingScreen", "durationBar", "playPauseImage", "playlistContent",
+        "playlistMusicPrefab", "volumeBar"},
+       Kind::Path},
+      {"UIManager", {"volumeImage", "volumeMuteImage"}, Kind::PathOrNull},
+      {"UIManager", {"title", "TimeNow", "TimeThen"}, Kind::String},
+      {"UIManager", {"playPause", "volumeSprites"}, Kind::Array},
+      {"UIManager", {"rainbow", "volumePanel"}, Kind::Bool},
+      {"UIManager", {"nowDuration", "fullDuration", "playlistContentHeight"}, Kind::Number},
+      {"UIManager", {"playlistMusicDict"}, Kind::Object},
+      {"showVOLUME", {"VolumePanel"}, Kind::Path},
+  });
+  // The defaults the queue player starts with.
+  EXPECT_EQ(get("MusicManager", "videoWidith")["value"], 640);
+  EXPECT_EQ(get("MusicManager", "AudioSampleRate")["value"], 44100);
+  EXPECT_EQ(get("MusicManager", "firstPressed")["value"], true);
+  EXPECT_EQ(get("UIManager", "playPause")["value"], Json::array({"play", "pause"}));
+  // The private volume bar is the slider inside the volume panel.
+  EXPECT_EQ(get("UIManager", "volumeBar")["value"], "/Canvas/QueuePanel/VolumePanel/VolumeBar");
+}
+
+TEST_F(ControlSurfaceTest, TheVisualSetsFieldsReadUnderTheirNames) {
+  // Instances are named after their object: the first of each kind stands for the rest.
+  auto first = [&](const std::string& kind) {
+    for (const auto& t : registry.targets())
+      if (t->name().starts_with(kind + ":")) return t->name();
+    ADD_FAILURE() << "no " << kind;
+    return kind;
+  };
+  const std::string trail = first("KochTrail"), circles = first("TangentCircles");
+  checkTable({
+      {trail, {"_audioPeer"}, Kind::Path},
+      {trail, {"_trailPrefab"}, Kind::PathOrNull},
+      {trail,
+       {"axis", "_generationCount", "_initiatorSize", "_trailEndCapVertices", "_colorMultiplier",
+        "_lerpPosSpeed", "_distanceSnap"},
+       Kind::Number},
+      {trail,
+       {"_keys", "_position", "_trail", "_trailWidthCurve", "_audioBand", "_speedMinMax",
+        "_widthMinMax", "_trailTimeMinMax", "_startColor", "_endColor"},
+       Kind::Array},
+      {trail, {"_trailColor"}, Kind::Object},
+      {trail, {"_trailMaterial"}, Kind::Any},
+      {circles, {"_audioPeer"}, Kind::Path},
+      {circles, {"_circlePrefab", "_innerCircleGO", "_outterCircleGO"}, Kind::PathOrNull},
+      {circles,
+       {"_innerCircleRadius", "_outerCircleRadius", "_circleAmount", "_distOuterTangent",
+        "_movementSmooth", "_radiusChangeSpeed", "_radiusChange", "_thresholdEmission",
+        "_emissionMultiplier", "_rotateSpeed", "_rotateTangentObjects", "_thresholdScale",
+        "_scaleStart"},
+       Kind::Number},
+      {circles, {"_emissionBuffer", "_rotateBuffer", "_scaleYOnAudio", "_scaleBuffer"}, Kind::Bool},
+      {circles,
+       {"_innerCircle", "_outterCircle", "_tangentCircle", "_tangentObject", "_tsL", "_tsLSmooth",
+        "_material", "_scaleMinMax"},
+       Kind::Array},
+      {circles, {"_gradient"}, Kind::Object},
+      {circles, {"_materialBase"}, Kind::Any},
+      {"PresetSelect", {"_preset"}, Kind::Array},
+      {"SpheresOnAmplitude", {"_audioPeer"}, Kind::Path},
+      {"SpheresOnAmplitude",
+       {"state", "_sphereCount", "_emissionMultiplier", "_threshold"},
+       Kind::Number},
+      {"SpheresOnAmplitude",
+       {"_sphereTransform", "_sphereMat", "_colorOff", "_colorOn", "_sphereState", "_sphereList"},
+       Kind::Array},
+      {"SpheresOnAmplitude", {"_colorGradient"}, Kind::Object},
+      {"SpheresOnAmplitude", {"_material"}, Kind::Any},
+      {"PresetKochController", {"_spheresOnAmplitude", "_rotateCam"}, Kind::Path},
+      {"PresetKochController",
+       {"_innerLines", "_outterlines", "_trailbendedjump", "_trailaround", "_trailfractalinside",
+        "_trailbendedjumpOutside"},
+       Kind::PathOrNull},
+      {"RotateAround", {"_audioPeer"}, Kind::Path},
+      {"RotateAround", {"_rotateAxis", "_rotateSpeed"}, Kind::Array},
+      {"RotateAround", {"_rotateResultx", "_rotateResulty", "_rotateResultz"}, Kind::Number},
+      {"RotateAround", {"_left"}, Kind::Bool},
+      {"RotateCam", {"_audioPeer"}, Kind::Path},
+      {"RotateCam", {"_rotateAxis", "_rotateSpeed"}, Kind::Array},
+      {"RotateAndlook", {"target", "mainCamera"}, Kind::Path},
+      {"RotateAndlook", {"speedMod"}, Kind::Number},
+      {"RotateAndlook", {"point"}, Kind::Array},
+      {"SpectrumManager",
+       {"kotchBox", "kotchLines", "circles", "Rays", "specChangeCanvas"},
+       Kind::Path},
+      {"SpectrumManager",
+       {"KotchBoxCamera", "FractoCamera", "CircleCamera", "trailPreset", "circlePreset",
+        "AtomicPreset", "BoxPreset", "rayPreset", "anim", "specButton"},
+       Kind::PathOrNull},
+  });
+  // The generator's operations answer on a trail too, and the circle geometry is callable: the
+  // circle touching a unit-radius outer circle and an inner one of radius 0.5 at 0 degrees.
+  EXPECT_EQ(session.handle({{"cmd", "call"}, {"target", trail}, {"op", "generationCount"}})["ok"],
+            true);
+  Json touching = session.handle(
+      {{"cmd", "call"},
+       {"target", circles},
+       {"op", "TangentCircle"},
+       {"args", Json::array({Json::array({0, 0, 0, 1}), Json::array({0, 0, 0, 0.5}), 0})}});
+  ASSERT_EQ(touching["ok"], true) << touching;
+  // Centre 0.75 along +z, radius 0.25 (the built geometry is within a hundredth of that).
+  EXPECT_NEAR(touching["result"][2].get<float>(), 0.75f, 0.01f) << touching;
+  EXPECT_NEAR(touching["result"][3].get<float>(), 0.25f, 0.01f) << touching;
+  Json bad = session.handle({{"cmd", "call"},
+                             {"target", circles},
+                             {"op", "TangentCircle"},
+                             {"args", Json::array({Json::array({0, 0}), Json::array({0}), 0})}});
+  EXPECT_EQ(bad["ok"], false) << bad;
+}
+
+}  // namespace
+}  // namespace orbitone
