@@ -11,8 +11,11 @@
 #include "platform/control/ControlValue.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingClock.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gradient.h"
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
+#include "platform/render/TrailStroke.h"
 #include "platform/ui/DragHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -23,12 +26,24 @@
 #include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
+#include "screen/ScreenVisualSets.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
 #include "spatial/ReverbController.h"
 #include "spatial/Sorround.h"
+#include "visuals/CircleTangent.h"
+#include "visuals/KochBoxPreset.h"
 #include "visuals/KochGenerator.h"
 #include "visuals/KochLine.h"
+#include "visuals/KochTrail.h"
+#include "visuals/PresetKochController.h"
+#include "visuals/PresetSelect.h"
+#include "visuals/RotateAndlook.h"
+#include "visuals/RotateAround.h"
+#include "visuals/RotateCam.h"
+#include "visuals/SpectrumManager.h"
+#include "visuals/SpheresOnAmplitude.h"
+#include "visuals/TangentCircles.h"
 
 namespace orbitone {
 
@@ -46,6 +61,36 @@ Json keysOf(const std::vector<CurveKey>& keys) {
 
 Json materialName(const MaterialRef& material) {
   return material ? Json(material->name()) : Json(nullptr);
+}
+
+Json gradientOf(const Gradient& g) {
+  Json colors = Json::array();
+  for (const GradientColorKey& k : g.colorKeys())
+    colors.push_back({{"color", controlValue(k.color)}, {"time", k.time}});
+  Json alphas = Json::array();
+  for (const GradientAlphaKey& k : g.alphaKeys())
+    alphas.push_back({{"alpha", k.alpha}, {"time", k.time}});
+  return {{"colorKeys", colors},
+          {"alphaKeys", alphas},
+          {"mode", g.mode() == Gradient::Mode::Blend ? "Blend" : "Fixed"}};
+}
+
+glm::vec4 vec4Of(const Json& v) {
+  if (!v.is_array() || v.size() != 4)
+    throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+  glm::vec4 out;
+  for (int i = 0; i < 4; ++i) {
+    if (!v[i].is_number())
+      throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+    out[i] = v[i].get<float>();
+  }
+  return out;
+}
+
+Json materialNames(const std::vector<MaterialRef>& materials) {
+  Json out = Json::array();
+  for (const MaterialRef& m : materials) out.push_back(materialName(m));
+  return out;
 }
 
 // Things that are not screen objects read as what identifies them: a recorder as the file it
@@ -358,6 +403,170 @@ struct ControlSurface {
     if (showVOLUME* v = parts.queueVolumeInfo)
       registry.addTarget("showVOLUME").watchField("VolumePanel", v->VolumePanel);
   }
+
+  static void visuals(ControlRegistry& registry, ScreenParts& parts) {
+    VisualSetParts& v = parts.visualSets;
+    for (KochTrail* trail : v.kochTrails) {
+      ControlTarget& t =
+          registry.addTarget(ControlRegistry::instanceName("KochTrail", trail->object().name()));
+      generator(t, *trail);
+      KochTrail& k = *trail;
+      t.addField("_trail",
+                 [&k] {
+                   Json out = Json::array();
+                   for (const auto& o : k._trail)
+                     out.push_back({{"GO", controlValue(o.GO)},
+                                    {"Trail", controlValue(o.Trail)},
+                                    {"CurrentTargetNum", o.CurrentTargetNum},
+                                    {"TargetPosition", controlValue(o.TargetPosition)},
+                                    {"EmissionColor", controlValue(o.EmissionColor)}});
+                   return out;
+                 })
+          .watchField("_trailPrefab", k._trailPrefab)
+          .addField("_trailWidthCurve", [&k] { return keysOf(k._trailWidthCurve.keys()); })
+          .watchField("_trailEndCapVertices", k._trailEndCapVertices)
+          .addField("_trailMaterial", [&k] { return materialName(k._trailMaterial); })
+          .addField("_trailColor", [&k] { return gradientOf(k._trailColor); })
+          .watchField("_audioPeer", k._audioPeer)
+          .watchField("_audioBand", k._audioBand)
+          .watchField("_speedMinMax", k._speedMinMax)
+          .watchField("_widthMinMax", k._widthMinMax)
+          .watchField("_trailTimeMinMax", k._trailTimeMinMax)
+          .watchField("_colorMultiplier", k._colorMultiplier)
+          .watchField("_lerpPosSpeed", k._lerpPosSpeed)
+          .watchField("_distanceSnap", k._distanceSnap)
+          .watchField("_startColor", k._startColor)
+          .watchField("_endColor", k._endColor);
+    }
+    for (TangentCircles* circles : v.tangentCircles) {
+      ControlTarget& t = registry.addTarget(
+          ControlRegistry::instanceName("TangentCircles", circles->object().name()));
+      TangentCircles& c = *circles;
+      // The geometry the circles are built from; circles come as [x, y, z, radius].
+      t.addOperation("TangentCircle", [](Json a, Json b, float degree) {
+        return controlValue(CircleTangent::TangentCircle(vec4Of(a), vec4Of(b), degree));
+      });
+      t.addOperation("RotatedTangent", [](float degree, float radius) {
+        return controlValue(CircleTangent::RotatedTangent(degree, radius));
+      });
+      t.watchField("_circlePrefab", c._circlePrefab)
+          .watchField("_innerCircleGO", c._innerCircleGO)
+          .watchField("_outterCircleGO", c._outterCircleGO)
+          .watchField("_innerCircle", c._innerCircle)
+          .watchField("_outterCircle", c._outterCircle)
+          .watchField("_innerCircleRadius", c._innerCircleRadius)
+          .watchField("_outerCircleRadius", c._outerCircleRadius)
+          .watchField("_tangentCircle", c._tangentCircle)
+          .watchField("_tangentObject", c._tangentObject)
+          .watchField("_circleAmount", c._circleAmount)
+          .watchField("_distOuterTangent", c._distOuterTangent)
+          .watchField("_movementSmooth", c._movementSmooth)
+          .watchField("_radiusChangeSpeed", c._radiusChangeSpeed)
+          .watchField("_radiusChange", c._radiusChange)
+          .watchField("_tsL", c._tsL)
+          .watchField("_tsLSmooth", c._tsLSmooth)
+          .watchField("_audioPeer", c._audioPeer)
+          .addField("_materialBase", [&c] { return materialName(c._materialBase); })
+          .addField("_material", [&c] { return materialNames(c._material); })
+          .addField("_gradient", [&c] { return gradientOf(c._gradient); })
+          .watchField("_thresholdEmission", c._thresholdEmission)
+          .watchField("_emissionMultiplier", c._emissionMultiplier)
+          .watchField("_emissionBuffer", c._emissionBuffer)
+          .watchField("_rotateBuffer", c._rotateBuffer)
+          .watchField("_rotateSpeed", c._rotateSpeed)
+          .watchField("_rotateTangentObjects", c._rotateTangentObjects)
+          .watchField("_scaleYOnAudio", c._scaleYOnAudio)
+          .watchField("_scaleBuffer", c._scaleBuffer)
+          .watchField("_thresholdScale", c._thresholdScale)
+          .watchField("_scaleStart", c._scaleStart)
+          .watchField("_scaleMinMax", c._scaleMinMax);
+    }
+    if (PresetSelect* p = v.circlePresets)
+      registry.addTarget("PresetSelect").watchField("_preset", p->_preset);
+    if (SpheresOnAmplitude* sp = v.spheres) {
+      registry.addTarget("SpheresOnAmplitude")
+          .watchField("_audioPeer", sp->_audioPeer)
+          .addField("state", [sp] { return static_cast<int>(sp->state); })
+          .watchField("_sphereTransform", sp->_sphereTransform)
+          .addField("_sphereMat", [sp] { return materialNames(sp->_sphereMat); })
+          .watchField("_sphereCount", sp->_sphereCount)
+          .addField("_material", [sp] { return materialName(sp->_material); })
+          .watchField("_colorOff", sp->_colorOff)
+          .addField("_colorGradient", [sp] { return gradientOf(sp->_colorGradient); })
+          .watchField("_colorOn", sp->_colorOn)
+          .watchField("_emissionMultiplier", sp->_emissionMultiplier)
+          .addField("_sphereState",
+                    [sp] {
+                      Json out = Json::array();
+                      for (bool on : sp->_sphereState) out.push_back(on);
+                      return out;
+                    })
+          .watchField("_sphereList", sp->_sphereList)
+          .watchField("_threshold", sp->_threshold);
+    }
+    if (PresetKochController* k = v.kochPresets) {
+      registry.addTarget("PresetKochController")
+          .watchField("_spheresOnAmplitude", k->_spheresOnAmplitude)
+          .watchField("_rotateCam", k->_rotateCam)
+          .watchField("_innerLines", k->_innerLines)
+          .watchField("_outterlines", k->_outterlines)
+          .watchField("_trailbendedjump", k->_trailbendedjump)
+          .watchField("_trailaround", k->_trailaround)
+          .watchField("_trailfractalinside", k->_trailfractalinside)
+          .watchField("_trailbendedjumpOutside", k->_trailbendedjumpOutside);
+    }
+    if (RotateAround* r = v.rig) {
+      registry.addTarget("RotateAround")
+          .watchField("_audioPeer", r->_audioPeer)
+          .watchField("_rotateAxis", r->_rotateAxis)
+          .watchField("_rotateSpeed", r->_rotateSpeed)
+          .watchField("_rotateResultx", r->_rotateResultx)
+          .watchField("_rotateResulty", r->_rotateResulty)
+          .watchField("_rotateResultz", r->_rotateResultz)
+          .watchField("_left", r->_left);
+    }
+    if (KochBoxPreset* b = v.boxPresets) {
+      registry.addTarget("KochBoxPreset")
+          .watchField("_faces", b->_faces)
+          .watchField("_trails", b->_trails)
+          .watchField("_corners", b->_corners)
+          .watchField("_tumble", b->_tumble)
+          .watchField("_tumbleSpeed", b->_tumbleSpeed);
+      if (RotateCam* c = b->_tumble) {
+        registry.addTarget("RotateCam")
+            .watchField("_audioPeer", c->_audioPeer)
+            .watchField("_rotateAxis", c->_rotateAxis)
+            .watchField("_rotateSpeed", c->_rotateSpeed);
+      }
+    }
+    if (RotateAndlook* o = v.cameraOrbit) {
+      registry.addTarget("RotateAndlook")
+          .watchField("target", o->target)
+          .watchField("speedMod", o->speedMod)
+          .watchField("mainCamera", o->mainCamera)
+          .watchField("point", o->point);
+    }
+    if (SpectrumManager* m = v.manager) {
+      registry.addTarget("SpectrumManager")
+          .watchField("KotchBoxCamera", m->KotchBoxCamera)
+          .watchField("FractoCamera", m->FractoCamera)
+          .watchField("CircleCamera", m->CircleCamera)
+          .watchField("kotchBox", m->kotchBox)
+          .watchField("kotchLines", m->kotchLines)
+          .watchField("circles", m->circles)
+          .watchField("Rays", m->Rays)
+          .watchField("specChangeCanvas", m->specChangeCanvas)
+          .watchField("trailPreset", m->trailPreset)
+          .watchField("circlePreset", m->circlePreset)
+          .watchField("AtomicPreset", m->AtomicPreset)
+          .watchField("BoxPreset", m->BoxPreset)
+          .watchField("rayPreset", m->rayPreset)
+          .addField(
+              "anim",
+              [m]() -> Json { return m->anim ? Json(m->anim->object().path()) : Json(nullptr); })
+          .watchField("specButton", m->specButton);
+    }
+  }
 };
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
@@ -366,6 +575,7 @@ void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
   ControlSurface::kochLines(registry, parts);
   ControlSurface::sound(registry, parts);
   ControlSurface::queue(registry, parts);
+  ControlSurface::visuals(registry, parts);
 }
 
 }  // namespace orbitone

@@ -255,6 +255,7 @@ void buildKochBoxSet(Builder& b, SceneObject* set, Camera* mainCamera, ScreenPar
   orbit->target = tilt;
   orbit->speedMod = 0.8f;
   orbit->mainCamera = mainCamera;
+  v.cameraOrbit = orbit;
   SceneObject* tumbleObject = b.node("Tumble", spin);
   b.node("Centre", tumbleObject);  // the tumble's first child: it keeps facing the centre
   auto* tumble = tumbleObject->add<RotateCam>();

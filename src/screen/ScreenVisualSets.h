@@ -15,6 +15,7 @@ class KochBoxPreset;
 class KochTrail;
 class PresetKochController;
 class PresetSelect;
+class RotateAndlook;
 class RotateAround;
 class Runtime;
 class SceneObject;
@@ -39,6 +40,7 @@ struct VisualSetParts {
   SpectrumRays* rayBurst = nullptr;
   SpheresOnAmplitude* spheres = nullptr;
   RotateAround* rig = nullptr;
+  RotateAndlook* cameraOrbit = nullptr;
   std::vector<KochTrail*> kochTrails;
   std::vector<TangentCircles*> tangentCircles;
 };

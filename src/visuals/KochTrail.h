@@ -20,6 +20,8 @@ namespace orbitone {
 class SceneObject;
 
 class KochTrail : public KochGenerator {
+  friend struct ControlSurface;
+
  public:
   class TrailObject {
    public:

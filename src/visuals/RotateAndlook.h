@@ -11,6 +11,8 @@ class Camera;
 class SceneObject;
 
 class RotateAndlook : public Component {
+  friend struct ControlSurface;
+
  public:
   const char* typeName() const override { return "RotateAndlook"; }
 

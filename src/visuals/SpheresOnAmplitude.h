@@ -13,6 +13,8 @@ namespace orbitone {
 class SceneObject;
 
 class SpheresOnAmplitude : public Component {
+  friend struct ControlSurface;
+
  public:
   enum _state : int { Off = 0, OnAmplitude = 1 };
 

@@ -17,6 +17,8 @@ namespace orbitone {
 class SceneObject;
 
 class TangentCircles : public CircleTangent {
+  friend struct ControlSurface;
+
  public:
   const char* typeName() const override { return "TangentCircles"; }
 

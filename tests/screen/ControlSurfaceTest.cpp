@@ -134,5 +134,94 @@ TEST_F(ControlSurfaceTest, TheQueuePlayersFieldsReadUnderTheirNames) {
   EXPECT_EQ(get("UIManager", "volumeBar")["value"], "/Canvas/QueuePanel/VolumePanel/VolumeBar");
 }
 
+TEST_F(ControlSurfaceTest, TheVisualSetsFieldsReadUnderTheirNames) {
+  // Instances are named after their object: the first of each kind stands for the rest.
+  auto first = [&](const std::string& kind) {
+    for (const auto& t : registry.targets())
+      if (t->name().starts_with(kind + ":")) return t->name();
+    ADD_FAILURE() << "no " << kind;
+    return kind;
+  };
+  const std::string trail = first("KochTrail"), circles = first("TangentCircles");
+  checkTable({
+      {trail, {"_audioPeer"}, Kind::Path},
+      {trail, {"_trailPrefab"}, Kind::PathOrNull},
+      {trail,
+       {"axis", "_generationCount", "_initiatorSize", "_trailEndCapVertices", "_colorMultiplier",
+        "_lerpPosSpeed", "_distanceSnap"},
+       Kind::Number},
+      {trail,
+       {"_keys", "_position", "_trail", "_trailWidthCurve", "_audioBand", "_speedMinMax",
+        "_widthMinMax", "_trailTimeMinMax", "_startColor", "_endColor"},
+       Kind::Array},
+      {trail, {"_trailColor"}, Kind::Object},
+      {trail, {"_trailMaterial"}, Kind::Any},
+      {circles, {"_audioPeer"}, Kind::Path},
+      {circles, {"_circlePrefab", "_innerCircleGO", "_outterCircleGO"}, Kind::PathOrNull},
+      {circles,
+       {"_innerCircleRadius", "_outerCircleRadius", "_circleAmount", "_distOuterTangent",
+        "_movementSmooth", "_radiusChangeSpeed", "_radiusChange", "_thresholdEmission",
+        "_emissionMultiplier", "_rotateSpeed", "_rotateTangentObjects", "_thresholdScale",
+        "_scaleStart"},
+       Kind::Number},
+      {circles, {"_emissionBuffer", "_rotateBuffer", "_scaleYOnAudio", "_scaleBuffer"}, Kind::Bool},
+      {circles,
+       {"_innerCircle", "_outterCircle", "_tangentCircle", "_tangentObject", "_tsL", "_tsLSmooth",
+        "_material", "_scaleMinMax"},
+       Kind::Array},
+      {circles, {"_gradient"}, Kind::Object},
+      {circles, {"_materialBase"}, Kind::Any},
+      {"PresetSelect", {"_preset"}, Kind::Array},
+      {"SpheresOnAmplitude", {"_audioPeer"}, Kind::Path},
+      {"SpheresOnAmplitude",
+       {"state", "_sphereCount", "_emissionMultiplier", "_threshold"},
+       Kind::Number},
+      {"SpheresOnAmplitude",
+       {"_sphereTransform", "_sphereMat", "_colorOff", "_colorOn", "_sphereState", "_sphereList"},
+       Kind::Array},
+      {"SpheresOnAmplitude", {"_colorGradient"}, Kind::Object},
+      {"SpheresOnAmplitude", {"_material"}, Kind::Any},
+      {"PresetKochController", {"_spheresOnAmplitude", "_rotateCam"}, Kind::Path},
+      {"PresetKochController",
+       {"_innerLines", "_outterlines", "_trailbendedjump", "_trailaround", "_trailfractalinside",
+        "_trailbendedjumpOutside"},
+       Kind::PathOrNull},
+      {"RotateAround", {"_audioPeer"}, Kind::Path},
+      {"RotateAround", {"_rotateAxis", "_rotateSpeed"}, Kind::Array},
+      {"RotateAround", {"_rotateResultx", "_rotateResulty", "_rotateResultz"}, Kind::Number},
+      {"RotateAround", {"_left"}, Kind::Bool},
+      {"RotateCam", {"_audioPeer"}, Kind::Path},
+      {"RotateCam", {"_rotateAxis", "_rotateSpeed"}, Kind::Array},
+      {"RotateAndlook", {"target", "mainCamera"}, Kind::Path},
+      {"RotateAndlook", {"speedMod"}, Kind::Number},
+      {"RotateAndlook", {"point"}, Kind::Array},
+      {"SpectrumManager",
+       {"kotchBox", "kotchLines", "circles", "Rays", "specChangeCanvas"},
+       Kind::Path},
+      {"SpectrumManager",
+       {"KotchBoxCamera", "FractoCamera", "CircleCamera", "trailPreset", "circlePreset",
+        "AtomicPreset", "BoxPreset", "rayPreset", "anim", "specButton"},
+       Kind::PathOrNull},
+  });
+  // The generator's operations answer on a trail too, and the circle geometry is callable: the
+  // circle touching a unit-radius outer circle and an inner one of radius 0.5 at 0 degrees.
+  EXPECT_EQ(session.handle({{"cmd", "call"}, {"target", trail}, {"op", "generationCount"}})["ok"],
+            true);
+  Json touching = session.handle(
+      {{"cmd", "call"},
+       {"target", circles},
+       {"op", "TangentCircle"},
+       {"args", Json::array({Json::array({0, 0, 0, 1}), Json::array({0, 0, 0, 0.5}), 0})}});
+  ASSERT_EQ(touching["ok"], true) << touching;
+  // Centre 0.75 along +z, radius 0.25 (the built geometry is within a hundredth of that).
+  EXPECT_NEAR(touching["result"][2].get<float>(), 0.75f, 0.01f) << touching;
+  EXPECT_NEAR(touching["result"][3].get<float>(), 0.25f, 0.01f) << touching;
+  Json bad = session.handle({{"cmd", "call"},
+                             {"target", circles},
+                             {"op", "TangentCircle"},
+                             {"args", Json::array({Json::array({0, 0}), Json::array({0}), 0})}});
+  EXPECT_EQ(bad["ok"], false) << bad;
+}
+
 }  // namespace
 }  // namespace orbitone
