@@ -16,11 +16,11 @@
 #include "app/WindowMusicImport.h"
 #include "app/WindowNotice.h"
 #include "app/WindowOverlay.h"
+#include "app/WindowQueuePanel.h"
+#include "app/WindowSharing.h"
 #include "app/WindowShell.h"
 #include "app/WindowState.h"
 #include "app/WindowTheme.h"
-#include "app/WindowQueuePanel.h"
-#include "app/WindowSharing.h"
 #include "app/WindowVisualSets.h"
 #include "app/WindowWidgets.h"
 #include "import/FolderImport.h"
@@ -41,9 +41,9 @@
 #include "player/Script.h"
 #include "screen/AppCore.h"
 #include "screen/Screen.h"
+#include "screen/ScreenQuit.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
-#include "screen/ScreenQuit.h"
 
 namespace orbitone {
 
@@ -121,6 +121,7 @@ class WindowRun {
     shell_.importButtons = [this] { import_.drawEntryPoints(); };
     // The visual-set choice and presets, on the visuals tab.
     shell_.visualSetsSection = [this] { visualSets_.draw(); };
+    shell_.queueSection = [this] { queuePanel_.draw(); };
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_Window* window = context_->window();
     SDL_SetWindowMinimumSize(window, theme::kMinWindowWidth, theme::kMinWindowHeight);
@@ -222,6 +223,16 @@ class WindowRun {
   void restoreState() {
     state_ = WindowState::load(KeyValueStore::shared());
     SDL_Window* window = context_->window();
+    // A size and place remembered on a larger screen (or a monitor since unplugged) would put
+    // part of the window out of reach: keep it on the display it opens on.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+      state_.width = std::min(state_.width, usable.w);
+      state_.height = std::min(state_.height, usable.h);
+      state_.x = std::clamp(state_.x, usable.x, usable.x + usable.w - state_.width);
+      state_.y = std::clamp(state_.y, usable.y, usable.y + usable.h - state_.height);
+    }
     SDL_SetWindowSize(window, state_.width, state_.height);
     if (state_.positioned) SDL_SetWindowPosition(window, state_.x, state_.y);
     if (state_.fullscreen) setFullscreen(true);
@@ -298,7 +309,6 @@ class WindowRun {
     const WindowLayout layout = shell_.draw(f);
     // The clip queue's own panel shows beside the playlist tab; share and save ask their
     // questions over everything.
-    if (shell_.showsQueue()) queuePanel_.draw();
     sharing_.draw();
     import_.drawDialogs();
     overlay_.endFrame();
@@ -413,7 +423,17 @@ bool displayAvailable() {
 }
 
 int runWindow(const AppOptions& options, WindowProbe* probe) {
-  const WindowState remembered = WindowState::load(KeyValueStore::shared());
+  WindowState remembered = WindowState::load(KeyValueStore::shared());
+  // Open at a size the screen can show: one remembered on a larger screen would otherwise be
+  // cut off, with no resize to tell the layout.
+  SDL_Rect usable{};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      remembered.width = std::min(remembered.width, usable.w);
+      remembered.height = std::min(remembered.height, usable.h);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
   if (!context) return 1;  // the reason is in the log

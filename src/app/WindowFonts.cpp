@@ -17,6 +17,7 @@ constexpr ImWchar kBaseRanges[] = {
     0x0400, 0x052F,  // Cyrillic
     0x2000, 0x206F,  // punctuation (dashes, quotes, ellipsis)
     0x2190, 0x21FF,  // arrows (shortcut names)
+    0x25A0, 0x25FF,  // geometric shapes (the play and pause marks of text buttons)
     0,
 };
 

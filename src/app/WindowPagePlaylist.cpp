@@ -75,8 +75,9 @@ void drawClearWithConfirmation(Button* clear) {
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     ImGui::SetTooltip("Remove every song from the list");
   ImGui::EndDisabled();
-  if (ImGui::BeginPopupModal(kQuestion, nullptr,
-                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+  if (ImGui::BeginPopupModal(
+          kQuestion, nullptr,
+          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
     ui::text("Every song leaves the list, also after a restart.");
     ui::textDim("The music files themselves stay where they are.");
     if (ImGui::Button("Clear the list")) {
@@ -141,10 +142,28 @@ void drawPlaylistPage(PageContext& page) {
     ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/HidePlayLists"),
                "Back to songs");
   } else {
-    ui::subheading("SONGS");
-    drawSongs(s, listHeight - ImGui::GetTextLineHeightWithSpacing());
-    ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/ShowPlayLists"),
-               "Saved playlists", "The playlists kept in the data folder");
+    // The song list and the clip queue share the page: one shows, the other is a click away,
+    // so neither covers the visuals.
+    static bool showQueue = false;
+    const bool hasQueue = page.queueSection && *page.queueSection;
+    if (hasQueue) {
+      if (ImGui::RadioButton("Songs", !showQueue)) showQueue = false;
+      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The songs of the playlist");
+      ImGui::SameLine();
+      if (ImGui::RadioButton("Clip queue", showQueue)) showQueue = true;
+      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The second player's queue of clips");
+    }
+    const float rest = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() - 4;
+    if (hasQueue && showQueue) {
+      ImGui::BeginChild("clip-queue", ImVec2(0.0f, rest + ImGui::GetFrameHeightWithSpacing()));
+      (*page.queueSection)();
+      ImGui::EndChild();
+    } else {
+      ui::subheading("SONGS");
+      drawSongs(s, rest - ImGui::GetTextLineHeightWithSpacing());
+      ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/ShowPlayLists"),
+                 "Saved playlists", "The playlists kept in the data folder");
+    }
   }
 }
 

@@ -22,6 +22,8 @@ struct PageContext {
   const std::function<void()>* importButtons = nullptr;
   // The visual-set choice and presets, drawn on the visuals page (may be empty).
   const std::function<void()>* visualSets = nullptr;
+  // The clip queue player, drawn on the playlist page in place of the song list (may be empty).
+  const std::function<void()>* queueSection = nullptr;
 };
 
 void drawPlaylistPage(PageContext& page);

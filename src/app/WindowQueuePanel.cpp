@@ -17,10 +17,6 @@ namespace orbitone {
 
 namespace {
 
-constexpr float kMargin = 12.0f;
-constexpr float kPanelWidth = 380.0f;
-constexpr float kNoticeHeight = 44.0f;
-
 bool shown(const SceneObject* object) {
   return object && object->activeInTree();
 }
@@ -41,13 +37,7 @@ void WindowQueuePanel::draw() {
   MusicManager* q = parts_.queue;
   if (!ui || !q) return;
   const QueueWidgets& w = parts_.queueWidgets;
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const float height = display.y - 3 * kMargin - kNoticeHeight;
-  ImGui::SetNextWindowPos(ImVec2(display.x - kPanelWidth - kMargin, kMargin),
-                          ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(kPanelWidth, height), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowBgAlpha(0.72f);
-  if (ImGui::Begin("Clip queue", nullptr, ImGuiWindowFlags_NoCollapse)) {
+  {
     presentLabel(ui->title);
     presentSlider(w.duration, "queue-duration");
     presentLabel(ui->TimeNow);
@@ -80,7 +70,6 @@ void WindowQueuePanel::draw() {
     ImGui::Separator();
     drawRecording();
   }
-  ImGui::End();
 }
 
 void WindowQueuePanel::drawList() {
@@ -157,7 +146,11 @@ void WindowQueuePanel::drawRecording() {
     presentPair(q->AudioShareSaveButtons[0], q->AudioShareSaveButtons[1]);
   }
   for (SceneObject* note : {q->VideoNotification, q->audioNotification})
-    if (shown(note)) ImGui::TextColored(ImVec4(0.5f, 0.9f, 0.5f, 1.0f), "Saving a copy...");
+    if (shown(note)) {
+      // The notification's shake moves its object; the text follows it.
+      ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 14.0f + note->localPosition().x);
+      ImGui::TextColored(ImVec4(0.5f, 0.9f, 0.5f, 1.0f), "Saving a copy...");
+    }
 }
 
 }  // namespace orbitone

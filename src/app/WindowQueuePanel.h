@@ -11,6 +11,7 @@ struct ScreenParts;
 class WindowQueuePanel {
  public:
   WindowQueuePanel(Runtime& runtime, ScreenParts& parts);
+  // Inside the playlist page's panel, in the room the song list would take.
   void draw();
 
  private:

@@ -179,7 +179,8 @@ void WindowShell::drawPanel(const WindowLayout& l, const Frame& f) {
   // A tab chosen by its neighbour slides its page in from that side.
   const float slide = s.strip ? s.strip->slide() : 0.0f;
   if (slide != 0.0f) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + slide * 40.0f * f.scale);
-  PageContext page{runtime_, parts_, registry_, f.choosing, &importButtons, &visualSetsSection};
+  PageContext page{runtime_,           parts_,       registry_, f.choosing, &importButtons,
+                   &visualSetsSection, &queueSection};
   switch (static_cast<ShellTab>(tab)) {
     case ShellTab::PlayList:
       drawPlaylistPage(page);
@@ -492,8 +493,7 @@ void WindowShell::drawHints(const WindowLayout& l) {
   const float scale = ui::scale();
   // Beside the panel when it lies over the visuals, so the chip is never under it.
   const float left = l.panelOverlays ? std::max(l.stage.min.x, l.panel.max.x) : l.stage.min.x;
-  ImGui::SetNextWindowPos(ImVec2(left + 16 * scale, l.stage.max.y - 16 * scale), 0,
-                          ImVec2(0, 1));
+  ImGui::SetNextWindowPos(ImVec2(left + 16 * scale, l.stage.max.y - 16 * scale), 0, ImVec2(0, 1));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);
   ui::textDim("New here?");

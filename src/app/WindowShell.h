@@ -60,6 +60,8 @@ class WindowShell {
   std::function<void()> importButtons;
   // Drawn on the visuals tab: the visual-set choice and its presets.
   std::function<void()> visualSetsSection;
+  // Drawn on the playlist tab when the user turns from the songs to the clip queue.
+  std::function<void()> queueSection;
 
  private:
   void drawRail(const WindowLayout& l, const Frame& f);

@@ -2,6 +2,8 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "import/AddMusi.h"
+#include "import/FilesOpener.h"
 #include "import/PickMusicFilesNew.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -567,6 +569,37 @@ struct ControlSurface {
           .watchField("specButton", m->specButton);
     }
   }
+
+  static void import(ControlRegistry& registry, ScreenParts& parts) {
+    if (PickMusicFilesNew* p = parts.pickMusic) {
+      registry.addTarget("PickMusicFilesNew")
+          .watchField("mainScript", p->mainScript)
+          .watchField("supportedFormats", p->supportedFormats);
+    }
+    if (AddMusi* a = parts.addMusi) {
+      ControlTarget& t = registry.addTarget("AddMusi");
+      t.addOperation("clipName", [](std::string path) { return AddMusi::clipName(path); });
+      t.watchField("script", a->script)
+          .watchField("supportedFormats", a->supportedFormats)
+          .addField("clips", [a] {
+            Json out = Json::array();
+            for (const ClipRef& clip : a->clips) out.push_back(clip ? Json(clip->name()) : Json());
+            return out;
+          });
+    }
+    // The importer exists once the controller has started; until then its fields read null.
+    if (Script* s = parts.script) {
+      registry.addTarget("FilesOpener")
+          .addField("_mainScript",
+                    [s]() -> Json {
+                      return s->_filesOpener ? controlValue(&s->_filesOpener->_mainScript)
+                                             : Json(nullptr);
+                    })
+          .addField("musicFileType", [s]() -> Json {
+            return s->_filesOpener ? Json(s->_filesOpener->musicFileType) : Json(nullptr);
+          });
+    }
+  }
 };
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
@@ -576,6 +609,10 @@ void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
   ControlSurface::sound(registry, parts);
   ControlSurface::queue(registry, parts);
   ControlSurface::visuals(registry, parts);
+}
+
+void registerImportSurface(ControlRegistry& registry, ScreenParts& parts) {
+  ControlSurface::import(registry, parts);
 }
 
 }  // namespace orbitone

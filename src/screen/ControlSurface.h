@@ -9,5 +9,7 @@ class ControlRegistry;
 struct ScreenParts;
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts);
+// The importers are made after the rest of the screen's targets.
+void registerImportSurface(ControlRegistry& registry, ScreenParts& parts);
 
 }  // namespace orbitone

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
+#include "screen/ControlSurface.h"
 #include "screen/ScreenControls.h"
 #include "screen/ScreenImport.h"
 #include "screen/ScreenQueue.h"
@@ -135,6 +136,7 @@ ScreenParts buildScreen(Runtime& rt, ControlRegistry& registry, const ScreenConf
   registerQueueControls(registry, parts);
   registerShellControls(registry, parts);
   buildImport(rt, registry, parts);
+  registerImportSurface(registry, parts);
   requireBoundWidgets(registry, *parts.canvas, parts.script->songButton->parent());
   return parts;
 }

@@ -4,6 +4,8 @@
 #include "platform/control/ControlValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"
+#include "platform/tween/TweenDriver.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -95,6 +97,10 @@ void buildQueueScreen(Runtime& rt, SceneObject* canvas, SceneObject* templates,
 
   // Share and save for both players' recordings.
   parts.sharing = rt.createObject("Sharing", canvas)->add<DesktopSharing>();
+  // Save notifications shake sideways on the runtime's tweens, so headless runs see it too.
+  parts.sharing->shake = [runtime = &rt](SceneObject& object, float seconds) {
+    TweenDriver::ensure(*runtime).shakePosition(object, glm::vec3(14.0f, 0.0f, 0.0f), seconds);
+  };
   queue->sharing = parts.sharing;
   if (parts.script) parts.script->sharing = parts.sharing;
 }

@@ -223,5 +223,23 @@ TEST_F(ControlSurfaceTest, TheVisualSetsFieldsReadUnderTheirNames) {
   EXPECT_EQ(bad["ok"], false) << bad;
 }
 
+TEST_F(ControlSurfaceTest, TheImportersFieldsReadUnderTheirNames) {
+  checkTable({
+      {"PickMusicFilesNew", {"mainScript"}, Kind::Path},
+      {"PickMusicFilesNew", {"supportedFormats"}, Kind::Array},
+      {"AddMusi", {"script"}, Kind::Path},
+      {"AddMusi", {"supportedFormats", "clips"}, Kind::Array},
+      {"FilesOpener", {"_mainScript"}, Kind::PathOrNull},
+      {"FilesOpener", {"musicFileType"}, Kind::Any},
+  });
+  EXPECT_EQ(get("PickMusicFilesNew", "supportedFormats")["value"], Json::array({"mp3"}));
+  // Once the controller has started, the folder importer answers for the controller.
+  EXPECT_EQ(get("FilesOpener", "_mainScript")["value"],
+            get("PickMusicFilesNew", "mainScript")["value"]);
+  Json name = session.handle(
+      {{"cmd", "call"}, {"target", "AddMusi"}, {"op", "clipName"}, {"args", {"/music/a b.mp3"}}});
+  EXPECT_EQ(name["ok"], true) << name;
+}
+
 }  // namespace
 }  // namespace orbitone
