@@ -423,8 +423,10 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   GameManager& g = *s.game;
   g.tutorialAddress = config.tutorialAddress;
   AudioSource* song = parts.songSource;
-  g.wantsScreenAwake = [&script, song] {
-    return (song && song->isPlaying()) || script.camrecorder || script.Audiorecorder;
+  // The controller's object may go before this one (it is asked every frame).
+  g.wantsScreenAwake = [&script, alive = script.aliveFlag(), song] {
+    if (song && song->isPlaying()) return true;
+    return !alive.expired() && (script.camrecorder || script.Audiorecorder);
   };
   // A recording still running at a quit is finished into its file by the app's quit path
   // (finishRecordingsBeforeQuit), after the frame loop ends.
