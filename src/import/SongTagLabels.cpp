@@ -23,8 +23,14 @@ std::string SongTagLabels::nowPlayingText(const AudioTags* tags, const std::stri
   return text;
 }
 
+void SongTagLabels::follow(Script* controller) {
+  player_ = controller;
+  playerAlive_ = controller ? controller->aliveFlag() : std::weak_ptr<const bool>();
+}
+
 void SongTagLabels::onLateFrame() {
-  if (!player) return;
+  if (!player_ || playerAlive_.expired()) return;
+  Script* player = player_;
   TagLibrary& tags = library ? *library : TagLibrary::shared();
   tags.collect();
   const auto& songs = player->_currentPlayList._songs;
@@ -54,6 +60,7 @@ void SongTagLabels::onLateFrame() {
 }
 
 void SongTagLabels::relabelEntries() {
+  Script* player = player_;
   TagLibrary& tags = library ? *library : TagLibrary::shared();
   const auto& songs = player->_currentPlayList._songs;
   const auto& entries = player->_songsList;

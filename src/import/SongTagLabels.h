@@ -4,6 +4,7 @@
 // song's own name stays its file name; only the labels change. Runs after the controller each
 // frame, so the now-playing line it sets is the one drawn.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,7 +18,9 @@ class SongTagLabels : public Component {
  public:
   const char* typeName() const override { return "SongTagLabels"; }
 
-  Script* player = nullptr;
+  // The controller whose labels these are; they stop when it goes (its object may be
+  // destroyed before this one).
+  void follow(Script* controller);
   TagLibrary* library = nullptr;  // the shared one when null
 
   // The texts for one song: the list entry's and the now-playing line's.
@@ -29,6 +32,9 @@ class SongTagLabels : public Component {
 
  private:
   void relabelEntries();
+
+  Script* player_ = nullptr;
+  std::weak_ptr<const bool> playerAlive_;
 
   std::uint64_t seenVersion_ = ~std::uint64_t(0);
   std::size_t seenCount_ = 0;

@@ -191,6 +191,9 @@ class Script : public Component, public SongSink {
   // frames, which would record the decode's wall time as silence.
   const std::shared_ptr<ClipLoadRequest>& pendingLoad() const { return _pendingLoad; }
 
+  // Expires when this controller goes: for components that hold it without owning it.
+  std::weak_ptr<const bool> aliveFlag() const { return _alive; }
+
  protected:
   void onSetUp() override;
   void onFrame() override;

@@ -24,7 +24,7 @@ void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   script.filePicker = parts.pickMusic;
 
   // The song list and the now-playing line show the songs' tags.
-  imports->add<SongTagLabels>()->player = &script;
+  imports->add<SongTagLabels>()->follow(&script);
 
   parts.addMusi = rt.createObject("AddMusi", imports)->add<AddMusi>();
   parts.addMusi->script = &script;

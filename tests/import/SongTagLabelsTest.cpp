@@ -26,7 +26,7 @@ TEST_F(SongTagLabelsTest, EntriesAndNowPlayingShowTagsOrTheFileName) {
   player->CurrentSongText = runtime->createObject("Now")->add<Label>();
   TagLibrary library;
   auto* labels = runtime->createObject("Labels")->add<SongTagLabels>();
-  labels->player = player;
+  labels->follow(player);
   labels->library = &library;
 
   const std::string tagged = music.file("tagged.flac");
@@ -63,6 +63,17 @@ TEST_F(SongTagLabelsTest, EntriesAndNowPlayingShowTagsOrTheFileName) {
   player->CurrentSongText->setText("plain.mp3");
   runtime->stepFrames(1);
   EXPECT_EQ(player->CurrentSongText->text(), "plain.mp3");
+}
+
+TEST_F(SongTagLabelsTest, LabelsOutlivingTheirControllerStop) {
+  TagLibrary library;
+  auto* labels = runtime->createObject("Labels")->add<SongTagLabels>();
+  labels->follow(player);
+  labels->library = &library;
+  runtime->step();
+  runtime->destroy(&player->object());
+  player = nullptr;
+  runtime->stepFrames(3);  // reached into the gone controller before (ASan shows it)
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// A small screen around the real player controller: the song list and its entry template,
-// the transport widgets, a positional source and a listener on a headless mixer that renders
-// exactly one frame of audio per runtime step. Everything the mixer renders is captured.
+// The shipped screen around the player controller, assembled by the app core as a headless run
+// assembles it: the song list and its entry template, the transport widgets, the song's source
+// and the listener on a headless mixer that renders exactly one frame of audio per runtime
+// step. Everything the mixer renders is captured.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "player/Script.h"
+#include "screen/AppCore.h"
 
 namespace orbitone::test {
 
@@ -20,10 +22,15 @@ class PlayerScreen {
   PlayerScreen();
   ~PlayerScreen();
 
-  Runtime& runtime() { return *runtime_; }
+  AppCore& core() { return core_; }
+  Runtime& runtime() { return core_.runtime(); }
   Script& player() { return *player_; }
   AudioSource& source() { return *source_; }
   SceneObject& sourceObject() { return source_->object(); }
+
+  // The routines the player controller runs (song loads, end-of-song waits); the rest of the
+  // screen runs routines of its own.
+  std::size_t playerRoutines() { return core_.runtime().liveRoutineCount(*player_); }
 
   void frames(int count);
   // Steps (briefly yielding to the decoder threads) until `done` holds; false after
@@ -33,13 +40,15 @@ class PlayerScreen {
   bool waitForClip(const std::string& name, int maxFrames = 2000);
 
   std::size_t entryCount() const { return player_->_songsList.size(); }
+  // The song an entry names: its caption without the length the screen adds once the song's
+  // tags are read (on a thread of their own, so whether it shows yet depends on timing).
   std::string entryText(std::size_t index) const;
   void clickEntry(std::size_t index);
 
   // What the mixer rendered since the last clear, interleaved stereo at the engine's rate.
   const std::vector<float>& captured() const { return captured_; }
   void clearCaptured() { captured_.clear(); }
-  int sampleRate() const { return engine_->sampleRate(); }
+  int sampleRate() const { return core_.audio()->sampleRate(); }
 
   Slider* progress = nullptr;
   Slider* download = nullptr;
@@ -54,8 +63,7 @@ class PlayerScreen {
   SceneObject* repeatAll = nullptr;
 
  private:
-  std::shared_ptr<AudioEngine> engine_;
-  std::unique_ptr<Runtime> runtime_;
+  AppCore core_{AppCore::Options{}};
   Script* player_ = nullptr;
   AudioSource* source_ = nullptr;
   AudioTap tap_;

@@ -107,7 +107,7 @@ TEST_F(PlayerSongList, ClearingDuringPlaybackLetsTheSongEndWithNothingAfterIt) {
 
   ASSERT_TRUE(screen->stepUntil([&] { return !source().isPlaying(); }));
   screen->frames(30);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  EXPECT_EQ(screen->playerRoutines(), 0u);
   EXPECT_EQ(source().clip()->name(), "a.mp3");
   EXPECT_FALSE(source().isPlaying());
 }
@@ -120,7 +120,7 @@ TEST_F(PlayerSongList, DeleteAndClearLastAfterRestartAndARenameChangesNoFile) {
   for (const auto& path : {a, b, c}) player().AddSong(path);
   player().SavePlaylist();
   player().PlayListNameChange();
-  EXPECT_EQ(player()._currentPlayList.GetName(), "Player");
+  EXPECT_EQ(player()._currentPlayList.GetName(), "Script");  // the controller's object
   player().SavePlaylist();
 
   const std::string file = Playlist::Folder() + "Music_playlist.playlist";

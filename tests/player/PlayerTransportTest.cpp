@@ -65,7 +65,7 @@ TEST_P(PlayerNextPrevious, MovesWithinTheListAsTheButtonsPromise) {
   std::string expectedClip =
       c.expectedIndex >= 0 ? std::to_string(c.expectedIndex + 1) + ".mp3" : "";
   if (!expectedClip.empty()) {
-    EXPECT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+    EXPECT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }));
     ASSERT_TRUE(source().clip());
     EXPECT_EQ(source().clip()->name(), expectedClip);
   }
@@ -85,7 +85,7 @@ TEST_F(PlayerTransport, NextWithAnEmptyListDoesNothing) {
   start();
   player().Next();
   EXPECT_EQ(player()._currentIndex, -1);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  EXPECT_EQ(screen->playerRoutines(), 0u);
 }
 
 TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
@@ -97,7 +97,7 @@ TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
 
   std::size_t mostLoads = 0;
   ASSERT_TRUE(screen->stepUntil([&] {
-    mostLoads = std::max(mostLoads, screen->runtime().liveRoutineCount());
+    mostLoads = std::max(mostLoads, screen->playerRoutines());
     return source().clip()->name() == "a.mp3" && source().isPlaying();
   }));
   EXPECT_EQ(mostLoads, 1u);
@@ -107,7 +107,7 @@ TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
   float before = source().time();
   screen->frames(6);
   EXPECT_GT(source().time(), before);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  EXPECT_EQ(screen->playerRoutines(), 0u);
 }
 
 TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
@@ -125,7 +125,7 @@ TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
   int restarts = 0;
   for (int frame = 0; frame < 100; ++frame) {  // 1.67 s: three endings of a 0.5 s clip
     screen->frames(1);
-    EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+    EXPECT_EQ(screen->playerRoutines(), 0u);
     if (source().time() < last) ++restarts;
     last = source().time();
   }
@@ -224,7 +224,7 @@ TEST_P(PlayerBadFile, KeepsThePreviousClipLogsOneLineAndHidesTheLoadingIndicator
   screen->loading->setActive(true);  // as an earlier load would leave it
   screen->clickEntry(1);
   EXPECT_EQ(player()._currentIndex, 1);
-  ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+  ASSERT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }));
   screen->frames(1);
   EXPECT_EQ(source().clip(), good);
   EXPECT_TRUE(source().isPlaying());
@@ -256,7 +256,7 @@ TEST_F(PlayerTransport, TheSongPickedLastPlaysAndEarlierLoadsAreCancelled) {
   for (int i = 0; i < 15; ++i) screen->clickEntry(0);
   screen->clickEntry(1);
   EXPECT_EQ(player()._currentIndex, 1);
-  ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }));
+  ASSERT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }));
   screen->frames(2);
   ASSERT_TRUE(source().clip());
   EXPECT_EQ(source().clip()->name(), "short.mp3");
@@ -275,7 +275,7 @@ TEST_F(PlayerTransport, DeletingOrClearingTheSongBeingLoadedCancelsItsLoad) {
       player().ClearAllSongs();
     else
       player().DeleteSong();
-    ASSERT_TRUE(screen->stepUntil([&] { return screen->runtime().liveRoutineCount() == 0; }, 30));
+    ASSERT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }, 30));
     screen->frames(2);
     EXPECT_FALSE(source().clip());
     EXPECT_FALSE(screen->loading->ownActive());
@@ -286,10 +286,10 @@ TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
   start();
   player().AddSong(tone("long.mp3", 1000.0, 45.0));
   screen->clickEntry(0);
-  ASSERT_EQ(screen->runtime().liveRoutineCount(), 1u);
+  ASSERT_EQ(screen->playerRoutines(), 1u);
   screen->runtime().destroy(&player().object());
   screen->frames(1);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  EXPECT_EQ(screen->playerRoutines(), 0u);
   screen->frames(10);
   EXPECT_FALSE(source().clip());
 
@@ -297,7 +297,7 @@ TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
   ASSERT_EQ(screen->songList->childCount(), 1u);
   screen->songList->child(0)->component<Button>()->click();
   screen->frames(1);
-  EXPECT_EQ(screen->runtime().liveRoutineCount(), 0u);
+  EXPECT_EQ(screen->playerRoutines(), 0u);
 }
 
 }  // namespace

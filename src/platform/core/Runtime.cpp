@@ -176,6 +176,12 @@ std::size_t Runtime::liveRoutineCount() const {
       std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return r.handle; }));
 }
 
+std::size_t Runtime::liveRoutineCount(const Component& owner) const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(),
+                    [&](const auto& r) { return r.handle && r.owner == &owner; }));
+}
+
 void Runtime::runDueRoutines() {
   std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {

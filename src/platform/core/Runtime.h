@@ -98,6 +98,7 @@ class Runtime {
 
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
+  std::size_t liveRoutineCount(const Component& owner) const;
   std::size_t componentCount() const { return components_.size(); }
 
  private:
