@@ -1,7 +1,8 @@
 #pragma once
-// The queue player on a small screen of its own: its source and a listener on a headless
-// mixer that renders exactly one frame of audio per step, the main player's source beside it,
-// and the queue's list, texts, bars and volume panel. Frames are 50 ms of the stepped clock.
+// The queue player on the shipped screen, assembled by the app core as a headless run
+// assembles it: its source and the listener on a headless mixer that renders exactly one frame
+// of audio per step, the main player's source beside it, and the queue's list, texts, bars and
+// volume panel. Frames are 50 ms of the stepped clock.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "queue/UIManager.h"
+#include "screen/AppCore.h"
 
 namespace orbitone::test {
 
@@ -23,7 +25,8 @@ class QueueScreen {
   explicit QueueScreen(std::vector<ClipRef> clips = {}, std::string storePath = {});
   ~QueueScreen();
 
-  Runtime& runtime() { return *runtime_; }
+  AppCore& core() { return core_; }
+  Runtime& runtime() { return core_.runtime(); }
   MusicManager& queue() { return *queue_; }
   UIManager& screen() { return *ui_; }
   AudioSource& source() { return *source_; }
@@ -37,7 +40,7 @@ class QueueScreen {
   // What the mixer rendered since the last clear, interleaved stereo.
   const std::vector<float>& captured() const { return captured_; }
   void clearCaptured() { captured_.clear(); }
-  int sampleRate() const { return engine_->sampleRate(); }
+  int sampleRate() const { return core_.audio()->sampleRate(); }
 
   // The list item of a clip, its lit image and its two buttons.
   SceneObject* item(const ClipRef& clip) const;
@@ -55,8 +58,7 @@ class QueueScreen {
   SceneObject* itemTemplate = nullptr;
 
  private:
-  std::shared_ptr<AudioEngine> engine_;
-  std::unique_ptr<Runtime> runtime_;
+  AppCore core_{AppCore::Options{}};
   AudioSource* source_ = nullptr;
   AudioSource* mainSource_ = nullptr;
   MusicManager* queue_ = nullptr;

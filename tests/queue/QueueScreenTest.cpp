@@ -53,7 +53,14 @@ TEST_F(QueueScreenTest, EmptyViewThenTheClipsNameTimesBarAndPicture) {
 TEST_F(QueueScreenTest, ItemsStackDownwardsAndTheListGrowsFromTheSixth) {
   std::vector<ClipRef> clips;
   for (int i = 0; i < 6; ++i) clips.push_back(toneClip("clip" + std::to_string(i), 440.0, 1.0));
-  QueueScreen s(std::vector<ClipRef>(clips.begin(), clips.begin() + 5));
+  QueueScreen s;
+  // Items copy the template's place and take their own scale, so the template is moved off
+  // the origin and shrunk to show both.
+  s.itemTemplate->setLocalPosition(glm::vec3(0.0f, -20.0f, 0.0f));
+  s.itemTemplate->setLocalScale(glm::vec3(0.5f));
+  for (int i = 0; i < 5; ++i)
+    s.queue().AddClip(clips[static_cast<std::size_t>(i)],
+                      "/music/clip" + std::to_string(i) + ".mp3");
   s.frames(1);
   EXPECT_EQ(s.screen().playlistContentHeight, 0.0f);
   s.queue().AddClip(clips[5], "/music/clip5.mp3");
