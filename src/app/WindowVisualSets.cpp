@@ -12,6 +12,16 @@ namespace orbitone {
 
 namespace {
 
+// Keeps a row of buttons on one line while the next fits, and wraps it otherwise, so a narrow
+// panel never cuts a button off.
+void sameLineIfRoom(std::string_view caption) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float width = ImGui::CalcTextSize(caption.data(), caption.data() + caption.size()).x +
+                      2 * style.FramePadding.x;
+  const float right = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
+  if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
+}
+
 Button* findButton(Runtime& runtime, const std::string& path) {
   SceneObject* object = runtime.find(path);
   return object ? object->component<Button>() : nullptr;
@@ -58,13 +68,16 @@ void WindowVisualSets::draw() {
   const VisualSet shown = shownVisualSet(sets_);
   SceneObject* choice = runtime_.find(root + "SetChoice");
   if (choice && choice->activeInTree()) {
+    bool first = true;
     for (const SetEntry& entry : kSets) {
+      Button* button = findButton(runtime_, root + "SetChoice/" + entry.button);
+      if (!first && button) sameLineIfRoom(buttonCaption(*button));
+      first = false;
       const bool current = entry.set == shown;
       if (current) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.13f, 0.45f, 0.6f, 1.0f));
-      presentButton(findButton(runtime_, root + "SetChoice/" + entry.button));
+      presentButton(button);
       if (current) ImGui::PopStyleColor();
       if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hint);
-      if (entry.set != VisualSet::Nothing) ImGui::SameLine();
     }
     presentButton(findButton(runtime_, root + "SetChoice/Close"));
   } else {
@@ -77,8 +90,9 @@ void WindowVisualSets::draw() {
     if (!panel || !panel->activeInTree()) continue;
     ImGui::TextDisabled("Presets");
     for (std::size_t i = 0; i < panel->childCount(); ++i) {
-      if (i > 0) ImGui::SameLine();
-      presentButton(panel->child(i)->component<Button>());
+      Button* button = panel->child(i)->component<Button>();
+      if (i > 0 && button) sameLineIfRoom(buttonCaption(*button));
+      presentButton(button);
     }
   }
   presentButton(findButton(runtime_, root + "Hide"), "Hide visual set controls");

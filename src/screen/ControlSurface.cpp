@@ -18,9 +18,12 @@
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
 #include "platform/render/TrailStroke.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DragHandle.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TabStrip.h"
 #include "player/Script.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
@@ -28,7 +31,14 @@
 #include "recording/VideoPanelController.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
+#include "screen/ScreenShell.h"
 #include "screen/ScreenVisualSets.h"
+#include "shell/Demo.h"
+#include "shell/GameManager.h"
+#include "shell/SettingsMenu.h"
+#include "shell/TabControlNew.h"
+#include "shell/TabsIndicator.h"
+#include "shell/TransformGetSiblingIndex.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
 #include "spatial/ReverbController.h"
@@ -600,6 +610,74 @@ struct ControlSurface {
           });
     }
   }
+
+  static void shell(ControlRegistry& registry, ScreenParts& parts) {
+    const ShellParts& sh = parts.shell;
+    if (TabControlNew* t = sh.tabs) {
+      registry.addTarget("TabControlNew")
+          .watchField("playList", t->playList)
+          .watchField("spectrum", t->spectrum)
+          .watchField("manualHandler", t->manualHandler)
+          .watchField("settings", t->settings)
+          .watchField("handler", t->handler)
+          .watchField("buttonThreeD", t->buttonThreeD)
+          .watchField("enable3d", t->enable3d)
+          .watchField("disable3d", t->disable3d)
+          .watchField("manager", t->manager)
+          .watchField("slider", t->slider)
+          .watchField("rotater", t->rotater)
+          .watchField("indicators", t->indicators)
+          .watchField("indicatorText", t->indicatorText)
+          .watchField("maincamera", t->maincamera)
+          .watchField("spectrumSetting", t->spectrumSetting)
+          .watchField("visibilityChanger", t->visibilityChanger);
+    }
+    if (Demo* d = sh.demo) {
+      registry.addTarget("Demo")
+          .watchField("Controller", d->Controller)
+          .watchField("tabButtons", d->tabButtons);
+    }
+    if (TabsIndicator* i = sh.indicator) {
+      registry.addTarget("TabsIndicator")
+          .watchField("demo", i->demo)
+          .watchField("Controller", i->Controller)
+          .watchField("Indicators", i->Indicators)
+          .addField("ActiveSprite", [i] { return i->ActiveSprite.name; })
+          .addField("InactiveSprite", [i] { return i->InactiveSprite.name; })
+          .addField("button_ActiveSprite", [i] { return i->button_ActiveSprite.name; })
+          .addField("button_InactiveSprite", [i] { return i->button_InactiveSprite.name; })
+          .watchField("button_Indicators", i->button_Indicators)
+          .watchField("manual", i->manual)
+          .watchField("button3d", i->button3d)
+          .watchField("enable3d", i->enable3d);
+    }
+    if (GameManager* g = sh.game) {
+      registry.addTarget("GameManager")
+          .addField("saved", [] { return std::string(GameManager::saved); })
+          .addField("hidetut", [] { return GameManager::hidetut; })
+          .watchField("exitPanel", g->exitPanel)
+          .watchField("buttonPulse", g->buttonPulse)
+          .watchField("Listp", g->Listp)
+          .watchField("tutorialButton", g->tutorialButton)
+          .watchField("tutorialAddress", g->tutorialAddress);
+    }
+    if (SettingsMenu* m = sh.menu) {
+      registry.addTarget("SettingsMenu")
+          .watchField("spacing", m->spacing)
+          .watchField("rotationDuration", m->rotationDuration)
+          .watchField("rotationEase", m->rotationEase)
+          .watchField("expandDuration", m->expandDuration)
+          .watchField("expandEase", m->expandEase)
+          .watchField("collapseDuration", m->collapseDuration)
+          .watchField("collapseEase", m->collapseEase)
+          .watchField("expandFadeDuration", m->expandFadeDuration)
+          .watchField("collapseFadeDuration", m->collapseFadeDuration)
+          .watchField("withImage", m->withImage)
+          .watchField("mainButton", m->mainButton)
+          .watchField("menuItems", m->menuItems)
+          .watchField("mainButtonPosition", m->mainButtonPosition);
+    }
+  }
 };
 
 void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
@@ -609,6 +687,7 @@ void registerControlSurface(ControlRegistry& registry, ScreenParts& parts) {
   ControlSurface::sound(registry, parts);
   ControlSurface::queue(registry, parts);
   ControlSurface::visuals(registry, parts);
+  ControlSurface::shell(registry, parts);
 }
 
 void registerImportSurface(ControlRegistry& registry, ScreenParts& parts) {

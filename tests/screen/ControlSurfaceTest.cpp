@@ -241,5 +241,35 @@ TEST_F(ControlSurfaceTest, TheImportersFieldsReadUnderTheirNames) {
   EXPECT_EQ(name["ok"], true) << name;
 }
 
+TEST_F(ControlSurfaceTest, TheShellsFieldsReadUnderTheirNames) {
+  checkTable({
+      {"TabControlNew",
+       {"playList", "spectrum", "manualHandler", "settings", "manager", "maincamera"},
+       Kind::Path},
+      {"TabControlNew",
+       {"handler", "buttonThreeD", "enable3d", "disable3d", "slider", "rotater", "spectrumSetting",
+        "visibilityChanger"},
+       Kind::PathOrNull},
+      {"TabControlNew", {"indicators", "indicatorText"}, Kind::Array},
+      {"Demo", {"Controller"}, Kind::Path},
+      {"Demo", {"tabButtons"}, Kind::Array},
+      {"TabsIndicator", {"demo", "Controller"}, Kind::Path},
+      {"TabsIndicator", {"manual", "button3d", "enable3d"}, Kind::PathOrNull},
+      {"TabsIndicator", {"Indicators", "button_Indicators"}, Kind::Array},
+      {"TabsIndicator",
+       {"ActiveSprite", "InactiveSprite", "button_ActiveSprite", "button_InactiveSprite"},
+       Kind::String},
+      {"GameManager", {"exitPanel", "buttonPulse", "Listp", "tutorialButton"}, Kind::PathOrNull},
+      {"GameManager", {"saved", "hidetut", "tutorialAddress"}, Kind::String},
+      {"SettingsMenu",
+       {"rotationDuration", "rotationEase", "expandDuration", "expandEase", "collapseDuration",
+        "collapseEase", "expandFadeDuration", "collapseFadeDuration"},
+       Kind::Number},
+      {"SettingsMenu", {"withImage", "mainButton"}, Kind::PathOrNull},
+      {"SettingsMenu", {"spacing", "menuItems", "mainButtonPosition"}, Kind::Array},
+  });
+  EXPECT_EQ(get("GameManager", "saved")["value"], "Azff");
+}
+
 }  // namespace
 }  // namespace orbitone
