@@ -266,7 +266,7 @@ struct ControlSurface {
           registry.addTarget(ControlRegistry::instanceName("KochLine", line->object().name()));
       generator(t, *line);
       KochLine& l = *line;
-      t.watchField("_lineRenderer", l._lineRenderer)
+      t.watchField("_lineStroke", l._lineStroke)
           .watchField("_lerpPosition", l._lerpPosition)
           .watchField("_generateMultiplier", l._generateMultiplier)
           .watchField("_lerpAudio", l._lerpAudio)

@@ -16,22 +16,22 @@ const std::string kEmissionColor = Material::kEmissionColor;
 void KochLine::onSetUp() {
   _lerpAudio.assign(static_cast<std::size_t>(_initiatorPointAmount), 0.0f);
 
-  _lineRenderer = object().component<LineStroke>();
-  if (_lineRenderer == nullptr) {
+  _lineStroke = object().component<LineStroke>();
+  if (_lineStroke == nullptr) {
     logWarning("KochLine on ", object().path(), " has no line stroke; adding one");
-    _lineRenderer = object().add<LineStroke>();
+    _lineStroke = object().add<LineStroke>();
   }
-  _lineRenderer->setEnabled(true);
-  _lineRenderer->setPointsInWorld(false);
-  _lineRenderer->setLoop(true);
-  _lineRenderer->setPoints(_position.data(), static_cast<int>(_position.size()));
+  _lineStroke->setEnabled(true);
+  _lineStroke->setPointsInWorld(false);
+  _lineStroke->setLoop(true);
+  _lineStroke->setPoints(_position.data(), static_cast<int>(_position.size()));
 
   _lerpPosition.assign(_position.size(), glm::vec3(0.0f));
 
   _matInstance = _material ? _material->copy() : Material::create("KochLine");
   _matInstance->setColor(kTintColor, _color);
   _matInstance->setColor(kEmissionColor, _color * _emissionMultiplier);
-  _lineRenderer->setMaterial(_matInstance);
+  _lineStroke->setMaterial(_matInstance);
 }
 
 float KochLine::bandValue(const std::array<float, kCoarseBands>& bands, int index) const {
@@ -72,9 +72,9 @@ void KochLine::onFrame() {
 
   if (_useBezierCurves) {
     BezierCurve(_lerpPosition, _bezierVertexCount, _bezierPosition);
-    _lineRenderer->setPoints(_bezierPosition.data(), static_cast<int>(_bezierPosition.size()));
+    _lineStroke->setPoints(_bezierPosition.data(), static_cast<int>(_bezierPosition.size()));
   } else {
-    _lineRenderer->setPoints(_lerpPosition.data(), static_cast<int>(_lerpPosition.size()));
+    _lineStroke->setPoints(_lerpPosition.data(), static_cast<int>(_lerpPosition.size()));
   }
 }
 

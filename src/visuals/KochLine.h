@@ -25,7 +25,7 @@ class KochLine : public KochGenerator {
 
  private:
   friend struct ControlSurface;  // reads the private fields too (read-only)
-  LineStroke* _lineRenderer = nullptr;
+  LineStroke* _lineStroke = nullptr;
   std::vector<glm::vec3> _lerpPosition;
 
  public:
