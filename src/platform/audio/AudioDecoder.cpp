@@ -1,5 +1,7 @@
 #include "platform/audio/AudioDecoder.h"
 
+#include "platform/audio/AudioDemuxer.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -49,22 +51,6 @@ std::string minutesAndSeconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
   return text;
-}
-
-const AVInputFormat* demuxerFor(AudioType type) {
-  switch (type) {
-    case AudioType::MPEG:
-      return av_find_input_format("mp3");
-    case AudioType::WAV:
-      return av_find_input_format("wav");
-    case AudioType::OGGVORBIS:
-      return av_find_input_format("ogg");
-    case AudioType::AIFF:
-      return av_find_input_format("aiff");
-    case AudioType::Unknown:
-      break;
-  }
-  return nullptr;
 }
 
 int interruptWhenCancelled(void* opaque) {
@@ -354,6 +340,22 @@ AudioType audioTypeForName(const std::string& name) {
     if (std::tolower(static_cast<unsigned char>(name[name.size() - kMp3.size() + i])) != kMp3[i])
       return AudioType::Unknown;
   return AudioType::MPEG;
+}
+
+const AVInputFormat* demuxerFor(AudioType type) {
+  switch (type) {
+    case AudioType::MPEG:
+      return av_find_input_format("mp3");
+    case AudioType::WAV:
+      return av_find_input_format("wav");
+    case AudioType::OGGVORBIS:
+      return av_find_input_format("ogg");
+    case AudioType::AIFF:
+      return av_find_input_format("aiff");
+    case AudioType::Unknown:
+      break;
+  }
+  return nullptr;
 }
 
 }  // namespace orbitone

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioProbe.h"
 
+#include "platform/audio/AudioDemuxer.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,22 +10,6 @@ extern "C" {
 namespace orbitone {
 
 namespace {
-
-const AVInputFormat* demuxerFor(AudioType type) {
-  switch (type) {
-    case AudioType::MPEG:
-      return av_find_input_format("mp3");
-    case AudioType::WAV:
-      return av_find_input_format("wav");
-    case AudioType::OGGVORBIS:
-      return av_find_input_format("ogg");
-    case AudioType::AIFF:
-      return av_find_input_format("aiff");
-    case AudioType::Unknown:
-      break;
-  }
-  return nullptr;
-}
 
 // Enough decoded sound to trust the rest of the file will decode as well as the player needs.
 constexpr int kFramesToDecode = 4;
