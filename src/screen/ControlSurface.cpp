@@ -18,10 +18,13 @@
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
 #include "platform/render/TrailStroke.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragHandle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelAnimator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TabStrip.h"
 #include "player/Script.h"
@@ -35,6 +38,7 @@
 #include "screen/ScreenVisualSets.h"
 #include "shell/Demo.h"
 #include "shell/GameManager.h"
+#include "shell/PanelAnimators.h"
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TabsIndicator.h"
@@ -58,6 +62,12 @@
 #include "visuals/TangentCircles.h"
 
 namespace orbitone {
+
+// {"clip": i} names the queue player's clip i.
+template <>
+struct ControlArg<ClipRef> : ControlReferenceArg<ClipRef> {
+  static constexpr const char* type = "clip";
+};
 
 namespace {
 
@@ -360,9 +370,18 @@ struct ControlSurface {
           .watchField("VideoNotification", q->VideoNotification)
           .watchField("audioNotification", q->audioNotification);
     }
+    if (MusicManager* q = parts.queue) {
+      registry.addReferenceKind("clip", [q](int index) -> std::any {
+        if (index < 0 || index >= static_cast<int>(q->musics.size()) ||
+            !q->musics[static_cast<std::size_t>(index)])
+          throw ControlError("no clip " + std::to_string(index) + " in the queue");
+        return q->musics[static_cast<std::size_t>(index)];
+      });
+    }
     if (_AudioManager* a = parts.queueAudio) {
       ControlTarget& t = registry.addTarget("_AudioManager");
       t.watchField("audioSource", a->audioSource);
+      t.addOperation("Play", [a](ClipRef clip) { a->Play(std::move(clip)); });
       t.addOperation("Pause", [a](bool pause) { a->Pause(pause); });
       t.addOperation("Stop", [a] { a->Stop(); });
       // The reading forms answer as fields; the setting forms return the value given.
@@ -582,13 +601,16 @@ struct ControlSurface {
 
   static void import(ControlRegistry& registry, ScreenParts& parts) {
     if (PickMusicFilesNew* p = parts.pickMusic) {
-      registry.addTarget("PickMusicFilesNew")
-          .watchField("mainScript", p->mainScript)
-          .watchField("supportedFormats", p->supportedFormats);
+      ControlTarget& t = registry.addTarget("PickMusicFilesNew");
+      // Opens the app's own file browser (no desktop chooser); the answer comes over frames.
+      t.addOperation("showFileDialog", [p] { p->startRoutine(p->showFileDialog()); });
+      t.watchField("mainScript", p->mainScript).watchField("supportedFormats", p->supportedFormats);
     }
     if (AddMusi* a = parts.addMusi) {
       ControlTarget& t = registry.addTarget("AddMusi");
       t.addOperation("clipName", [](std::string path) { return AddMusi::clipName(path); });
+      // The clip goes to the queue once decoded, over the following frames.
+      t.addOperation("LoadClip", [a](std::string path) { a->startRoutine(a->LoadClip(path)); });
       t.watchField("script", a->script)
           .watchField("supportedFormats", a->supportedFormats)
           .addField("clips", [a] {
@@ -661,6 +683,110 @@ struct ControlSurface {
           .watchField("tutorialButton", g->tutorialButton)
           .watchField("tutorialAddress", g->tutorialAddress);
     }
+    if (TabStrip* st = sh.strip) {
+      ControlTarget& t = registry.addTarget("TabStrip");
+      t.addOperation("beginSwipe", [st](float x) { st->beginSwipe(x); });
+      t.addOperation("swipeTo", [st](float x) { st->swipeTo(x); });
+      t.addOperation("endSwipe", [st] { return st->endSwipe(); });
+      t.watchField("tabs", st->tabs)
+          .watchField("slideSeconds", st->slideSeconds)
+          .watchField("slideEase", st->slideEase)
+          .watchField("swipeWidth", st->swipeWidth)
+          .watchField("swipeFraction", st->swipeFraction)
+          .watchField("slide", st->slide_)
+          .watchField("swiping", st->swiping_)
+          .watchField("swipeStart", st->swipeStart_)
+          .watchField("swipeAt", st->swipeAt_)
+          .addField("tabChangedHandlers", [st] { return st->handlers_.size(); });
+    }
+    if (GameManager* g = sh.game) {
+      ControlTarget& t = registry.addTarget("GameManager");
+      // The routine nothing else starts: the pulse hint goes after its wait.
+      t.addOperation("DisablePulse", [g] { g->startRoutine(g->DisablePulse()); });
+      t.addField("kPulseSeconds", [] { return GameManager::kPulseSeconds; })
+          .addField("kFinishRecordingSeconds", [] { return GameManager::kFinishRecordingSeconds; })
+          // The store is a file, not a screen object; null means the shared one is used.
+          .addField("store", [g] { return g->store ? Json(g->store->filePath()) : Json(nullptr); })
+          .addField("closeSomething", [g] { return bool(g->closeSomething); })
+          .addField("finishRecordings", [g] { return bool(g->finishRecordings); })
+          .addField("wantsScreenAwake", [g] { return bool(g->wantsScreenAwake); })
+          .addField("linkOpener",
+                    [g] {
+                      return Json{{"command", g->linkOpener.command},
+                                  {"running", g->linkOpener.running()}};
+                    })
+          .watchField("IsSaving", g->IsSaving)
+          .watchField("savedyb", g->savedyb)
+          .watchField("quitting", g->quitting_);
+    }
+    if (SettingsMenu* m = sh.menu) {
+      for (SceneObject* child : m->object().children()) {
+        SettingsMenuItem* item = child->component<SettingsMenuItem>();
+        if (!item) continue;
+        registry.addTarget(ControlRegistry::instanceName("SettingsMenuItem", child->name()))
+            .watchField("img", item->img)
+            .watchField("rectTrans", item->rectTrans)
+            .watchField("settingsMenu", item->settingsMenu)
+            .watchField("button", item->button)
+            .watchField("index", item->index);
+      }
+      ControlTarget& t = registry.addTarget("SettingsMenu");
+      t.addOperation("ToggleMenu", [m] { m->ToggleMenu(); });
+      t.addOperation("HideCoverAfterCollapse",
+                     [m] { m->startRoutine(m->HideCoverAfterCollapse()); });
+      t.addField("subscribed", [m] { return *m->subscribed_; });
+    }
+    if (PlayListAnim* a = sh.playListAnim) {
+      registry.addTarget("PlayListAnim")
+          .watchField("own", a->own)
+          .watchField("SettingsAnim", a->SettingsAnim)
+          .watchField("ManualAnim", a->ManualAnim)
+          .watchField("showListB", a->showListB)
+          .watchField("showManualB", a->showManualB)
+          .watchField("showSetting", a->showSetting);
+    }
+    if (SettingAnim* a = sh.settingAnim) {
+      registry.addTarget("SettingAnim")
+          .watchField("own", a->own)
+          .watchField("listsAnim", a->listsAnim)
+          .watchField("ManualAnim", a->ManualAnim)
+          .watchField("showListB", a->showListB)
+          .watchField("showManualB", a->showManualB)
+          .watchField("showSetting", a->showSetting);
+    }
+    if (CanvasAnim* a = sh.help) {
+      registry.addTarget("CanvasAnim")
+          .watchField("notificationAnimator", a->notificationAnimator)
+          .watchField("openButton", a->openButton)
+          .watchField("closeButton", a->closeButton);
+    }
+    if (RevealButtonShow* r = sh.barExtras) {
+      registry.addTarget("RevealButtonShow")
+          .watchField("revealButton", r->revealButton)
+          .watchField("hideButton", r->hideButton)
+          .watchField("anim", r->anim);
+    }
+    if (RevealPlayList* r = sh.playlistsReveal) {
+      registry.addTarget("RevealPlayList")
+          .watchField("showPlayList", r->showPlayList)
+          .watchField("HidePlayList", r->HidePlayList)
+          .watchField("PLay", r->PLay);
+    }
+    if (HideCanvas* h = sh.chromeToggle) {
+      registry.addTarget("HideCanvas")
+          .watchField("canvas", h->canvas)
+          .watchField("buttonImage", h->buttonImage)
+          .addField("canvasOnImage", [h] { return h->canvasOnImage.name; })
+          .addField("canvasOffImage", [h] { return h->canvasOffImage.name; });
+    }
+    if (NewBehaviourScript* p = sh.settingsPages) {
+      registry.addTarget("NewBehaviourScript")
+          .watchField("homePage", p->homePage)
+          .watchField("RegisterPAge", p->RegisterPAge)
+          .watchField("AboutUsPAge", p->AboutUsPAge);
+    }
+    if (DefaultController* d = sh.spectrumAnimator)
+      registry.addTarget("DefaultController").watchField("anim", d->anim);
     if (SettingsMenu* m = sh.menu) {
       registry.addTarget("SettingsMenu")
           .watchField("spacing", m->spacing)
