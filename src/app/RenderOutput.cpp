@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dialogs/FileCopy.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -46,11 +48,15 @@ std::string placeOutput(const std::string& recording, const std::string& output,
   if (error != EXDEV) return std::strerror(error);
 
   const stdfs::path part = out.parent_path() / ("." + out.filename().string() + ".part");
-  stdfs::copy_file(recording, part, stdfs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::string why = "copying to " + out.parent_path().string() + " failed: " + ec.message();
+  // A part file left by a killed run is ours to replace. The copy says what stopped it (a
+  // full disk as such, where the library's copy reports a short write as an I/O error) and
+  // removes what it wrote.
+  stdfs::remove(part, ec);
+  CopyOutcome copied = copyFile(recording, part.string(), Replacing::Never);
+  if (copied.kind != CopyOutcome::Kind::Copied) {
     stdfs::remove(part, ec);
-    return why;
+    return "copying to " + out.parent_path().string() + " failed: " +
+           (copied.error.empty() ? "a file appeared at " + part.string() : copied.error);
   }
   if (!renameInto(part.string(), out.string(), replace, error)) {
     stdfs::remove(part, ec);

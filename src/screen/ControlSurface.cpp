@@ -18,10 +18,13 @@
 #include "platform/render/LineStroke.h"
 #include "platform/render/Material.h"
 #include "platform/render/TrailStroke.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragHandle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelAnimator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TabStrip.h"
 #include "player/Script.h"
@@ -33,8 +36,10 @@
 #include "screen/Screen.h"
 #include "screen/ScreenShell.h"
 #include "screen/ScreenVisualSets.h"
+#include "screen/SurfaceControlJson.h"
 #include "shell/Demo.h"
 #include "shell/GameManager.h"
+#include "shell/PanelAnimators.h"
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TabsIndicator.h"
@@ -59,33 +64,13 @@
 
 namespace orbitone {
 
+// {"clip": i} names the queue player's clip i.
+template <>
+struct ControlArg<ClipRef> : ControlReferenceArg<ClipRef> {
+  static constexpr const char* type = "clip";
+};
+
 namespace {
-
-Json keysOf(const std::vector<CurveKey>& keys) {
-  Json out = Json::array();
-  for (const CurveKey& k : keys)
-    out.push_back({{"time", k.time},
-                   {"value", k.value},
-                   {"inTangent", k.inTangent},
-                   {"outTangent", k.outTangent}});
-  return out;
-}
-
-Json materialName(const MaterialRef& material) {
-  return material ? Json(material->name()) : Json(nullptr);
-}
-
-Json gradientOf(const Gradient& g) {
-  Json colors = Json::array();
-  for (const GradientColorKey& k : g.colorKeys())
-    colors.push_back({{"color", controlValue(k.color)}, {"time", k.time}});
-  Json alphas = Json::array();
-  for (const GradientAlphaKey& k : g.alphaKeys())
-    alphas.push_back({{"alpha", k.alpha}, {"time", k.time}});
-  return {{"colorKeys", colors},
-          {"alphaKeys", alphas},
-          {"mode", g.mode() == Gradient::Mode::Blend ? "Blend" : "Fixed"}};
-}
 
 glm::vec4 vec4Of(const Json& v) {
   if (!v.is_array() || v.size() != 4)
@@ -97,25 +82,6 @@ glm::vec4 vec4Of(const Json& v) {
     out[i] = v[i].get<float>();
   }
   return out;
-}
-
-Json materialNames(const std::vector<MaterialRef>& materials) {
-  Json out = Json::array();
-  for (const MaterialRef& m : materials) out.push_back(materialName(m));
-  return out;
-}
-
-// Things that are not screen objects read as what identifies them: a recorder as the file it
-// writes, a clock as its seconds; anything else as its type while it exists.
-Json recorderFile(const std::shared_ptr<Recorder>& r) {
-  return r ? Json(r->path()) : Json(nullptr);
-}
-Json clockSeconds(const std::shared_ptr<RecordingClock>& c) {
-  return c ? Json(c->seconds()) : Json(nullptr);
-}
-template <typename T>
-Json present(const std::shared_ptr<T>& p, const char* type) {
-  return p ? Json(type) : Json(nullptr);
 }
 
 }  // namespace
@@ -137,32 +103,29 @@ struct ControlSurface {
         .watchField("songButton", s.songButton)
         .watchField("_playListsButton", s._playListsButton)
         .watchField("currentPlayListName", s.currentPlayListName)
-        .addField("_filesOpener", [&s] { return present(s._filesOpener, "FilesOpener"); })
-        .addField(
-            "filePicker",
-            [&s]() -> Json { return s.filePicker ? Json("PickMusicFilesNew") : Json(nullptr); })
+        .watchField("_filesOpener", s._filesOpener)
+        .watchField("filePicker", s.filePicker)
         .watchField("repeatButtonText", s.repeatButtonText)
         .watchField("pauseButtonText", s.pauseButtonText)
         .watchField("Rsource", s.Rsource)
-        .addField("PlaySprite", [&s] { return s.PlaySprite.name; })
-        .addField("PauseSprite", [&s] { return s.PauseSprite.name; })
+        .watchField("PlaySprite", s.PlaySprite)
+        .watchField("PauseSprite", s.PauseSprite)
         .watchField("ListClip", s.ListClip)
         .watchField("mTitle", s.mTitle)
-        .addField("videoClock", [&s] { return clockSeconds(s.videoClock); })
-        .addField("audioInput", [&s] { return present(s.audioInput, "ListenerFeed"); })
+        .watchField("videoClock", s.videoClock)
+        .watchField("audioInput", s.audioInput)
         .watchField("audioListener", s.audioListener)
-        .addField("gameCamera", [&s] { return present(s.gameCamera, "CameraFeed"); })
-        .addField("camrecorder", [&s] { return recorderFile(s.camrecorder); })
+        .watchField("gameCamera", s.gameCamera)
+        .watchField("camrecorder", s.camrecorder)
         .watchField("recording_Progress_Indicator", s.recording_Progress_Indicator)
         .watchField("videoStopButton", s.videoStopButton)
         .watchField("videocancelButton", s.videocancelButton)
-        .addField("tabnew",
-                  [&s]() -> Json { return s.tabnew ? Json("TabControlNew") : Json(nullptr); })
+        .watchField("tabnew", s.tabnew)
         .watchField("backButtonVideo", s.backButtonVideo)
-        .addField("AudioRecorder", [&s] { return present(s.AudioRecorder, "ListenerFeed"); })
-        .addField("AudioCameraInput", [&s] { return present(s.AudioCameraInput, "CameraFeed"); })
-        .addField("audioClock", [&s] { return clockSeconds(s.audioClock); })
-        .addField("Audiorecorder", [&s] { return recorderFile(s.Audiorecorder); })
+        .watchField("AudioRecorder", s.AudioRecorder)
+        .watchField("AudioCameraInput", s.AudioCameraInput)
+        .watchField("audioClock", s.audioClock)
+        .watchField("Audiorecorder", s.Audiorecorder)
         .watchField("AudioProgressIndicator", s.AudioProgressIndicator)
         .watchField("AudioFrequency", s.AudioFrequency)
         .watchField("AudiobackButton", s.AudiobackButton)
@@ -207,15 +170,9 @@ struct ControlSurface {
   static void generator(ControlTarget& t, KochGenerator& g) {
     t.watchField("axis", g.axis)
         .watchField("initiator", g.initiator)
-        .addField("_generator", [&g] { return keysOf(g._generator.keys()); })
-        .addField("_startGen",
-                  [&g] {
-                    Json out = Json::array();
-                    for (const auto& step : g._startGen)
-                      out.push_back({{"outwards", step.outwards}, {"scale", step.scale}});
-                    return out;
-                  })
-        .addField("_keys", [&g] { return keysOf(g._keys); })
+        .watchField("_generator", g._generator)
+        .watchField("_startGen", g._startGen)
+        .watchField("_keys", g._keys)
         .watchField("_useBezierCurves", g._useBezierCurves)
         .watchField("_bezierVertexCount", g._bezierVertexCount)
         .watchField("_generationCount", g._generationCount)
@@ -228,16 +185,7 @@ struct ControlSurface {
         .watchField("_position", g._position)
         .watchField("_targetPosition", g._targetPosition)
         .watchField("_bezierPosition", g._bezierPosition)
-        .addField("_lineSegment",
-                  [&g] {
-                    Json out = Json::array();
-                    for (const auto& seg : g._lineSegment)
-                      out.push_back({{"StartPosition", controlValue(seg.StartPosition)},
-                                     {"EndPosition", controlValue(seg.EndPosition)},
-                                     {"Direction", controlValue(seg.Direction)},
-                                     {"Length", seg.Length}});
-                    return out;
-                  })
+        .watchField("_lineSegment", g._lineSegment)
         .watchField("_lengthOfSides", g._lengthOfSides);
     // The generator's public operations; the point lists come as [[x, y, z], ...].
     t.addOperation("BezierCurve", [](Json points, int vertexCount) {
@@ -272,10 +220,10 @@ struct ControlSurface {
           .watchField("_lerpAudio", l._lerpAudio)
           .watchField("_audioPeer", l._audioPeer)
           .watchField("_audioBand", l._audioBand)
-          .addField("_material", [&l] { return materialName(l._material); })
+          .watchField("_material", l._material)
           .watchField("_colorOnAudio", l._colorOnAudio)
           .watchField("_color", l._color)
-          .addField("_matInstance", [&l] { return materialName(l._matInstance); })
+          .watchField("_matInstance", l._matInstance)
           .watchField("_audioBandMaterial", l._audioBandMaterial)
           .watchField("_emissionMultiplier", l._emissionMultiplier)
           .watchField("_useBufferOnColor", l._useBufferOnColor);
@@ -337,11 +285,11 @@ struct ControlSurface {
           .watchField("pitchText", q->pitchText)
           .watchField("RepeatImage", q->RepeatImage)
           .watchField("script", q->script)
-          .addField("videoClock", [q] { return clockSeconds(q->videoClock); })
-          .addField("audioInput", [q] { return present(q->audioInput, "ListenerFeed"); })
+          .watchField("videoClock", q->videoClock)
+          .watchField("audioInput", q->audioInput)
           .watchField("audioListener", q->audioListener)
-          .addField("gameCamera", [q] { return present(q->gameCamera, "CameraFeed"); })
-          .addField("camrecorder", [q] { return recorderFile(q->camrecorder); })
+          .watchField("gameCamera", q->gameCamera)
+          .watchField("camrecorder", q->camrecorder)
           .watchField("videoWidith", q->videoWidith)
           .watchField("videoHeight", q->videoHeight)
           .watchField("AudioSampleRate", q->AudioSampleRate)
@@ -351,18 +299,27 @@ struct ControlSurface {
           .watchField("AudioBitrate", q->AudioBitrate)
           .watchField("recording_Progress_Indicator", q->recording_Progress_Indicator)
           .watchField("SaveAndShareButtons", q->SaveAndShareButtons)
-          .addField("AudioRecorder", [q] { return present(q->AudioRecorder, "ListenerFeed"); })
-          .addField("audioClock", [q] { return clockSeconds(q->audioClock); })
-          .addField("Audiorecorder", [q] { return recorderFile(q->Audiorecorder); })
+          .watchField("AudioRecorder", q->AudioRecorder)
+          .watchField("audioClock", q->audioClock)
+          .watchField("Audiorecorder", q->Audiorecorder)
           .watchField("AudioShareSaveButtons", q->AudioShareSaveButtons)
           .watchField("AudioProgressIndicator", q->AudioProgressIndicator)
           .watchField("AudioFrequency", q->AudioFrequency)
           .watchField("VideoNotification", q->VideoNotification)
           .watchField("audioNotification", q->audioNotification);
     }
+    if (MusicManager* q = parts.queue) {
+      registry.addReferenceKind("clip", [q](int index) -> std::any {
+        if (index < 0 || index >= static_cast<int>(q->musics.size()) ||
+            !q->musics[static_cast<std::size_t>(index)])
+          throw ControlError("no clip " + std::to_string(index) + " in the queue");
+        return q->musics[static_cast<std::size_t>(index)];
+      });
+    }
     if (_AudioManager* a = parts.queueAudio) {
       ControlTarget& t = registry.addTarget("_AudioManager");
       t.watchField("audioSource", a->audioSource);
+      t.addOperation("Play", [a](ClipRef clip) { a->Play(std::move(clip)); });
       t.addOperation("Pause", [a](bool pause) { a->Pause(pause); });
       t.addOperation("Stop", [a] { a->Stop(); });
       // The reading forms answer as fields; the setting forms return the value given.
@@ -389,14 +346,9 @@ struct ControlSurface {
           .watchField("volumeMuteImage", u->volumeMuteImage)
           .addField("playPause",
                     [u] {
-                      return Json::array({u->playPause[0].name, u->playPause[1].name});
+                      return std::array<Sprite, 2>{u->playPause[0], u->playPause[1]};
                     })
-          .addField("volumeSprites",
-                    [u] {
-                      Json out = Json::array();
-                      for (const Sprite& sp : u->volumeSprites) out.push_back(sp.name);
-                      return out;
-                    })
+          .watchField("volumeSprites", u->volumeSprites)
           .watchField("playlistContent", u->playlistContent)
           .watchField("playlistMusicPrefab", u->playlistMusicPrefab)
           .watchField("rainbow", u->rainbow)
@@ -423,22 +375,12 @@ struct ControlSurface {
           registry.addTarget(ControlRegistry::instanceName("KochTrail", trail->object().name()));
       generator(t, *trail);
       KochTrail& k = *trail;
-      t.addField("_trail",
-                 [&k] {
-                   Json out = Json::array();
-                   for (const auto& o : k._trail)
-                     out.push_back({{"GO", controlValue(o.GO)},
-                                    {"Trail", controlValue(o.Trail)},
-                                    {"CurrentTargetNum", o.CurrentTargetNum},
-                                    {"TargetPosition", controlValue(o.TargetPosition)},
-                                    {"EmissionColor", controlValue(o.EmissionColor)}});
-                   return out;
-                 })
+      t.watchField("_trail", k._trail)
           .watchField("_trailPrefab", k._trailPrefab)
-          .addField("_trailWidthCurve", [&k] { return keysOf(k._trailWidthCurve.keys()); })
+          .watchField("_trailWidthCurve", k._trailWidthCurve)
           .watchField("_trailEndCapVertices", k._trailEndCapVertices)
-          .addField("_trailMaterial", [&k] { return materialName(k._trailMaterial); })
-          .addField("_trailColor", [&k] { return gradientOf(k._trailColor); })
+          .watchField("_trailMaterial", k._trailMaterial)
+          .watchField("_trailColor", k._trailColor)
           .watchField("_audioPeer", k._audioPeer)
           .watchField("_audioBand", k._audioBand)
           .watchField("_speedMinMax", k._speedMinMax)
@@ -478,9 +420,9 @@ struct ControlSurface {
           .watchField("_tsL", c._tsL)
           .watchField("_tsLSmooth", c._tsLSmooth)
           .watchField("_audioPeer", c._audioPeer)
-          .addField("_materialBase", [&c] { return materialName(c._materialBase); })
-          .addField("_material", [&c] { return materialNames(c._material); })
-          .addField("_gradient", [&c] { return gradientOf(c._gradient); })
+          .watchField("_materialBase", c._materialBase)
+          .watchField("_material", c._material)
+          .watchField("_gradient", c._gradient)
           .watchField("_thresholdEmission", c._thresholdEmission)
           .watchField("_emissionMultiplier", c._emissionMultiplier)
           .watchField("_emissionBuffer", c._emissionBuffer)
@@ -498,21 +440,16 @@ struct ControlSurface {
     if (SpheresOnAmplitude* sp = v.spheres) {
       registry.addTarget("SpheresOnAmplitude")
           .watchField("_audioPeer", sp->_audioPeer)
-          .addField("state", [sp] { return static_cast<int>(sp->state); })
+          .watchField("state", sp->state)
           .watchField("_sphereTransform", sp->_sphereTransform)
-          .addField("_sphereMat", [sp] { return materialNames(sp->_sphereMat); })
+          .watchField("_sphereMat", sp->_sphereMat)
           .watchField("_sphereCount", sp->_sphereCount)
-          .addField("_material", [sp] { return materialName(sp->_material); })
+          .watchField("_material", sp->_material)
           .watchField("_colorOff", sp->_colorOff)
-          .addField("_colorGradient", [sp] { return gradientOf(sp->_colorGradient); })
+          .watchField("_colorGradient", sp->_colorGradient)
           .watchField("_colorOn", sp->_colorOn)
           .watchField("_emissionMultiplier", sp->_emissionMultiplier)
-          .addField("_sphereState",
-                    [sp] {
-                      Json out = Json::array();
-                      for (bool on : sp->_sphereState) out.push_back(on);
-                      return out;
-                    })
+          .watchField("_sphereState", sp->_sphereState)
           .watchField("_sphereList", sp->_sphereList)
           .watchField("_threshold", sp->_threshold);
     }
@@ -573,22 +510,23 @@ struct ControlSurface {
           .watchField("AtomicPreset", m->AtomicPreset)
           .watchField("BoxPreset", m->BoxPreset)
           .watchField("rayPreset", m->rayPreset)
-          .addField(
-              "anim",
-              [m]() -> Json { return m->anim ? Json(m->anim->object().path()) : Json(nullptr); })
+          .watchField("anim", m->anim)
           .watchField("specButton", m->specButton);
     }
   }
 
   static void import(ControlRegistry& registry, ScreenParts& parts) {
     if (PickMusicFilesNew* p = parts.pickMusic) {
-      registry.addTarget("PickMusicFilesNew")
-          .watchField("mainScript", p->mainScript)
-          .watchField("supportedFormats", p->supportedFormats);
+      ControlTarget& t = registry.addTarget("PickMusicFilesNew");
+      // Opens the app's own file browser (no desktop chooser); the answer comes over frames.
+      t.addOperation("showFileDialog", [p] { p->startRoutine(p->showFileDialog()); });
+      t.watchField("mainScript", p->mainScript).watchField("supportedFormats", p->supportedFormats);
     }
     if (AddMusi* a = parts.addMusi) {
       ControlTarget& t = registry.addTarget("AddMusi");
       t.addOperation("clipName", [](std::string path) { return AddMusi::clipName(path); });
+      // The clip goes to the queue once decoded, over the following frames.
+      t.addOperation("LoadClip", [a](std::string path) { a->startRoutine(a->LoadClip(path)); });
       t.watchField("script", a->script)
           .watchField("supportedFormats", a->supportedFormats)
           .addField("clips", [a] {
@@ -642,10 +580,10 @@ struct ControlSurface {
           .watchField("demo", i->demo)
           .watchField("Controller", i->Controller)
           .watchField("Indicators", i->Indicators)
-          .addField("ActiveSprite", [i] { return i->ActiveSprite.name; })
-          .addField("InactiveSprite", [i] { return i->InactiveSprite.name; })
-          .addField("button_ActiveSprite", [i] { return i->button_ActiveSprite.name; })
-          .addField("button_InactiveSprite", [i] { return i->button_InactiveSprite.name; })
+          .watchField("ActiveSprite", i->ActiveSprite)
+          .watchField("InactiveSprite", i->InactiveSprite)
+          .watchField("button_ActiveSprite", i->button_ActiveSprite)
+          .watchField("button_InactiveSprite", i->button_InactiveSprite)
           .watchField("button_Indicators", i->button_Indicators)
           .watchField("manual", i->manual)
           .watchField("button3d", i->button3d)
@@ -653,14 +591,118 @@ struct ControlSurface {
     }
     if (GameManager* g = sh.game) {
       registry.addTarget("GameManager")
-          .addField("saved", [] { return std::string(GameManager::saved); })
-          .addField("hidetut", [] { return GameManager::hidetut; })
+          .watchField("saved", GameManager::saved)
+          .watchField("hidetut", GameManager::hidetut)
           .watchField("exitPanel", g->exitPanel)
           .watchField("buttonPulse", g->buttonPulse)
           .watchField("Listp", g->Listp)
           .watchField("tutorialButton", g->tutorialButton)
           .watchField("tutorialAddress", g->tutorialAddress);
     }
+    if (TabStrip* st = sh.strip) {
+      ControlTarget& t = registry.addTarget("TabStrip");
+      t.addOperation("beginSwipe", [st](float x) { st->beginSwipe(x); });
+      t.addOperation("swipeTo", [st](float x) { st->swipeTo(x); });
+      t.addOperation("endSwipe", [st] { return st->endSwipe(); });
+      t.watchField("tabs", st->tabs)
+          .watchField("slideSeconds", st->slideSeconds)
+          .watchField("slideEase", st->slideEase)
+          .watchField("swipeWidth", st->swipeWidth)
+          .watchField("swipeFraction", st->swipeFraction)
+          .watchField("slide", st->slide_)
+          .watchField("swiping", st->swiping_)
+          .watchField("swipeStart", st->swipeStart_)
+          .watchField("swipeAt", st->swipeAt_)
+          .addField("tabChangedHandlers", [st] { return st->handlers_.size(); });
+    }
+    if (GameManager* g = sh.game) {
+      ControlTarget& t = registry.addTarget("GameManager");
+      // The routine nothing else starts: the pulse hint goes after its wait.
+      t.addOperation("DisablePulse", [g] { g->startRoutine(g->DisablePulse()); });
+      t.watchField("kPulseSeconds", GameManager::kPulseSeconds)
+          .watchField("kFinishRecordingSeconds", GameManager::kFinishRecordingSeconds)
+          // The store is a file, not a screen object; null means the shared one is used.
+          .addField("store", [g] { return g->store ? Json(g->store->filePath()) : Json(nullptr); })
+          .addField("closeSomething", [g] { return bool(g->closeSomething); })
+          .addField("finishRecordings", [g] { return bool(g->finishRecordings); })
+          .addField("wantsScreenAwake", [g] { return bool(g->wantsScreenAwake); })
+          .addField("linkOpener",
+                    [g] {
+                      return Json{{"command", g->linkOpener.command},
+                                  {"running", g->linkOpener.running()}};
+                    })
+          .watchField("IsSaving", g->IsSaving)
+          .watchField("savedyb", g->savedyb)
+          .watchField("quitting", g->quitting_);
+    }
+    if (SettingsMenu* m = sh.menu) {
+      for (SceneObject* child : m->object().children()) {
+        SettingsMenuItem* item = child->component<SettingsMenuItem>();
+        if (!item) continue;
+        registry.addTarget(ControlRegistry::instanceName("SettingsMenuItem", child->name()))
+            .watchField("img", item->img)
+            .watchField("rectTrans", item->rectTrans)
+            .watchField("settingsMenu", item->settingsMenu)
+            .watchField("button", item->button)
+            .watchField("index", item->index);
+      }
+      ControlTarget& t = registry.addTarget("SettingsMenu");
+      t.addOperation("ToggleMenu", [m] { m->ToggleMenu(); });
+      t.addOperation("HideCoverAfterCollapse",
+                     [m] { m->startRoutine(m->HideCoverAfterCollapse()); });
+      t.addField("subscribed", [m] { return *m->subscribed_; });
+    }
+    if (PlayListAnim* a = sh.playListAnim) {
+      registry.addTarget("PlayListAnim")
+          .watchField("own", a->own)
+          .watchField("SettingsAnim", a->SettingsAnim)
+          .watchField("ManualAnim", a->ManualAnim)
+          .watchField("showListB", a->showListB)
+          .watchField("showManualB", a->showManualB)
+          .watchField("showSetting", a->showSetting);
+    }
+    if (SettingAnim* a = sh.settingAnim) {
+      registry.addTarget("SettingAnim")
+          .watchField("own", a->own)
+          .watchField("listsAnim", a->listsAnim)
+          .watchField("ManualAnim", a->ManualAnim)
+          .watchField("showListB", a->showListB)
+          .watchField("showManualB", a->showManualB)
+          .watchField("showSetting", a->showSetting);
+    }
+    if (CanvasAnim* a = sh.help) {
+      registry.addTarget("CanvasAnim")
+          .watchField("notificationAnimator", a->notificationAnimator)
+          .watchField("openButton", a->openButton)
+          .watchField("closeButton", a->closeButton);
+    }
+    if (RevealButtonShow* r = sh.barExtras) {
+      registry.addTarget("RevealButtonShow")
+          .watchField("revealButton", r->revealButton)
+          .watchField("hideButton", r->hideButton)
+          .watchField("anim", r->anim);
+    }
+    if (RevealPlayList* r = sh.playlistsReveal) {
+      registry.addTarget("RevealPlayList")
+          .watchField("showPlayList", r->showPlayList)
+          .watchField("HidePlayList", r->HidePlayList)
+          .watchField("PLay", r->PLay);
+    }
+    if (HideCanvas* h = sh.chromeToggle) {
+      registry.addTarget("HideCanvas")
+          .watchField("canvas", h->canvas)
+          .watchField("buttonImage", h->buttonImage)
+          .watchField("canvasOnImage", h->canvasOnImage)
+          .watchField("canvasOffImage", h->canvasOffImage);
+    }
+    if (NewBehaviourScript* p = sh.settingsPages) {
+      registry.addTarget("NewBehaviourScript")
+          .watchField("homePage", p->homePage)
+          .watchField("RegisterPAge", p->RegisterPAge)
+          .watchField("AboutUsPAge", p->AboutUsPAge);
+    }
+    if (DefaultController* d = sh.spectrumAnimator)
+      registry.addTarget("DefaultController").watchField("anim", d->anim);
     if (SettingsMenu* m = sh.menu) {
       registry.addTarget("SettingsMenu")
           .watchField("spacing", m->spacing)

@@ -163,10 +163,12 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
     bar->setValueWithoutNotify(value);
     ui->SetVolume(*bar);
   });
-  u.addField("title", [ui] { return ui->title ? ui->title->text() : std::string(); });
-  u.addField("TimeNow", [ui] { return ui->TimeNow ? ui->TimeNow->text() : std::string(); });
-  u.addField("TimeThen", [ui] { return ui->TimeThen ? ui->TimeThen->text() : std::string(); });
-  u.addField("volumePanel", [ui] { return ui->volumePanel && ui->volumePanel->ownActive(); });
+  // References read as their object's path: `get` with it reads the label's text, or whether
+  // the volume panel is open.
+  u.watchField("title", ui->title)
+      .watchField("TimeNow", ui->TimeNow)
+      .watchField("TimeThen", ui->TimeThen)
+      .watchField("volumePanel", ui->volumePanel);
   u.addField("items", [ui] { return static_cast<int>(ui->items().size()); });
 
   ControlTarget& v = registry.addTarget("showVOLUME");

@@ -76,6 +76,7 @@ class GameManager : public Component {
   void onFrame() override;
 
  private:
+  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   KeyValueStore& theStore() const;
   Routine QuitWhenRecordingsFinished();
 

@@ -73,6 +73,7 @@ class SettingsMenu : public Component {
   void onRemove() override;
 
  private:
+  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   void ResetPositions();
   void collapseItem(SettingsMenuItem& item);
 

@@ -5,11 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlSession.h"
 #include "platform/core/Runtime.h"
+#include "platform/dialogs/FileBrowser.h"
+#include "platform/ui/Label.h"
+#include "queue/AudioManager.h"
+#include "queue/MusicManager.h"
+#include "queue/UIManager.h"
 #include "screen/Screen.h"
+#include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
 namespace orbitone {
@@ -115,12 +123,11 @@ TEST_F(ControlSurfaceTest, TheQueuePlayersFieldsReadUnderTheirNames) {
       {"_AudioManager", {"loop"}, Kind::Bool},
       {"UIManager",
        {"musicManager", "loadingScreen", "durationBar", "playPauseImage", "playlistContent",
-        "playlistMusicPrefab", "volumeBar"},
+        "playlistMusicPrefab", "volumeBar", "title", "TimeNow", "TimeThen", "volumePanel"},
        Kind::Path},
       {"UIManager", {"volumeImage", "volumeMuteImage"}, Kind::PathOrNull},
-      {"UIManager", {"title", "TimeNow", "TimeThen"}, Kind::String},
       {"UIManager", {"playPause", "volumeSprites"}, Kind::Array},
-      {"UIManager", {"rainbow", "volumePanel"}, Kind::Bool},
+      {"UIManager", {"rainbow"}, Kind::Bool},
       {"UIManager", {"nowDuration", "fullDuration", "playlistContentHeight"}, Kind::Number},
       {"UIManager", {"playlistMusicDict"}, Kind::Object},
       {"showVOLUME", {"VolumePanel"}, Kind::Path},
@@ -132,6 +139,49 @@ TEST_F(ControlSurfaceTest, TheQueuePlayersFieldsReadUnderTheirNames) {
   EXPECT_EQ(get("UIManager", "playPause")["value"], Json::array({"play", "pause"}));
   // The private volume bar is the slider inside the volume panel.
   EXPECT_EQ(get("UIManager", "volumeBar")["value"], "/Canvas/QueuePanel/VolumePanel/VolumeBar");
+  // A label's text and the panel's open state are read on the object the reference names.
+  Json title = session.handle({{"cmd", "get"}, {"path", get("UIManager", "title")["value"]}});
+  EXPECT_EQ(title["value"]["components"][0]["text"], parts.queueScreen->title->text()) << title;
+  Json panel = session.handle({{"cmd", "get"}, {"path", get("UIManager", "volumePanel")["value"]}});
+  EXPECT_EQ(panel["value"]["ownActive"], false) << panel;
+}
+
+TEST_F(ControlSurfaceTest, ClipsLoadAndPlayAndTheFileDialogOpensTheAppsOwnBrowser) {
+  test::TempDir music("music");
+  ASSERT_TRUE(test::writeToneMp3(music.file("tone.mp3"), 440.0, 0.5));
+  auto call = [&](const std::string& target, const std::string& op, Json args = Json::array()) {
+    return session.handle({{"cmd", "call"}, {"target", target}, {"op", op}, {"args", args}});
+  };
+  ASSERT_EQ(call("AddMusi", "LoadClip", {music.file("tone.mp3")})["ok"], true);
+  // The clip joins the queue once decoded.
+  auto queued = [&]() -> int {
+    const auto& clips = parts.queue->musics;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      if (clips[i] && clips[i]->name() == "tone") return static_cast<int>(i);
+    return -1;
+  };
+  for (int frame = 0; frame < 2000 && queued() < 0; ++frame) runtime.step(0.01);
+  const int index = queued();
+  ASSERT_GE(index, 0) << "the loaded clip never reached the queue";
+
+  Json played = call("_AudioManager", "Play", {{{"clip", index}}});
+  ASSERT_EQ(played["ok"], true) << played;
+  AudioSource& source = *parts.queueAudio->audioSource;
+  ASSERT_TRUE(source.clip());
+  EXPECT_EQ(source.clip()->name(), "tone");
+  EXPECT_TRUE(source.isPlaying());
+  Json missing = call("_AudioManager", "Play", {{{"clip", 99}}});
+  EXPECT_EQ(missing["ok"], false) << missing;
+  EXPECT_NE(missing.dump().find("no clip 99"), std::string::npos) << missing;
+
+  // The dialog is the in-app browser, answered here as a user would; it starts no program.
+  ASSERT_EQ(call("PickMusicFilesNew", "showFileDialog")["ok"], true);
+  FileBrowser& browser = appFileBrowser();
+  ASSERT_TRUE(browser.isOpen());
+  EXPECT_EQ(browser.request().title, "Load Music Files and Folders");
+  browser.cancel();
+  runtime.stepFrames(2);
+  EXPECT_FALSE(browser.isOpen());
 }
 
 TEST_F(ControlSurfaceTest, TheVisualSetsFieldsReadUnderTheirNames) {
@@ -267,8 +317,70 @@ TEST_F(ControlSurfaceTest, TheShellsFieldsReadUnderTheirNames) {
        Kind::Number},
       {"SettingsMenu", {"withImage", "mainButton"}, Kind::PathOrNull},
       {"SettingsMenu", {"spacing", "menuItems", "mainButtonPosition"}, Kind::Array},
+      {"SettingsMenu", {"subscribed"}, Kind::Bool},
+      {"TabStrip", {"tabs"}, Kind::Array},
+      {"TabStrip",
+       {"current", "slideSeconds", "slideEase", "swipeWidth", "swipeFraction", "slide",
+        "swipeStart", "swipeAt", "tabChangedHandlers"},
+       Kind::Number},
+      {"TabStrip", {"swiping"}, Kind::Bool},
+      {"GameManager", {"store"}, Kind::Any},
+      {"GameManager",
+       {"IsSaving", "savedyb", "kPulseSeconds", "kFinishRecordingSeconds"},
+       Kind::Number},
+      {"GameManager",
+       {"closeSomething", "finishRecordings", "wantsScreenAwake", "quitting"},
+       Kind::Bool},
+      {"GameManager", {"linkOpener"}, Kind::Object},
+      {"PlayListAnim",
+       {"own", "SettingsAnim", "ManualAnim", "showListB", "showManualB", "showSetting"},
+       Kind::Path},
+      {"SettingAnim",
+       {"own", "listsAnim", "ManualAnim", "showListB", "showManualB", "showSetting"},
+       Kind::Path},
+      {"CanvasAnim", {"notificationAnimator", "openButton", "closeButton"}, Kind::Path},
+      {"RevealButtonShow", {"revealButton", "hideButton", "anim"}, Kind::Path},
+      {"RevealPlayList", {"showPlayList", "HidePlayList", "PLay"}, Kind::Path},
+      {"HideCanvas", {"canvas", "buttonImage"}, Kind::Path},
+      {"HideCanvas", {"canvasOnImage", "canvasOffImage"}, Kind::String},
+      {"NewBehaviourScript", {"homePage", "RegisterPAge", "AboutUsPAge"}, Kind::Path},
+      {"DefaultController", {"anim"}, Kind::Path},
   });
   EXPECT_EQ(get("GameManager", "saved")["value"], "Azff");
+  // The private first-run values, as the shell starts (the pulse routine has set 1).
+  EXPECT_EQ(get("GameManager", "IsSaving")["value"], 1);
+  EXPECT_EQ(get("GameManager", "savedyb")["value"], 0);
+  EXPECT_EQ(get("GameManager", "linkOpener")["value"]["command"], Json::array({"xdg-open"}));
+  EXPECT_EQ(get("HideCanvas", "canvasOnImage")["value"], "chrome-show");
+  EXPECT_EQ(get("TabStrip", "tabs")["value"].size(), 4u);
+
+  // Every menu item answers under its object's name: its menu, its place, its own widgets.
+  const std::vector<std::string> items = {"Music", "Sounds", "Keys"};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = "SettingsMenuItem:" + items[i];
+    checkTable({{item, {"img", "rectTrans", "settingsMenu"}, Kind::Path},
+                {item, {"button"}, Kind::PathOrNull},
+                {item, {"index"}, Kind::Number}});
+    EXPECT_EQ(get(item, "index")["value"], i) << item;
+    EXPECT_EQ(get(item, "settingsMenu")["value"], "/Canvas/Chrome/Menu") << item;
+  }
+
+  // The public operations run: the menu opens and closes, a swipe too short to switch ends.
+  auto call = [&](const std::string& target, const std::string& op, Json args = Json::array()) {
+    return session.handle({{"cmd", "call"}, {"target", target}, {"op", op}, {"args", args}});
+  };
+  ASSERT_EQ(call("SettingsMenu", "ToggleMenu")["ok"], true);
+  EXPECT_EQ(get("SettingsMenu", "isExpanded")["value"], true);
+  ASSERT_EQ(call("SettingsMenu", "ToggleMenu")["ok"], true);
+  EXPECT_EQ(get("SettingsMenu", "isExpanded")["value"], false);
+  ASSERT_EQ(call("TabStrip", "beginSwipe", {100})["ok"], true);
+  EXPECT_EQ(get("TabStrip", "swiping")["value"], true);
+  ASSERT_EQ(call("TabStrip", "swipeTo", {110})["ok"], true);
+  Json ended = call("TabStrip", "endSwipe");
+  EXPECT_EQ(ended["result"], false) << ended;
+  EXPECT_EQ(get("TabStrip", "current")["value"], 0);
+  EXPECT_EQ(call("GameManager", "DisablePulse")["ok"], true);
+  EXPECT_EQ(call("SettingsMenu", "HideCoverAfterCollapse")["ok"], true);
 }
 
 }  // namespace

@@ -94,6 +94,24 @@ bool writeToneMp3(const std::string& path, double freqHz, double seconds, int sa
                   sampleRate, bitRate);
 }
 
+std::vector<float> makeSweep(double seconds, int sampleRate, int channels, double lowHz) {
+  const auto frames = static_cast<std::size_t>(seconds * sampleRate);
+  std::vector<float> out(frames * channels);
+  std::uint32_t noise = 12345;
+  double phase[2] = {0.0, 0.0};
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    for (int c = 0; c < channels; ++c) {
+      const double f = lowHz * (1.0 + 4.0 * std::abs(std::sin(0.7 * t + c)));
+      phase[c > 0] += 2.0 * std::numbers::pi * f / sampleRate;
+      noise = noise * 1664525u + 1013904223u;
+      const double hiss = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.02;
+      out[i * channels + c] = static_cast<float>(0.4 * std::sin(phase[c > 0]) + hiss);
+    }
+  }
+  return out;
+}
+
 bool writeWav(const std::string& path, const std::vector<float>& interleaved, int channels,
               int sampleRate) {
   std::ofstream out(path, std::ios::binary);

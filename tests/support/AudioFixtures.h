@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/ClipLoader.h"
 #include "platform/core/Runtime.h"
@@ -28,6 +29,25 @@ bool writeWav(const std::string& path, const std::vector<float>& interleaved, in
 // A sine tone as interleaved float samples (every channel the same).
 std::vector<float> makeTone(double freqHz, double seconds, int sampleRate, int channels,
                             double amplitude = 0.5);
+
+// Left and right sweeping apart from `lowHz` and back, with a little noise: every frame
+// differs from its neighbours, so samples read from the wrong place show.
+std::vector<float> makeSweep(double seconds, int sampleRate, int channels, double lowHz = 200.0);
+
+// Songs longer than `seconds` are streamed while this lives (the process setting restored
+// after).
+class StreamSongsLongerThan {
+ public:
+  explicit StreamSongsLongerThan(double seconds) : before_(streamedSongSeconds()) {
+    setStreamedSongSeconds(seconds);
+  }
+  ~StreamSongsLongerThan() { setStreamedSongSeconds(before_); }
+  StreamSongsLongerThan(const StreamSongsLongerThan&) = delete;
+  StreamSongsLongerThan& operator=(const StreamSongsLongerThan&) = delete;
+
+ private:
+  double before_;
+};
 
 // One channel of interleaved samples.
 std::vector<float> channelOf(const std::vector<float>& interleaved, int channels, int channel);

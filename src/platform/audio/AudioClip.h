@@ -1,10 +1,14 @@
 #pragma once
-// Decoded PCM held in memory: interleaved 32-bit float frames.
+// Sound to play: decoded PCM held in memory (interleaved 32-bit float frames), or, for a long
+// file, the file itself with its length and a map to read it from any frame (a streamed clip
+// holds no samples; sources decode it ahead in blocks as it plays).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/ClipStreamMap.h"
 
 namespace orbitone {
 
@@ -15,6 +19,13 @@ class AudioClip {
         channels_(channels),
         frequency_(frequency),
         samples_(std::move(interleaved)) {}
+  AudioClip(std::string name, int channels, int frequency, std::int64_t frames,
+            std::shared_ptr<const ClipStreamMap> stream)
+      : name_(std::move(name)),
+        channels_(channels),
+        frequency_(frequency),
+        streamedFrames_(frames),
+        stream_(std::move(stream)) {}
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -22,11 +33,15 @@ class AudioClip {
   int frequency() const { return frequency_; }
   // Length in sample frames (samples per channel).
   std::int64_t frames() const {
+    if (stream_) return streamedFrames_;
     return channels_ > 0 ? static_cast<std::int64_t>(samples_.size()) / channels_ : 0;
   }
   double lengthSeconds() const {
     return frequency_ > 0 ? static_cast<double>(frames()) / frequency_ : 0.0;
   }
+  // Streamed clips hold no samples: interleaved() is empty, frames() is still the length.
+  bool streamed() const { return stream_ != nullptr; }
+  const std::shared_ptr<const ClipStreamMap>& stream() const { return stream_; }
   const std::vector<float>& interleaved() const { return samples_; }
   std::vector<float>& mutableInterleaved() { return samples_; }
 
@@ -54,6 +69,8 @@ class AudioClip {
   int channels_;
   int frequency_;
   std::vector<float> samples_;
+  std::int64_t streamedFrames_ = 0;
+  std::shared_ptr<const ClipStreamMap> stream_;
   struct Span {
     std::uint64_t revision = 0;
     std::int64_t begin = 0;

@@ -16,6 +16,13 @@ struct DecodeResult {
   std::string warning;  // set when a clip was made from a file cut short
 };
 
+// Songs the container says are longer than this are streamed: the decode counts them at load
+// without keeping their samples, and sources read them ahead in blocks as they play, so a
+// song of hours plays in little memory. A setting of the process; tests lower it.
+inline constexpr double kStreamedSongSeconds = 600.0;
+void setStreamedSongSeconds(double seconds);
+double streamedSongSeconds();
+
 // Decodes `path` expecting the container `type` (Unknown lets FFmpeg read the kind from the
 // content). Mono and stereo files keep their channels; more channels are mixed down to stereo.
 // Every frame is converted to the rate and channels of the first one, so a stream whose format

@@ -7,6 +7,7 @@
 
 namespace orbitone {
 
+// A row for the RGBA picture (snapshots and image tests).
 struct ToneRowArgs {
   // The scene's colour planes for this row, or null where nothing was drawn: then `background`.
   const float* sceneR;
@@ -28,13 +29,29 @@ struct ToneRowArgs {
   float* outB;
 };
 
+// Two frame rows (an even one and the one below, tile-aligned) composited straight into the
+// encoder's planes: glow widened from the quarter level, scene added, tone-mapped, then luma for
+// both rows and chroma for each 2x2 block from its average colour.
+struct YuvRowsArgs {
+  // The scene's colour planes for the two rows, or null where nothing was drawn: `background`.
+  const float* scene[2][3];
+  float background[3];
+  // Per row and channel: the quarter level's row for these pixels, already blended between its
+  // two nearest rows and scaled by the intensity. glow[r][c][0] is the quarter pixel left of the
+  // first one (edge-clamped); the rows reach 8 floats beyond the last quarter pixel read.
+  const float* glow[2][3];
+  int count;  // pixels, a multiple of 16
+  float kr, kg, kb;
+  std::uint8_t* y[2];
+  std::uint8_t* u;
+  std::uint8_t* v;
+};
+
 struct CpuKernels {
   const char* name;
   // scene + glow, tone-mapped (identity to 0.8, an exponential shoulder above) into 0..1.
   void (*toneRow)(const ToneRowArgs& args);
-  // Studio-range luma: 16 + 219 * (kr R + kg G + kb B), rounded.
-  void (*lumaRow)(const float* r, const float* g, const float* b, int count, float kr, float kg,
-                  float kb, std::uint8_t* y);
+  void (*yuvRows)(const YuvRowsArgs& args);
 };
 
 const CpuKernels& sse2Kernels();

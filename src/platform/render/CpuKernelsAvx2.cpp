@@ -1,4 +1,5 @@
 // Compiled with -mavx2 -mfma (see src/CMakeLists.txt); only called when the CPU has both.
+#include <immintrin.h>
 #include <cstdint>
 #include <cstring>
 
@@ -11,7 +12,7 @@ namespace avx2 {
 }  // namespace avx2
 
 const CpuKernels* avx2KernelsCompiled() {
-  static const CpuKernels kernels{"avx2", &avx2::toneRow, &avx2::lumaRow};
+  static const CpuKernels kernels{"avx2", &avx2::toneRow, &avx2::yuvRows};
   return &kernels;
 }
 

@@ -1,3 +1,4 @@
+#include <immintrin.h>
 #include <cstdint>
 #include <cstring>
 
@@ -9,7 +10,7 @@ namespace sse2 {
 }  // namespace sse2
 
 const CpuKernels& sse2Kernels() {
-  static const CpuKernels kernels{"sse2", &sse2::toneRow, &sse2::lumaRow};
+  static const CpuKernels kernels{"sse2", &sse2::toneRow, &sse2::yuvRows};
   return kernels;
 }
 

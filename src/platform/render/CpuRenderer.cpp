@@ -212,7 +212,8 @@ struct CpuRenderer::Level {
 struct CpuRenderer::Scratch {
   std::vector<float> glow[2][3];
   int glowRow[2] = {-1, -1};
-  std::vector<float> tone[2][3];
+  std::vector<float> tone[3];            // a row tone-mapped (RGBA output)
+  std::vector<float> quarterGlow[2][3];  // the glow of a row pair at quarter width, edge-padded
   std::vector<float> zero;
   std::vector<std::uint8_t> luma;
   std::vector<float> temp;
@@ -285,6 +286,7 @@ void CpuRenderer::resize(int width, int height) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
   }
+  glowMost_.assign(levels_[0].sum[0].size(), 0.0f);
   halfStride_ = stride_ / 2;
   for (auto& plane : brightHalf_)
     plane.assign(static_cast<std::size_t>(halfStride_) * tilesY_ * (kTile / 2), 0.0f);
@@ -302,12 +304,15 @@ void CpuRenderer::resize(int width, int height) {
     for (int slot = 0; slot < 2; ++slot) {
       for (int c = 0; c < 3; ++c) {
         s.glow[slot][c].assign(static_cast<std::size_t>(stride_), 0.0f);
-        s.tone[slot][c].assign(static_cast<std::size_t>(stride_), 0.0f);
       }
       s.glowRow[slot] = -1;
     }
-    s.zero.assign(static_cast<std::size_t>(stride_), 0.0f);
-    s.luma.assign(static_cast<std::size_t>(stride_), 0);
+    for (auto& row : s.quarterGlow)
+      for (auto& channel : row)
+        channel.assign(static_cast<std::size_t>(stride_ / kQuarter + 16), 0.0f);
+    for (auto& channel : s.tone) channel.assign(static_cast<std::size_t>(stride_), 0.0f);
+    s.zero.assign(static_cast<std::size_t>(stride_ + 16), 0.0f);
+    s.luma.assign(static_cast<std::size_t>(std::max(stride_, 48)), 0);
     s.temp.assign(tempSize, 0.0f);
   }
 }
@@ -753,6 +758,10 @@ void CpuRenderer::blurGlow() {
     for (int c = 0; c < 3; ++c)
       for (std::size_t i = 0; i < levels_[0].sum[c].size(); ++i)
         levels_[0].sum[c][i] = kFinestLevelWeight * levels_[0].color[c][i];
+  // The brightest channel of each quarter pixel: what tells the composite a tile is quiet.
+  const Level& first = levels_[0];
+  for (std::size_t i = 0; i < glowMost_.size(); ++i)
+    glowMost_[i] = std::max({first.sum[0][i], first.sum[1][i], first.sum[2][i]});
 }
 
 void CpuRenderer::glowRow(int quarterRow, Scratch& scratch, int slot) {
@@ -772,44 +781,58 @@ void CpuRenderer::glowRow(int quarterRow, Scratch& scratch, int slot) {
   scratch.glowRow[slot] = quarterRow;
 }
 
-void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba) {
-  Scratch& s = scratch_[static_cast<std::size_t>(worker)];
-  s.glowRow[0] = s.glowRow[1] = -1;
-  const int y0 = band * bandTileRows_ * kTile;
-  const int y1 = std::min(height_, y0 + bandTileRows_ * kTile);
-  const int qh = levels_[0].height;
-  const int qw = levels_[0].width;
+void CpuRenderer::markQuietTiles(int band, Scratch& s) {
   // Quiet tiles: nothing drawn and hardly any glow reaching them (the quarter pixels their
   // bilinear taps read). They take the tone-mapped background without the per-pixel work.
   const int ty0 = band * bandTileRows_;
   const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
+  const int qh = levels_[0].height;
+  const int qw = levels_[0].width;
   const float intensity = glowDrawn_ ? bloom_.intensity : 0.0f;
+  float* columnMost = s.temp.data();
   for (int ty = ty0; ty < ty1; ++ty) {
+    const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(ty) * tilesX_;
+    std::uint8_t* quietRow = quiet_.data() + static_cast<std::size_t>(ty) * tilesX_;
+    if (!glowDrawn_) {
+      for (int tx = 0; tx < tilesX_; ++tx) quietRow[tx] = liveRow[tx] ? 0 : 1;
+      continue;
+    }
+    // The brightest glow of each quarter column over the rows this tile row's taps read.
+    const int qy0 = std::max(0, ty * 4 - 1), qy1 = std::min(qh - 1, ty * 4 + 4);
+    std::copy_n(glowMost_.data() + static_cast<std::size_t>(qy0) * qw, qw, columnMost);
+    for (int qy = qy0 + 1; qy <= qy1; ++qy) {
+      const float* row = glowMost_.data() + static_cast<std::size_t>(qy) * qw;
+      for (int qx = 0; qx < qw; ++qx) columnMost[qx] = std::max(columnMost[qx], row[qx]);
+    }
     for (int tx = 0; tx < tilesX_; ++tx) {
-      const std::size_t t = static_cast<std::size_t>(ty) * tilesX_ + tx;
-      bool quiet = !live_[t];
-      if (quiet && glowDrawn_) {
+      bool quiet = !liveRow[tx];
+      if (quiet) {
         const int qx0 = std::max(0, tx * 4 - 1), qx1 = std::min(qw - 1, tx * 4 + 4);
-        const int qy0 = std::max(0, ty * 4 - 1), qy1 = std::min(qh - 1, ty * 4 + 4);
         float most = 0.0f;
-        for (int c = 0; c < 3; ++c)
-          for (int qy = qy0; qy <= qy1; ++qy) {
-            const float* row = levels_[0].sum[c].data() + static_cast<std::size_t>(qy) * qw;
-            for (int qx = qx0; qx <= qx1; ++qx) most = std::max(most, row[qx]);
-          }
+        for (int qx = qx0; qx <= qx1; ++qx) most = std::max(most, columnMost[qx]);
         quiet = most * intensity < kQuietGlow;
       }
-      quiet_[t] = quiet ? 1 : 0;
+      quietRow[tx] = quiet ? 1 : 0;
     }
   }
+}
+
+void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba) {
+  Scratch& s = scratch_[static_cast<std::size_t>(worker)];
+  markQuietTiles(band, s);
+  if (yuv)
+    compositeYuv(band, s, *yuv);
+  else
+    compositeRgba(band, s, rgba);
+}
+
+void CpuRenderer::compositeRgba(int band, Scratch& s, std::uint8_t* rgba) {
+  s.glowRow[0] = s.glowRow[1] = -1;
+  const int y0 = band * bandTileRows_ * kTile;
+  const int y1 = std::min(height_, y0 + bandTileRows_ * kTile);
+  const int qh = levels_[0].height;
   float toneBackground[3];
-  for (int c = 0; c < 3; ++c) {
-    const float v = std::max(background_[c], 0.0f);
-    toneBackground[c] = v < 0.8f ? v : 0.8f + 0.2f * (1.0f - std::exp(-(v - 0.8f) / 0.2f));
-  }
-  float kr = 0.299f, kb = 0.114f;
-  if (yuv && yuv->matrix == ColorMatrix::Bt709) kr = 0.2126f, kb = 0.0722f;
-  const float kg = 1.0f - kr - kb;
+  toneMappedBackground(toneBackground);
   for (int y = y0; y < y1; ++y) {
     const float* glow[2][3];
     float blend = 0.0f;
@@ -839,8 +862,7 @@ void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std:
       for (int i = 0; i < 2; ++i)
         for (int c = 0; c < 3; ++c) glow[i][c] = s.zero.data();
     }
-    const int parity = y & 1;
-    float* tone[3] = {s.tone[parity][0].data(), s.tone[parity][1].data(), s.tone[parity][2].data()};
+    float* tone[3] = {s.tone[0].data(), s.tone[1].data(), s.tone[2].data()};
     const std::size_t rowAt = static_cast<std::size_t>(y) * stride_;
     const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
     int tx = 0;
@@ -878,35 +900,141 @@ void CpuRenderer::compositeBand(int band, int worker, const YuvPlanes* yuv, std:
       kernels_->toneRow(args);
       tx = end;
     }
-    if (rgba) {
-      std::uint8_t* out = rgba + static_cast<std::size_t>(y) * width_ * 4;
-      for (int x = 0; x < width_; ++x) {
-        out[4 * x] = static_cast<std::uint8_t>(tone[0][x] * 255.0f + 0.5f);
-        out[4 * x + 1] = static_cast<std::uint8_t>(tone[1][x] * 255.0f + 0.5f);
-        out[4 * x + 2] = static_cast<std::uint8_t>(tone[2][x] * 255.0f + 0.5f);
-        out[4 * x + 3] = 255;
+    std::uint8_t* out = rgba + static_cast<std::size_t>(y) * width_ * 4;
+    for (int x = 0; x < width_; ++x) {
+      out[4 * x] = static_cast<std::uint8_t>(tone[0][x] * 255.0f + 0.5f);
+      out[4 * x + 1] = static_cast<std::uint8_t>(tone[1][x] * 255.0f + 0.5f);
+      out[4 * x + 2] = static_cast<std::uint8_t>(tone[2][x] * 255.0f + 0.5f);
+      out[4 * x + 3] = 255;
+    }
+  }
+}
+
+void CpuRenderer::quarterGlowRows(int y, Scratch& s) {
+  // Rows y and y + 1 (y even) fall between the same two quarter rows: 4m and 4m + 1 between
+  // m - 1 and m, 4m + 2 and 4m + 3 between m and m + 1.
+  const Level& level = levels_[0];
+  const int qw = level.width;
+  const int qh = level.height;
+  const float v = (static_cast<float>(y) + 0.5f) / kQuarter - 0.5f;
+  const float base = std::floor(v);
+  const float blends[2] = {v - base, v - base + 1.0f / kQuarter};
+  const int top = std::clamp(static_cast<int>(base), 0, qh - 1);
+  const int bottom = std::clamp(static_cast<int>(base) + 1, 0, qh - 1);
+  const float intensity = bloom_.intensity;
+  const std::size_t length = s.quarterGlow[0][0].size();
+  for (int c = 0; c < 3; ++c) {
+    const float* a = level.sum[c].data() + static_cast<std::size_t>(top) * qw;
+    const float* b = level.sum[c].data() + static_cast<std::size_t>(bottom) * qw;
+    for (int r = 0; r < 2; ++r) {
+      float* out = s.quarterGlow[r][c].data();
+      const float t = blends[r];
+      for (int q = 0; q < qw; ++q) out[q + 1] = (a[q] + (b[q] - a[q]) * t) * intensity;
+      out[0] = out[1];
+      std::fill(out + qw + 1, out + length, out[qw]);
+    }
+  }
+}
+
+void CpuRenderer::compositeYuv(int band, Scratch& s, const YuvPlanes& out) {
+  const int y0 = band * bandTileRows_ * kTile;
+  const int y1 = std::min(height_, y0 + bandTileRows_ * kTile);
+  float kr = 0.299f, kb = 0.114f;
+  if (out.matrix == ColorMatrix::Bt709) kr = 0.2126f, kb = 0.0722f;
+  const float kg = 1.0f - kr - kb;
+  // What quiet tiles show, as the kernel would compute it from the tone-mapped background.
+  float tone[3];
+  toneMappedBackground(tone);
+  const std::uint8_t quietY =
+      static_cast<std::uint8_t>(16.5f + 219.0f * (kr * tone[0] + kg * tone[1] + kb * tone[2]));
+  const float quietLuma = 4.0f * (kr * tone[0] + kg * tone[1] + kb * tone[2]);
+  const std::uint8_t quietU = static_cast<std::uint8_t>(
+      std::clamp(128.5f + (4.0f * tone[2] - quietLuma) * (224.0f / (2.0f * (1.0f - kb)) * 0.25f),
+                 16.0f, 240.0f));
+  const std::uint8_t quietV = static_cast<std::uint8_t>(
+      std::clamp(128.5f + (4.0f * tone[0] - quietLuma) * (224.0f / (2.0f * (1.0f - kr)) * 0.25f),
+                 16.0f, 240.0f));
+
+  YuvRowsArgs args{};
+  std::copy_n(background_, 3, args.background);
+  args.kr = kr;
+  args.kg = kg;
+  args.kb = kb;
+  for (int y = y0; y < y1; y += 2) {
+    const std::uint8_t* quietRow = quiet_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
+    const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(y / kTile) * tilesX_;
+    const bool allQuiet =
+        std::all_of(quietRow, quietRow + tilesX_, [](std::uint8_t q) { return q; });
+    const bool glow = glowDrawn_ && !allQuiet;
+    if (glow) quarterGlowRows(y, s);
+    std::uint8_t* rowY[2] = {out.y + static_cast<std::size_t>(y) * out.yStride,
+                             out.y + static_cast<std::size_t>(y + 1) * out.yStride};
+    std::uint8_t* rowU = out.u + static_cast<std::size_t>(y / 2) * out.uStride;
+    std::uint8_t* rowV = out.v + static_cast<std::size_t>(y / 2) * out.vStride;
+    const std::size_t rowAt[2] = {static_cast<std::size_t>(y) * stride_,
+                                  static_cast<std::size_t>(y + 1) * stride_};
+    int tx = 0;
+    while (tx < tilesX_) {
+      const bool quiet = quietRow[tx] != 0;
+      const bool live = liveRow[tx] != 0;
+      int end = tx + 1;
+      if (quiet)
+        while (end < tilesX_ && quietRow[end]) ++end;
+      else
+        while (end < tilesX_ && !quietRow[end] && (liveRow[end] != 0) == live) ++end;
+      const int from = tx * kTile;
+      const int to = std::min(end * kTile, width_);
+      tx = end;
+      if (quiet) {
+        const auto n = static_cast<std::size_t>(to - from);
+        std::memset(rowY[0] + from, quietY, n);
+        std::memset(rowY[1] + from, quietY, n);
+        std::memset(rowU + from / 2, quietU, n / 2);
+        std::memset(rowV + from / 2, quietV, n / 2);
+        continue;
       }
-      continue;
+      // Whole blocks of 16 straight into the planes; a last partial block through scratch, so
+      // nothing is written past the frame's width.
+      auto run = [&](int at, int count, std::uint8_t* const y2[2], std::uint8_t* u,
+                     std::uint8_t* v) {
+        for (int r = 0; r < 2; ++r) {
+          for (int c = 0; c < 3; ++c) {
+            const std::vector<float>& plane = c == 0 ? red_ : (c == 1 ? green_ : blue_);
+            args.scene[r][c] = live ? plane.data() + rowAt[r] + at : nullptr;
+            args.glow[r][c] = (glow ? s.quarterGlow[r][c].data() : s.zero.data()) + at / kQuarter;
+          }
+          args.y[r] = y2[r];
+        }
+        args.u = u;
+        args.v = v;
+        args.count = count;
+        kernels_->yuvRows(args);
+      };
+      const int whole = (to - from) / 16 * 16;
+      if (whole > 0) {
+        std::uint8_t* y2[2] = {rowY[0] + from, rowY[1] + from};
+        run(from, whole, y2, rowU + from / 2, rowV + from / 2);
+      }
+      const int rest = to - from - whole;
+      if (rest > 0) {
+        std::uint8_t* bytes = s.luma.data();
+        std::uint8_t* y2[2] = {bytes, bytes + 16};
+        run(from + whole, 16, y2, bytes + 32, bytes + 40);
+        const int at = from + whole;
+        const auto n = static_cast<std::size_t>(rest);
+        std::memcpy(rowY[0] + at, bytes, n);
+        std::memcpy(rowY[1] + at, bytes + 16, n);
+        std::memcpy(rowU + at / 2, bytes + 32, n / 2);
+        std::memcpy(rowV + at / 2, bytes + 40, n / 2);
+      }
     }
-    kernels_->lumaRow(tone[0], tone[1], tone[2], stride_, kr, kg, kb, s.luma.data());
-    std::memcpy(yuv->y + static_cast<std::size_t>(y) * yuv->yStride, s.luma.data(),
-                static_cast<std::size_t>(width_));
-    if (!parity) continue;
-    // Chroma of each 2x2 block from its average colour.
-    const float* above[3] = {s.tone[0][0].data(), s.tone[0][1].data(), s.tone[0][2].data()};
-    std::uint8_t* u = yuv->u + static_cast<std::size_t>(y / 2) * yuv->uStride;
-    std::uint8_t* v = yuv->v + static_cast<std::size_t>(y / 2) * yuv->vStride;
-    const float cbScale = 224.0f / (2.0f * (1.0f - kb)) * 0.25f;
-    const float crScale = 224.0f / (2.0f * (1.0f - kr)) * 0.25f;
-    for (int cx = 0; cx < width_ / 2; ++cx) {
-      const int x = 2 * cx;
-      const float r = above[0][x] + above[0][x + 1] + tone[0][x] + tone[0][x + 1];
-      const float g = above[1][x] + above[1][x + 1] + tone[1][x] + tone[1][x + 1];
-      const float b = above[2][x] + above[2][x + 1] + tone[2][x] + tone[2][x + 1];
-      const float luma = kr * r + kg * g + kb * b;
-      u[cx] = static_cast<std::uint8_t>(std::clamp(128.5f + (b - luma) * cbScale, 16.0f, 240.0f));
-      v[cx] = static_cast<std::uint8_t>(std::clamp(128.5f + (r - luma) * crScale, 16.0f, 240.0f));
-    }
+  }
+}
+
+void CpuRenderer::toneMappedBackground(float tone[3]) const {
+  for (int c = 0; c < 3; ++c) {
+    const float v = std::max(background_[c], 0.0f);
+    tone[c] = v < 0.8f ? v : 0.8f + 0.2f * (1.0f - std::exp(-(v - 0.8f) / 0.2f));
   }
 }
 

@@ -73,6 +73,11 @@ class CpuRenderer {
   void brightPass(int band);
   void blurGlow();
   void compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba);
+  void markQuietTiles(int band, Scratch& scratch);
+  void compositeRgba(int band, Scratch& scratch, std::uint8_t* rgba);
+  void compositeYuv(int band, Scratch& scratch, const YuvPlanes& out);
+  void quarterGlowRows(int y, Scratch& scratch);
+  void toneMappedBackground(float tone[3]) const;
   void glowRow(int quarterRow, Scratch& scratch, int slot);
 
   std::unique_ptr<BandWorkers> workers_;
@@ -107,6 +112,7 @@ class CpuRenderer {
   int levelCount_ = 0;
   std::vector<int> glowColumn_;  // per frame column: the level-0 column left of its centre
   std::vector<float> glowColumnBlend_;
+  std::vector<float> glowMost_;   // per level-0 pixel: its brightest channel
   std::vector<Scratch> scratch_;  // one per worker
   std::vector<std::uint8_t> snapshot_;
 };

@@ -43,6 +43,7 @@ class TabStrip : public Component {
   const char* typeName() const override { return "TabStrip"; }
 
  private:
+  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   int current_ = -1;
   float slide_ = 0.0f;
   bool swiping_ = false;

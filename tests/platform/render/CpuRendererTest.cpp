@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "RenderFixture.h"
 #include "platform/render/CpuKernels.h"
@@ -225,13 +226,74 @@ TEST(CpuKernelsTest, BothInstructionSetsAgreeWithTheToneCurve) {
       EXPECT_NEAR(outs[k][0][i], tone(std::max(scene[i], 0.0f) + glow), 1e-4f) << sets[k]->name;
       EXPECT_NEAR(outs[k][2][i], tone(0.9f + glow), 1e-4f) << sets[k]->name;
     }
-    std::vector<std::uint8_t> luma(n);
-    sets[k]->lumaRow(outs[k][0].data(), outs[k][1].data(), outs[k][2].data(), n, 0.299f, 0.587f,
-                     0.114f, luma.data());
-    for (int i = 0; i < n; ++i) {
-      const float y = 16.0f + 219.0f * (0.299f * outs[k][0][i] + 0.587f * outs[k][1][i] +
-                                        0.114f * outs[k][2][i]);
-      EXPECT_NEAR(luma[i], y, 0.51f);
+  }
+}
+
+TEST(CpuKernelsTest, BothInstructionSetsWriteTheSameYuvRows) {
+  // Two rows of 32 pixels: the first 16 drawn, all with glow from a quarter row (padded by one
+  // quarter pixel left and 8 right); compared with the tone curve and BT.601 done by hand.
+  constexpr int n = 32;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> value(-0.2f, 2.5f);
+  std::vector<float> scene[2][3], quarter[2][3];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      scene[r][c].resize(n);
+      for (float& f : scene[r][c]) f = value(random);
+      quarter[r][c].resize(n / 4 + 10);
+      for (float& f : quarter[r][c]) f = std::abs(value(random)) * 0.2f;
+    }
+  const float background[3] = {0.05f, 0.9f, 0.3f};
+  auto tone = [](float c) {
+    c = std::max(c, 0.0f);
+    return c < 0.8f ? c : 0.8f + 0.2f * (1.0f - std::exp(-(c - 0.8f) / 0.2f));
+  };
+  auto expected = [&](int r, int c, int x) {
+    const float drawn = x < 16 ? std::max(scene[r][c][x], 0.0f) : background[c];
+    // Pixel 4q + k reads quarter pixels q - 1 and q (k < 2) or q and q + 1.
+    const float u = (static_cast<float>(x) + 0.5f) / 4.0f - 0.5f;
+    const int left = static_cast<int>(std::floor(u));
+    const float t = u - std::floor(u);
+    const float* q = quarter[r][c].data() + 1;
+    return tone(drawn + q[left] + (q[left + 1] - q[left]) * t);
+  };
+  std::vector<const CpuKernels*> sets{&sse2Kernels()};
+  if (avx2Kernels()) sets.push_back(avx2Kernels());
+  for (const CpuKernels* set : sets) {
+    std::vector<std::uint8_t> y[2], u(n / 2), v(n / 2);
+    for (auto& row : y) row.assign(n, 0);
+    for (int part = 0; part < 2; ++part) {
+      YuvRowsArgs args{};
+      const int at = part * 16;
+      for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+          args.scene[r][c] = part == 0 ? scene[r][c].data() : nullptr;
+          args.glow[r][c] = quarter[r][c].data() + at / 4;
+        }
+        args.y[r] = y[r].data() + at;
+      }
+      std::copy_n(background, 3, args.background);
+      args.count = 16;
+      args.kr = 0.299f, args.kg = 0.587f, args.kb = 0.114f;
+      args.u = u.data() + at / 2;
+      args.v = v.data() + at / 2;
+      set->yuvRows(args);
+    }
+    for (int x = 0; x < n; ++x)
+      for (int r = 0; r < 2; ++r) {
+        const float luma =
+            0.299f * expected(r, 0, x) + 0.587f * expected(r, 1, x) + 0.114f * expected(r, 2, x);
+        EXPECT_NEAR(y[r][x], 16.0f + 219.0f * luma, 0.51f) << set->name << " x " << x;
+      }
+    for (int cx = 0; cx < n / 2; ++cx) {
+      float sum[3] = {0, 0, 0};
+      for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k) sum[c] += expected(k / 2, c, 2 * cx + k % 2) / 4.0f;
+      const float luma = 0.299f * sum[0] + 0.587f * sum[1] + 0.114f * sum[2];
+      EXPECT_NEAR(u[cx], 128.0f + 224.0f * (sum[2] - luma) / (2 * (1 - 0.114f)), 0.51f)
+          << set->name << " x " << cx;
+      EXPECT_NEAR(v[cx], 128.0f + 224.0f * (sum[0] - luma) / (2 * (1 - 0.299f)), 0.51f)
+          << set->name << " x " << cx;
     }
   }
 }
@@ -242,9 +304,15 @@ TEST_F(BothRenderers, YuvPlanesMatchThePictureInEitherMatrixAndWarmFramesAllocat
   line->setLoop(true);
   line->setMaterial(glowing({0.9f, 0.3f, 0.1f, 1}, {0.5f, 1.0f, 0.2f, 1}));
   addMesh(Mesh::sphere(), {0, 0, 0}, 1.5f, colored({0.2f, 0.2f, 0.9f, 1}));
-  constexpr int w = 320, h = 240;
-  std::vector<std::uint8_t> y(w * h), u(w * h / 4), v(w * h / 4), rgba;
-  for (ColorMatrix matrix : {ColorMatrix::Bt601, ColorMatrix::Bt709}) {
+  std::vector<std::uint8_t> y, u, v, rgba;
+  // 250 wide ends in a part tile, which must not spill into the next row or plane.
+  for (auto [w, h, matrix] :
+       {std::tuple{320, 240, ColorMatrix::Bt601}, std::tuple{320, 240, ColorMatrix::Bt709},
+        std::tuple{250, 142, ColorMatrix::Bt601}}) {
+    // One byte past each plane, which must stay as it was.
+    y.assign(w * h + 1, 7);
+    u.assign(w * h / 4 + 1, 7);
+    v.assign(w * h / 4 + 1, 7);
     const float kr = matrix == ColorMatrix::Bt709 ? 0.2126f : 0.299f;
     const float kb = matrix == ColorMatrix::Bt709 ? 0.0722f : 0.114f;
     YuvPlanes planes{y.data(), u.data(), v.data(), w, w / 2, w / 2, w, h, matrix};
@@ -268,9 +336,13 @@ TEST_F(BothRenderers, YuvPlanesMatchThePictureInEitherMatrixAndWarmFramesAllocat
                                 std::abs(cr - v[py / 2 * (w / 2) + px / 2])});
       }
     }
-    EXPECT_LE(worstLuma, 1.5);
-    EXPECT_LE(worstChroma, 1.5);
+    EXPECT_LE(worstLuma, 1.5) << w << "x" << h;
+    EXPECT_LE(worstChroma, 1.5) << w << "x" << h;
+    EXPECT_EQ(y.back(), 7);
+    EXPECT_EQ(u.back(), 7);
+    EXPECT_EQ(v.back(), 7);
   }
+  constexpr int w = 320, h = 240;
   YuvPlanes planes{y.data(), u.data(), v.data(), w, w / 2, w / 2, w, h, ColorMatrix::Bt601};
   auto frame = [&] {
     line->object().setLocalEulerDegrees({0, 0, 3});

@@ -1,0 +1,205 @@
+#include "platform/audio/AudioFileSession.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <new>
+
+#include "platform/audio/AudioDemuxer.h"
+#include "platform/storage/FileSystem.h"
+
+namespace orbitone {
+
+namespace {
+
+std::string ffmpegError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+std::string cannotRead(const std::string& name, const std::string& reason) {
+  return "cannot read " + name + ": " + reason;
+}
+
+std::string unsupported(const std::string& name) {
+  return "unsupported audio format: " + name;
+}
+
+int interruptWhenCancelled(void* opaque) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(opaque);
+  return cancel && cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool cancelled(const std::atomic<bool>* cancel) {
+  return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+FrameConverter::~FrameConverter() {
+  swr_free(&resampler_);
+  av_channel_layout_uninit(&inLayout_);
+  av_channel_layout_uninit(&outLayout_);
+}
+
+void FrameConverter::fixOutput(int rate, int channels) {
+  outRate_ = rate;
+  av_channel_layout_uninit(&outLayout_);
+  av_channel_layout_default(&outLayout_, channels);
+}
+
+void FrameConverter::reset() {
+  swr_free(&resampler_);
+  av_channel_layout_uninit(&inLayout_);
+  inRate_ = 0;
+  inFormat_ = -1;
+}
+
+int FrameConverter::append(const AVFrame& frame, int rate, std::vector<float>& out) {
+  AVChannelLayout layout{};
+  if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame.ch_layout.nb_channels <= 0)
+    av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
+  else if (int rc = av_channel_layout_copy(&layout, &frame.ch_layout); rc < 0)
+    return rc;
+  struct Uninit {
+    AVChannelLayout* l;
+    ~Uninit() { av_channel_layout_uninit(l); }
+  } uninit{&layout};
+  if (layout.nb_channels <= 0 || rate <= 0) return AVERROR_INVALIDDATA;
+
+  if (!resampler_ || rate != inRate_ || frame.format != inFormat_ ||
+      av_channel_layout_compare(&layout, &inLayout_) != 0) {
+    if (resampler_) {
+      if (int rc = drain(out); rc < 0) return rc;
+    }
+    if (int rc = configure(layout, rate, frame.format); rc < 0) return rc;
+  }
+  const int maxOut = swr_get_out_samples(resampler_, frame.nb_samples);
+  if (maxOut < 0) return maxOut;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(maxOut) * outChannels());
+  auto* dest = reinterpret_cast<std::uint8_t*>(out.data() + start);
+  const int got =
+      swr_convert(resampler_, &dest, maxOut, const_cast<const std::uint8_t**>(frame.extended_data),
+                  frame.nb_samples);
+  out.resize(start + static_cast<std::size_t>(std::max(got, 0)) * outChannels());
+  return got < 0 ? got : 0;
+}
+
+int FrameConverter::drain(std::vector<float>& out) {
+  if (!resampler_) return 0;
+  for (;;) {
+    const std::size_t start = out.size();
+    out.resize(start + 4096 * static_cast<std::size_t>(outChannels()));
+    auto* dest = reinterpret_cast<std::uint8_t*>(out.data() + start);
+    const int got = swr_convert(resampler_, &dest, 4096, nullptr, 0);
+    out.resize(start + static_cast<std::size_t>(std::max(got, 0)) * outChannels());
+    if (got < 0) return got;
+    if (got == 0) return 0;
+  }
+}
+
+int FrameConverter::configure(const AVChannelLayout& layout, int rate, int format) {
+  if (outRate_ == 0) {
+    outRate_ = rate;
+    av_channel_layout_default(&outLayout_, std::min(layout.nb_channels, 2));
+  }
+  swr_free(&resampler_);
+  av_channel_layout_uninit(&inLayout_);
+  if (int rc = av_channel_layout_copy(&inLayout_, &layout); rc < 0) return rc;
+  inRate_ = rate;
+  inFormat_ = format;
+  if (int rc =
+          swr_alloc_set_opts2(&resampler_, &outLayout_, AV_SAMPLE_FMT_FLT, outRate_, &inLayout_,
+                              static_cast<AVSampleFormat>(format), rate, 0, nullptr);
+      rc < 0)
+    return rc;
+  return swr_init(resampler_);
+}
+
+AudioFileSession::AudioFileSession() : packet_(av_packet_alloc()), frame_(av_frame_alloc()) {
+  if (!packet_ || !frame_) {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    throw std::bad_alloc();
+  }
+}
+
+AudioFileSession::~AudioFileSession() {
+  av_frame_free(&frame_);
+  av_packet_free(&packet_);
+  avcodec_free_context(&codec_);
+  avformat_close_input(&format_);
+}
+
+std::string AudioFileSession::open(const std::string& path, AudioType type,
+                                   const std::atomic<bool>* cancel) {
+  const std::string name = fs::fileName(path);
+  format_ = avformat_alloc_context();
+  if (!format_) throw std::bad_alloc();
+  format_->interrupt_callback.callback = interruptWhenCancelled;
+  format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
+  // On failure avformat_open_input frees the context itself.
+  if (int rc = avformat_open_input(&format_, path.c_str(), demuxerFor(type), nullptr); rc < 0) {
+    format_ = nullptr;
+    if (cancelled(cancel)) return kCancelled;
+    if (rc == AVERROR_INVALIDDATA || rc == AVERROR_DEMUXER_NOT_FOUND) return unsupported(name);
+    if (rc == AVERROR_EOF) return cannotRead(name, "the file is empty");
+    return cannotRead(name, ffmpegError(rc));
+  }
+  if (int rc = avformat_find_stream_info(format_, nullptr); rc < 0) {
+    if (cancelled(cancel)) return kCancelled;
+    return cannotRead(name, ffmpegError(rc));
+  }
+
+  const AVCodec* decoder = nullptr;
+  streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (streamIndex_ == AVERROR_DECODER_NOT_FOUND || (streamIndex_ >= 0 && !decoder))
+    return unsupported(name);
+  if (streamIndex_ < 0)
+    return type == AudioType::MPEG ? cannotRead(name, "no MP3 audio in it") : unsupported(name);
+  AVStream* audio = format_->streams[streamIndex_];
+
+  codec_ = avcodec_alloc_context3(decoder);
+  if (!codec_) throw std::bad_alloc();
+  if (int rc = avcodec_parameters_to_context(codec_, audio->codecpar); rc < 0)
+    return cannotRead(name, ffmpegError(rc));
+  // Without the stream's time base the decoder cannot trim encoder delay and padding exactly.
+  codec_->pkt_timebase = audio->time_base;
+  if (int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
+    return cannotRead(name, ffmpegError(rc));
+  return {};
+}
+
+int AudioFileSession::receiveFrames(std::vector<float>& out) {
+  for (;;) {
+    int rc = avcodec_receive_frame(codec_, frame_);
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return 0;
+    if (rc < 0) return rc;
+    // The MP3 decoder labels the frame after a rate change with the rate before it (and the
+    // first frame with the rate the stream probe saw last); its context holds the rate of the
+    // header it just decoded.
+    const int rate = codec_->sample_rate > 0 ? codec_->sample_rate : frame_->sample_rate;
+    rc = converter_.append(*frame_, rate, out);
+    av_frame_unref(frame_);
+    if (rc < 0) return rc;
+  }
+}
+
+bool AudioFileSession::decodePacket(std::vector<float>& out, bool endOfStream) {
+  const int rc = avcodec_send_packet(codec_, endOfStream ? nullptr : packet_);
+  bool failed = rc < 0 && rc != AVERROR(EAGAIN);
+  if (receiveFrames(out) < 0) failed = true;
+  return !failed;
+}
+
+void AudioFileSession::flush() {
+  avcodec_flush_buffers(codec_);
+  converter_.reset();
+}
+
+}  // namespace orbitone

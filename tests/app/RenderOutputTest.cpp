@@ -1,0 +1,117 @@
+// The render's last step: moving the finished file to OUT. Across file systems it is a copy,
+// and a copy that fails part-way (a full disk) must leave no cut or empty output behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/RenderOutput.h"
+
+namespace orbitone {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A fresh folder of its own on the file system of `root`; removed with the object.
+class FolderOn {
+ public:
+  explicit FolderOn(const std::string& root) {
+    std::string pattern = root + "/orbitone-move-XXXXXX";
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~FolderOn() {
+    std::error_code ec;
+    if (!path.empty()) stdfs::remove_all(path, ec);
+  }
+  FolderOn(const FolderOn&) = delete;
+  FolderOn& operator=(const FolderOn&) = delete;
+
+  dev_t device() const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
+  }
+  std::string path;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What placeOutput answers when run in a child whose files may not grow past `limit` bytes;
+// the write then fails with EFBIG (SIGXFSZ ignored) as it would on a full disk.
+std::string placeUnderFileSizeLimit(const std::string& from, const std::string& to, rlim_t limit) {
+  int answer[2];
+  if (::pipe(answer) != 0) return "(pipe failed)";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string why = placeOutput(from, to, false);
+    const ssize_t written = ::write(answer[1], why.data(), why.size());
+    ::_exit(written == static_cast<ssize_t>(why.size()) ? 0 : 2);
+  }
+  ::close(answer[1]);
+  std::string why;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+    why.append(buffer, static_cast<std::size_t>(n));
+  ::close(answer[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return "(the child did not answer)";
+  return why;
+}
+
+TEST(RenderOutput, ACopyFailingAcrossFileSystemsLeavesNoOutputAndSaysWhy) {
+  // Two places on different file systems: the render's scratch folder and OUT's folder.
+  std::vector<std::unique_ptr<FolderOn>> places;
+  for (const std::string& root :
+       {stdfs::temp_directory_path().string(), std::string("/dev/shm"), std::string("/run"),
+        std::string("/var/tmp"), stdfs::current_path().string()}) {
+    auto place = std::make_unique<FolderOn>(root);
+    if (!place->path.empty() && place->device() != 0) places.push_back(std::move(place));
+  }
+  FolderOn* scratch = nullptr;
+  FolderOn* target = nullptr;
+  for (std::size_t i = 0; i < places.size() && !target; ++i)
+    for (std::size_t j = i + 1; j < places.size() && !target; ++j)
+      if (places[i]->device() != places[j]->device()) {
+        scratch = places[i].get();
+        target = places[j].get();
+      }
+  if (!target)
+    GTEST_SKIP() << "the temporary folder, /dev/shm, /run, /var/tmp and the build folder are all "
+                    "one file system here, so a move between two cannot be made";
+
+  const std::string recording = scratch->path + "/render.mp4";
+  const std::string content(256 * 1024, 'x');
+  std::ofstream(recording, std::ios::binary) << content;
+  const std::string out = target->path + "/song.mp4";
+
+  const std::string why = placeUnderFileSizeLimit(recording, out, 64 * 1024);
+  EXPECT_NE(why.find("copying to " + target->path + " failed"), std::string::npos) << why;
+  EXPECT_NE(why.find("File too large"), std::string::npos) << why;
+  EXPECT_FALSE(stdfs::exists(out)) << "a cut output was left";
+  EXPECT_TRUE(stdfs::is_empty(target->path)) << "the part file was left";
+  EXPECT_EQ(readAll(recording), content) << "the recording must survive a failed move";
+
+  // With room to write, the same move goes through whole.
+  EXPECT_EQ(placeOutput(recording, out, false), "");
+  EXPECT_EQ(readAll(out), content);
+  EXPECT_FALSE(stdfs::exists(recording));
+}
+
+}  // namespace
+}  // namespace orbitone
