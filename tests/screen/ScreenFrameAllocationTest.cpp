@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "screen/AppCore.h"
+#include "shell/GameManager.h"
 #include "shell/SettingsMenu.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
@@ -20,6 +22,9 @@ namespace {
 TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   test::DataDirScope data;
   ASSERT_TRUE(test::writeToneMp3(data.path() + "/tone.mp3", 440.0, 60.0));
+  // A returning user: the first-run hint, retired (and stored) after its time, was seen before,
+  // so no frame writes the store however many frames the song took to load.
+  KeyValueStore::shared().set(GameManager::saved, 1);
   AppCore core(AppCore::Options{});
   ScreenParts& screen = core.screen();
   Runtime& runtime = core.runtime();
