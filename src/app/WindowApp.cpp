@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlDragWatch.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTarget.h"
@@ -104,6 +106,7 @@ class WindowRun {
         parts_(core_.screen()),
         renderer_(*core_.renderer()),
         target_(*context_),
+        dragWatch_(context_->window()),
         overlay_(*context_, runtime_),
         shell_(runtime_, parts_, registry_),
         queuePanel_(runtime_, parts_),
@@ -136,6 +139,7 @@ class WindowRun {
 
     GameManager* game = parts_.shell.game;
     if (game) game->closeSomething = [this] { return closeTopmost(); };
+    registerWindowControls();
     if (!options_.controlSocket.empty()) {
       const std::string why =
           desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
@@ -280,6 +284,15 @@ class WindowRun {
       logWarning("Fullscreen is not available: ", SDL_GetError());
   }
 
+  // What the window itself shows, for scripts and tests: the drop target while files are
+  // dragged over it (and whether this desktop reports drags at all), and the transport bar.
+  void registerWindowControls() {
+    ControlTarget& window = registry_.addTarget("Window");
+    window.addField("dropTarget", [this] { return Json(shell_.dropTargetShown()); });
+    window.addField("dragReported", [this] { return Json(dragWatch_.active()); });
+    window.addField("barShown", [this] { return Json(shell_.barShown()); });
+  }
+
   // Escape: the in-app file browser closes itself on it; otherwise what the shell has open.
   // False when nothing was.
   bool closeTopmost() { return import_.browserOpen() || shell_.closeTopmost(); }
@@ -307,6 +320,7 @@ class WindowRun {
     f.scale = overlay_.scale();
     f.choosing = import_.chooserOpen();
     f.fullscreen = fullscreen_;
+    f.filesOver = dragWatch_.hover().hovering();
     const WindowLayout layout = shell_.draw(f);
     // The clip queue's own panel shows beside the playlist tab; share and save ask their
     // questions over everything.
@@ -347,6 +361,7 @@ class WindowRun {
     SDL_GetWindowSize(context_->window(), &width, &height);
     while (SDL_PollEvent(&e)) {
       overlay_.processEvent(e);
+      dragWatch_.feed(e);
       switch (e.type) {
         case SDL_QUIT:
           back();
@@ -371,6 +386,19 @@ class WindowRun {
           break;
         case SDL_MOUSEMOTION:
           shell_.pointerMoved();
+          break;
+        case SDL_MOUSEWHEEL: {
+          // Sideways (a tilt wheel, two fingers on a touchpad) turns the tabs.
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          if (std::abs(e.wheel.preciseX) > std::abs(e.wheel.preciseY))
+            shell_.scrolledSideways(e.wheel.preciseX * flip);
+          break;
+        }
+        case SDL_MULTIGESTURE:
+          if (e.mgesture.numFingers >= 2) shell_.fingers(e.mgesture.x * float(width));
+          break;
+        case SDL_FINGERUP:
+          shell_.fingersLifted();
           break;
         default:
           break;
@@ -401,6 +429,7 @@ class WindowRun {
   ScreenParts& parts_;
   Renderer& renderer_;
   WindowTarget target_;
+  SdlDragWatch dragWatch_;
   WindowOverlay overlay_;
   WindowShell shell_;
   WindowQueuePanel queuePanel_;

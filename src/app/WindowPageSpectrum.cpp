@@ -59,10 +59,10 @@ void drawRecordingSection(PageContext& page) {
   SceneObject* audio = rt.find("/Canvas/RecordWindows/Audio");
   ui::subheading("RECORD");
   if (!shown(video) && !shown(audio)) {
-    ui::button(ui::findButton(rt, "/Canvas/Tabs/Spectrum/RecordVideo"), "Record video...",
+    ui::button(ui::findButton(rt, "/Canvas/RecordChoice/RecordVideo"), "Record video...",
                "Record the visuals with the sound as an MP4 video (R)");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/Tabs/Spectrum/RecordSound"), "Record sound...",
+    ui::button(ui::findButton(rt, "/Canvas/RecordChoice/RecordSound"), "Record sound...",
                "Record the sound alone as an M4A file");
     if (s.camrecorder || s.Audiorecorder)
       recordingState(s.camrecorder ? s.videoRecTime : s.audiorecTime, true);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/WindowFonts.h"
 #include "app/WindowIcons.h"
 #include "app/WindowPages.h"
 #include "app/WindowTheme.h"
@@ -99,6 +100,7 @@ WindowLayout WindowShell::draw(const Frame& f) {
   const bool chrome = shown(s.chrome);
   WindowLayout l = layoutWindow(f.display, f.scale, chrome, panel ? panel->reveal() : 0.0f);
   if (chrome) {
+    barPeek_.hide();
     drawPanel(l, f);
     drawRail(l, f);
     drawBar(l, f);
@@ -106,8 +108,22 @@ WindowLayout WindowShell::draw(const Frame& f) {
     drawMenu(l);
     drawHelp(l);
     drawDialogs(f);
+  } else if (barPeek_.shown(now())) {
+    // The bar alone over the visuals, which keep the whole window; it stays while the pointer
+    // is on it or one of its sliders is held.
+    WindowLayout withBar = l;
+    withBar.bar = layoutWindow(f.display, f.scale, true, 0.0f).bar;
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, barPeek_.alpha(now()));
+    drawBar(withBar, f);
+    ImGui::PopStyleVar();
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (ImGui::IsAnyItemActive() ||
+        (mouse.y >= withBar.bar.min.y && mouse.x >= 0.0f && mouse.x <= withBar.bar.max.x))
+      barPeek_.wake(now());
   }
   drawNotice(l);
+  drawDropTarget(l, f);
+  if (chrome) followSwipe(f);
   // The sibling-order aid's two immediate-mode buttons, while it is live.
   if (TransformGetSiblingIndex* aid = s.siblingIndex; aid && aid->isLive()) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -194,6 +210,14 @@ void WindowShell::drawPanel(const WindowLayout& l, const Frame& f) {
     case ShellTab::Settings:
       drawSettingsPage(page);
       break;
+  }
+  // A press on the page's empty space starts a swipe of the tab strip; one on a widget is
+  // the widget's.
+  if (s.strip && !s.strip->swiping() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && !ImGui::IsAnyItemHovered() &&
+      !ImGui::IsAnyItemActive()) {
+    fingerSwipe_ = false;
+    s.strip->beginSwipe(ImGui::GetIO().MousePos.x / f.scale);
   }
   ImGui::End();
   ImGui::PopStyleVar(2);
@@ -540,7 +564,83 @@ void WindowShell::notify(const std::string& text, LogLevel level) {
                  6.0f);
 }
 
-void WindowShell::pointerMoved() {}
+double WindowShell::now() const {
+  return runtime_.clock().unscaledTime();
+}
+
+bool WindowShell::barShown() const {
+  return shown(parts_.shell.chrome) || barPeek_.shown(now());
+}
+
+void WindowShell::pointerMoved() {
+  if (!shown(parts_.shell.chrome)) barPeek_.wake(now());
+}
+
+void WindowShell::scrolledSideways(float steps) {
+  TabStrip* strip = parts_.shell.strip;
+  if (strip && shown(parts_.shell.chrome)) strip->scroll(steps, now());
+}
+
+void WindowShell::fingers(float x) {
+  TabStrip* strip = parts_.shell.strip;
+  if (!strip || !shown(parts_.shell.chrome)) return;
+  const float points = x / ui::scale();
+  if (!strip->swiping()) {
+    strip->beginSwipe(points);
+  } else if (!fingerSwipe_) {
+    return;  // a mouse swipe already runs (the first finger's, as SDL reports touches)
+  }
+  fingerSwipe_ = true;
+  strip->swipeTo(points);
+}
+
+void WindowShell::fingersLifted() {
+  TabStrip* strip = parts_.shell.strip;
+  if (!strip || !fingerSwipe_) return;
+  fingerSwipe_ = false;
+  strip->endSwipe();
+}
+
+// The mouse's swipe, begun on the panel's empty space, follows the pointer until the button
+// is let go.
+void WindowShell::followSwipe(const Frame& f) {
+  TabStrip* strip = parts_.shell.strip;
+  if (!strip || !strip->swiping() || fingerSwipe_) return;
+  strip->swipeTo(ImGui::GetIO().MousePos.x / f.scale);
+  if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) strip->endSwipe();
+}
+
+void WindowShell::drawDropTarget(const WindowLayout& l, const Frame& f) {
+  dropTargetShown_ = f.filesOver;
+  if (!f.filesOver) return;
+  const ShellParts& s = parts_.shell;
+  // Over the playlist when its panel is out, where the songs will show; else over the stage.
+  UiBox box = l.stage;
+  const PanelAnimator* list = s.panelAnimators[static_cast<int>(ShellTab::PlayList)];
+  if (shown(s.chrome) && s.currentTab() == ShellTab::PlayList && list && list->reveal() > 0.5f)
+    box = {{std::max(l.panel.min.x, l.rail.max.x), l.panel.min.y}, l.panel.max};
+  const float scale = f.scale;
+  const float pad = 16.0f * scale;
+  const ImVec2 a(box.min.x + pad, box.min.y + pad);
+  const ImVec2 b(box.max.x - pad, box.max.y - pad);
+  if (b.x <= a.x || b.y <= a.y) return;
+  ImDrawList* d = ImGui::GetForegroundDrawList();
+  d->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, theme::colour(theme::kStage, 0.35f));
+  d->AddRectFilled(a, b, theme::colour(theme::kPanelSolid, 0.9f), theme::kRounding * scale);
+  d->AddRect(a, b, theme::colour(theme::kCyan), theme::kRounding * scale, 0, 2.5f * scale);
+  const ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+  drawIcon(d, Icon::Plus, ImVec2(centre.x, centre.y - 40 * scale), 56 * scale,
+           theme::colour(theme::kCyan));
+  ImFont* title = ui::fonts().font(WindowFonts::Size::Title);
+  const char* heading = "Drop songs to add them";
+  const ImVec2 hs = title->CalcTextSizeA(title->FontSize, FLT_MAX, 0.0f, heading);
+  d->AddText(title, title->FontSize, ImVec2(centre.x - hs.x * 0.5f, centre.y + 4 * scale),
+             theme::colour(theme::kText), heading);
+  const char* detail = "MP3 files, or folders with MP3 files";
+  const ImVec2 ds = ImGui::CalcTextSize(detail);
+  d->AddText(ImVec2(centre.x - ds.x * 0.5f, centre.y + 12 * scale + hs.y),
+             theme::colour(theme::kTextDim), detail);
+}
 
 void WindowShell::seekBy(float seconds) {
   Slider* progress = parts_.script->ProgressSlider;
@@ -581,6 +681,8 @@ bool WindowShell::closeTopmost() {
 
 bool WindowShell::key(SDL_Keycode key, Uint16 mod) {
   ShellParts& s = parts_.shell;
+  // Any key but the one that leaves the clean view shows its bar, so what the key did shows.
+  if (!shown(s.chrome) && key != SDLK_TAB) barPeek_.wake(now());
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   auto click = [this](const char* path) {

@@ -11,6 +11,7 @@
 
 #include "app/WindowLayout.h"
 #include "platform/core/Log.h"
+#include "platform/ui/IdleReveal.h"
 
 namespace orbitone {
 
@@ -27,6 +28,7 @@ class WindowShell {
     float scale = 1.0f;
     bool choosing = false;  // the file chooser is open
     bool fullscreen = false;
+    bool filesOver = false;  // files are dragged over the window (not dropped yet)
   };
   // Lays out this frame's widgets; returns the layout (the renderer centres the visuals in its
   // stage).
@@ -34,8 +36,14 @@ class WindowShell {
 
   // A key the window got (not typed into a text field). Returns true when it was a shortcut.
   bool key(SDL_Keycode key, Uint16 modifiers);
-  // Any pointer movement over the window: a hidden bar comes back.
+  // Any pointer movement over the window: in the clean view the transport bar comes back
+  // (the panels stay hidden) until the pointer has been still for a few seconds.
   void pointerMoved();
+  // A sideways scroll in wheel steps, positive to the right: the tab strip's swipe.
+  void scrolledSideways(float steps);
+  // Two or more fingers on a touch screen, their centre at `x` pixels; `lifted` when one left.
+  void fingers(float x);
+  void fingersLifted();
   // Escape: closes the topmost open thing; false when nothing was open.
   bool closeTopmost();
   // A message for the user (from the log's warnings and errors).
@@ -53,6 +61,10 @@ class WindowShell {
     return w;
   }
   bool helpShown() const;
+  // The transport bar is on screen: with the panels, or on its own in the clean view.
+  bool barShown() const;
+  // The drop target was drawn this frame.
+  bool dropTargetShown() const { return dropTargetShown_; }
   // The clip queue's panel belongs beside the playlist tab while the panels show.
   bool showsQueue() const;
 
@@ -72,6 +84,9 @@ class WindowShell {
   void drawDialogs(const Frame& f);
   void drawHints(const WindowLayout& l);
   void drawNotice(const WindowLayout& l);
+  void drawDropTarget(const WindowLayout& l, const Frame& f);
+  void followSwipe(const Frame& f);
+  double now() const;
   void seekBy(float seconds);
   void volumeBy(float step);
   void toggleVideoRecording();
@@ -82,6 +97,10 @@ class WindowShell {
   bool fullscreen_ = false;
   bool fullscreenToggle_ = false;
   bool leaveFullscreen_ = false;
+  // The clean view's bar, back for a while after the pointer moves or a key.
+  IdleReveal barPeek_;
+  bool dropTargetShown_ = false;
+  bool fingerSwipe_ = false;  // the strip's swipe is the fingers', not the mouse's
 };
 
 }  // namespace orbitone

@@ -52,7 +52,9 @@ void buildRecordingWidgets(Runtime& rt, SceneObject* canvas, ScreenParts& parts)
   auto* panels = panel->add<VideoPanelController>();
   panels->videoRecWindow = video;
   panels->audioRecWindow = audio;
-  panels->mainCanvas = rt.find("/Canvas/Player");
+  // The window a recording opens stands in for the choice of recording, not for the main
+  // screen: the transport stays usable, since people play the song they record.
+  panels->mainCanvas = rt.createObject("RecordChoice", canvas);
   panels->recCanva = windows;
   parts.recordPanels = panels;
 

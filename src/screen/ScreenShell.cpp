@@ -19,6 +19,7 @@
 #include "platform/ui/ScrollingTitle.h"
 #include "platform/ui/TabStrip.h"
 #include "player/Script.h"
+#include "recording/VideoPanelController.h"
 #include "screen/Screen.h"
 #include "screen/ScreenWidgets.h"
 #include "shell/Demo.h"
@@ -241,8 +242,11 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
 
   // Buttons of the pages that open the recording windows, walk, hear the microphone, and ask
   // before clearing the playlists or quitting.
-  addButton(rt, spectrum, "RecordVideo", "Record video");
-  addButton(rt, spectrum, "RecordSound", "Record sound");
+  // The two ways into a recording window are hidden while one is open (the recording panels'
+  // main canvas); the visuals tab draws them.
+  SceneObject* recordChoice = parts.recordPanels ? parts.recordPanels->mainCanvas : spectrum;
+  addButton(rt, recordChoice, "RecordVideo", "Record video");
+  addButton(rt, recordChoice, "RecordSound", "Record sound");
   addButton(rt, spectrum, "CloseRecord", "Close");
   addButton(rt, manual, "Walk", "Walk around");
   s.walker = rt.find("/Stage/Walker");
@@ -602,9 +606,10 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
   registry.bind(button(playlist->findChild("HidePlayLists")), hideList);
   const auto* recordPanels = registry.findTarget("VideoPanelController");
   if (recordPanels) {
-    registry.bind(button(spectrum->findChild("RecordVideo")),
+    SceneObject* recordChoice = parts.recordPanels ? parts.recordPanels->mainCanvas : spectrum;
+    registry.bind(button(recordChoice->findChild("RecordVideo")),
                   ControlOperationRef<>("VideoPanelController", "TakeMeToRecVid"));
-    registry.bind(button(spectrum->findChild("RecordSound")),
+    registry.bind(button(recordChoice->findChild("RecordSound")),
                   ControlOperationRef<>("VideoPanelController", "TakeMeToRecAudio"));
     registry.bind(button(spectrum->findChild("CloseRecord")),
                   ControlOperationRef<>("VideoPanelController", "CancleRecordWindows"));

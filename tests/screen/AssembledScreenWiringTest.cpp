@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "player/Script.h"
 #include "recording/VideoPanelController.h"
 #include "screen/AppCore.h"
@@ -18,8 +20,8 @@ namespace orbitone {
 namespace {
 
 double decibels(const std::vector<float>& interleaved) {
-  const auto levels = test::rms(test::channelOf(interleaved, 2, 0)) +
-                      test::rms(test::channelOf(interleaved, 2, 1));
+  const auto levels =
+      test::rms(test::channelOf(interleaved, 2, 0)) + test::rms(test::channelOf(interleaved, 2, 1));
   return 20.0 * std::log10(levels / 2.0 + 1e-12);
 }
 
@@ -88,6 +90,29 @@ TEST_F(AssembledScreenWiringTest, ThePanelTogglesNeverHideBothTheScreenAndTheWin
     }
     panels.CancleRecordWindows();
     if (panels.object().ownActive()) panels.ShowRecPanel();
+  }
+}
+
+// People play the song they record: a recording window leaves the transport usable and hides
+// only the ways into the other window.
+TEST_F(AssembledScreenWiringTest, ARecordingWindowLeavesTheTransportUsable) {
+  runtime.step();
+  VideoPanelController& panels = *parts.recordPanels;
+  const ScreenWidgets& w = parts.widgets;
+  using Step = void (VideoPanelController::*)();
+  for (Step open :
+       {&VideoPanelController::TakeMeToRecVid, &VideoPanelController::TakeMeToRecAudio}) {
+    (panels.*open)();
+    runtime.step();
+    for (Button* b : {w.play, w.next, w.previous, w.repeat}) {
+      EXPECT_TRUE(b->interactable() && b->isLive()) << b->object().path();
+    }
+    EXPECT_TRUE(w.progress->isLive());
+    EXPECT_FALSE(panels.mainCanvas->activeInTree());
+    EXPECT_FALSE(panels.mainCanvas->findChild("RecordVideo")->component<Button>()->click());
+    panels.CancleRecordWindows();
+    runtime.step();
+    EXPECT_TRUE(panels.mainCanvas->activeInTree());
   }
 }
 

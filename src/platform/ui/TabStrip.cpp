@@ -59,4 +59,19 @@ bool TabStrip::endSwipe() {
   return true;
 }
 
+bool TabStrip::scroll(float steps, double now) {
+  if (now - lastScroll_ > scrollGapSeconds) {
+    scrolled_ = 0.0f;
+    scrollDone_ = false;
+  }
+  lastScroll_ = now;
+  if (scrollDone_ || swiping_) return false;
+  scrolled_ += steps;
+  if (std::abs(scrolled_) < scrollStepsPerTab) return false;
+  scrollDone_ = true;
+  beginSwipe(0.0f);
+  swipeTo(scrolled_ > 0.0f ? -swipeWidth : swipeWidth);
+  return endSwipe();
+}
+
 }  // namespace orbitone

@@ -40,6 +40,14 @@ class TabStrip : public Component {
   bool endSwipe();
   bool swiping() const { return swiping_; }
 
+  // A horizontal scroll (a tilt wheel, two fingers on a touchpad) in wheel steps, positive to
+  // the right, at `now` seconds: scrolling right is a swipe to the left. One gesture moves one
+  // tab however long it runs (a touchpad's scroll coasts on); a pause of `scrollGapSeconds`
+  // ends it. True when it changed tab.
+  float scrollStepsPerTab = 1.0f;
+  float scrollGapSeconds = 0.35f;
+  bool scroll(float steps, double now);
+
   const char* typeName() const override { return "TabStrip"; }
 
  private:
@@ -49,6 +57,9 @@ class TabStrip : public Component {
   bool swiping_ = false;
   float swipeStart_ = 0.0f;
   float swipeAt_ = 0.0f;
+  float scrolled_ = 0.0f;
+  double lastScroll_ = -1e9;
+  bool scrollDone_ = false;
   std::vector<std::function<void(int)>> handlers_;
 };
 

@@ -183,6 +183,31 @@ TEST_F(UiKitTest, TheTabStripShowsOneTabRaisesChangesAndSwipesToNeighbours) {
   EXPECT_EQ(strip->current(), 0);
 }
 
+// A scroll sideways moves one tab per gesture, in the direction of a swipe that shows the
+// same content: scrolling right is a swipe to the left.
+TEST_F(UiKitTest, ASidewaysScrollMovesOneTabPerGesture) {
+  auto* strip = runtime.createObject("Strip")->add<TabStrip>();
+  for (const char* name : {"PlayList", "Spectrum", "Manual", "Settings"})
+    strip->tabs.push_back(runtime.createObject(name));
+  strip->activate(1, SlideDirection::None);
+  // A touchpad's fine steps add up; the gesture coasting on moves nothing more.
+  EXPECT_FALSE(strip->scroll(0.4f, 10.0));
+  EXPECT_FALSE(strip->scroll(0.4f, 10.05));
+  EXPECT_TRUE(strip->scroll(0.4f, 10.1));
+  for (double t = 10.15; t < 11.0; t += 0.05) EXPECT_FALSE(strip->scroll(0.8f, t));
+  EXPECT_EQ(strip->current(), 2);
+  // After a pause, a scroll left goes back; small scrolls apart do not add up.
+  EXPECT_TRUE(strip->scroll(-1.0f, 12.0));
+  EXPECT_EQ(strip->current(), 1);
+  EXPECT_FALSE(strip->scroll(0.5f, 13.0));
+  EXPECT_FALSE(strip->scroll(0.4f, 14.0));
+  EXPECT_EQ(strip->current(), 1);
+  // Nothing beyond the ends.
+  strip->activate(0, SlideDirection::None);
+  EXPECT_FALSE(strip->scroll(-3.0f, 20.0));
+  EXPECT_EQ(strip->current(), 0);
+}
+
 TEST_F(UiKitTest, ANoticeShakesInStaysItsTimeAndANewOneRestartsTheTime) {
   auto* notice = runtime.createObject("Notice")->add<NoticeBoard>();
   notice->show("Saved", NoticeKind::Success, 1.0f);

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The window as a user's hands meet it, under an X server of the test's own: files dragged over
+# it (the drag messages a file manager sends), the clean view's bar coming back with the mouse,
+# swipes and sideways scrolls turning the tabs, and the transport usable in a recording window.
+#   xvfb-run -a -s "-screen 0 1280x720x24" window_input_check.sh ORBITONE_EXE XDND_SEND_EXE
+set -euo pipefail
+exe=$1
+send=$2
+command -v xdotool >/dev/null || { echo "window check: xdotool is not installed"; exit 77; }
+scratch=$(mktemp -d /tmp/orbitone-input-XXXXXX)
+app=""
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "window check: $*" >&2
+  echo "--- the app's log:" >&2
+  cat "$scratch/log" >&2 || true
+  exit 1
+}
+
+ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=60 -ac 2 "$scratch/tone.mp3"
+env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  "$exe" --data-dir "$scratch/data" --control-socket "$scratch/control.sock" "$scratch/tone.mp3" \
+  2>"$scratch/log" &
+app=$!
+
+control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$scratch/control.sock" 2>/dev/null || true; }
+field() { control "{\"cmd\":\"get\",\"target\":\"$1\",\"field\":\"$2\"}"; }
+# Waits up to 20 s for a field to read as the JSON value.
+await() {
+  for _ in $(seq 200); do
+    [[ $(field "$1" "$2") == *"\"value\":$3"* ]] && return 0
+    sleep 0.1
+  done
+  fail "$1.$2 never read $3 (last: $(field "$1" "$2"))"
+}
+
+for _ in $(seq 200); do grep -q "Now playing" "$scratch/log" 2>/dev/null && break; sleep 0.1; done
+window=$(xdotool search --name '^Orbitone$' | head -1)
+[[ -n $window ]] || fail "no window named Orbitone"
+
+# Files dragged over the window show the drop target until the drag leaves or drops, or the
+# window sees its own pointer again.
+await Window dragReported true
+await Window dropTarget false
+"$send" "$window" enter
+"$send" "$window" position 300 300
+await Window dropTarget true
+"$send" "$window" leave
+await Window dropTarget false
+"$send" "$window" enter
+await Window dropTarget true
+"$send" "$window" drop
+await Window dropTarget false
+"$send" "$window" enter
+await Window dropTarget true
+xdotool mousemove 640 300
+await Window dropTarget false
+
+# The clean view: the bar comes back with the mouse, alone, and goes again when it is left.
+control '{"cmd":"call","target":"HideCanvas","op":"ToggleCanvas"}' >/dev/null
+await Shell chromeShown false
+await Window barShown false
+xdotool mousemove 700 320
+await Window barShown true
+await Shell chromeShown false
+await Window barShown false
+control '{"cmd":"call","target":"HideCanvas","op":"ToggleCanvas"}' >/dev/null
+await Shell chromeShown true
+
+# A drag on the playlist page's empty space to the left shows the next tab; a scroll right
+# then the one after, and a scroll left goes back.
+await Shell currentTab '"playList"'
+xdotool mousemove 250 520 mousedown 1
+for x in 230 200 170 140 110; do xdotool mousemove "$x" 520; sleep 0.05; done
+xdotool mouseup 1
+await Shell currentTab '"spectrum"'
+xdotool mousemove 800 300 click 7
+await Shell currentTab '"manualHandler"'
+sleep 0.5  # a scroll within the same gesture moves no further
+xdotool click 6
+await Shell currentTab '"spectrum"'
+
+# In a recording window the transport is the user's; only the way into the other window is
+# closed.
+[[ $(control '{"cmd":"press","path":"/Canvas/RecordChoice/RecordVideo"}') == *'"result":true'* ]] ||
+  fail "the video recording window did not open"
+sleep 0.3
+[[ $(control '{"cmd":"press","path":"/Canvas/Player/Play"}') == *'"result":true'* ]] ||
+  fail "play/pause is not usable in the recording window"
+await Script _pause true
+[[ $(control '{"cmd":"press","path":"/Canvas/Player/Next"}') == *'"result":true'* ]] ||
+  fail "next is not usable in the recording window"
+[[ $(control '{"cmd":"press","path":"/Canvas/RecordChoice/RecordSound"}') == *'"result":false'* ]] ||
+  fail "the sound recording window opened over the video one"
+
+kill "$app"
+wait "$app" || true
+app=""
+echo "window check: ok"
