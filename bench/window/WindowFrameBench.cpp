@@ -97,14 +97,14 @@ std::vector<Page> pages() {
        },
        [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Spectrum); }},
       {"spectrum/video-window",
-       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Spectrum/RecordVideo"); },
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/RecordChoice/RecordVideo"); },
        [](Runtime& rt, ScreenParts& p) {
          return onTab(p, ShellTab::Spectrum) && shown(rt, "/Canvas/RecordWindows/Video");
        }},
       {"spectrum/sound-window",
        [](Runtime& rt, ScreenParts&) {
          click(rt, "/Canvas/Tabs/Spectrum/CloseRecord");
-         click(rt, "/Canvas/Tabs/Spectrum/RecordSound");
+         click(rt, "/Canvas/RecordChoice/RecordSound");
        },
        [](Runtime& rt, ScreenParts& p) {
          return onTab(p, ShellTab::Spectrum) && shown(rt, "/Canvas/RecordWindows/Audio") &&

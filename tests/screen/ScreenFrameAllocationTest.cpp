@@ -52,8 +52,12 @@ TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
       {"playlist", [&] { openTab(0); }},
       {"playlist's lists", [&] { press("/Canvas/Tabs/PlayList/ShowPlayLists"); }},
       {"visuals", [&] { openTab(1); }},
-      {"video recording window", [&] { press("/Canvas/Tabs/Spectrum/RecordVideo"); }},
-      {"sound recording window", [&] { press("/Canvas/Tabs/Spectrum/RecordSound"); }},
+      {"video recording window", [&] { press("/Canvas/RecordChoice/RecordVideo"); }},
+      {"sound recording window",
+       [&] {
+         press("/Canvas/Tabs/Spectrum/CloseRecord");
+         press("/Canvas/RecordChoice/RecordSound");
+       }},
       {"manual", [&] { openTab(2); }},
       {"settings", [&] { openTab(3); }},
       {"settings menu", [&] { screen.shell.menu->mainButton->click(); }},
@@ -68,6 +72,8 @@ TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   }
   EXPECT_TRUE(song.isPlaying());
   EXPECT_TRUE(screen.shell.menu->isExpanded);
+  const SceneObject* soundWindow = runtime.find("/Canvas/RecordWindows/Audio");
+  EXPECT_TRUE(soundWindow && soundWindow->activeInTree());
 }
 
 }  // namespace
