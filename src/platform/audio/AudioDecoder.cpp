@@ -15,7 +15,6 @@ extern "C" {
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -61,8 +60,7 @@ bool cancelled(const std::atomic<bool>* cancel) {
   return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-// Off until sources can play a streamed clip.
-std::atomic<double> gStreamedSongSeconds{std::numeric_limits<double>::infinity()};
+std::atomic<double> gStreamedSongSeconds{kStreamedSongSeconds};
 
 DecodeResult decode(const std::string& path, AudioType type, const std::string& clipName,
                     std::atomic<float>* progress, const std::atomic<bool>* cancel) {

@@ -14,6 +14,7 @@
 #include "platform/audio/ReverbFilter.h"
 #include "platform/audio/SpatialAudioSettings.h"
 #include "platform/audio/SpectrumAnalyzer.h"
+#include "platform/audio/StreamedVoiceQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -64,6 +65,7 @@ AudioSource::~AudioSource() {
   if (!engine_) return;
   engine_->removeSource(this);
   engine_->use();
+  stream_.reset();
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourceStopv(2, voices);
   alDeleteSources(2, voices);
@@ -97,9 +99,12 @@ void AudioSource::setClip(ClipRef clip) {
   const bool hasVoices = voiced();
   if (hasVoices) {
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
+    stream_.reset();
     alSourceStopv(2, voices);
     alSourcei(plainVoice_, AL_BUFFER, 0);
     alSourcei(spatialVoice_, AL_BUFFER, 0);
+    alSourcei(plainVoice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(spatialVoice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
     if (buffer_) {
       alDeleteBuffers(1, &buffer_);
       buffer_ = 0;
@@ -110,6 +115,15 @@ void AudioSource::setClip(ClipRef clip) {
   pendingTime_ = 0.0f;
   resumeOnEnable_ = false;
   if (!hasVoices || !clip_ || clip_->frames() == 0 || clip_->frequency() <= 0) return;
+  if (clip_->streamed()) {
+    if (clip_->channels() != 1 && clip_->channels() != 2) {
+      logWarning("Audio: clip ", clip_->name(), " cannot be played (", clip_->channels(),
+                 " channels)");
+      return;
+    }
+    stream_ = std::make_unique<StreamedVoiceQueue>(clip_, plainVoice_, spatialVoice_);
+    return;
+  }
   const auto bytes = clip_->interleaved().size() * sizeof(float);
   if ((clip_->channels() != 1 && clip_->channels() != 2) || bytes > INT_MAX) {
     logWarning("Audio: clip ", clip_->name(), " cannot be played (", clip_->channels(),
@@ -150,7 +164,9 @@ int AudioSource::alState() const {
 }
 
 AudioSource::Cursor AudioSource::cursor() const {
-  if (cursor_ == Cursor::Active) {
+  if (cursor_ == Cursor::Active && stream_) {
+    if (voiced() && stream_->ended()) cursor_ = Cursor::Ended;
+  } else if (cursor_ == Cursor::Active) {
     const int state = alState();
     if (state != AL_PLAYING && state != AL_PAUSED) cursor_ = Cursor::Ended;
   }
@@ -159,7 +175,13 @@ AudioSource::Cursor AudioSource::cursor() const {
 
 void AudioSource::play() {
   invalidateSpectra();
-  if (!buffer_ || !voiced()) return;
+  if (!loaded() || !voiced()) return;
+  if (stream_) {
+    stream_->play(pendingTime_, loop_);
+    pendingTime_ = 0.0f;
+    cursor_ = Cursor::Active;
+    return;
+  }
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourceStopv(2, voices);
   alSourceRewindv(2, voices);
@@ -174,14 +196,22 @@ void AudioSource::play() {
 
 void AudioSource::pause() {
   invalidateSpectra();
-  if (cursor() != Cursor::Active || alState() != AL_PLAYING) return;
+  if (!isPlaying()) return;
+  if (stream_) {
+    stream_->pause();
+    return;
+  }
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourcePausev(2, voices);
 }
 
 void AudioSource::resume() {
   invalidateSpectra();
-  if (cursor() != Cursor::Active || alState() != AL_PAUSED) return;
+  if (!isPaused()) return;
+  if (stream_) {
+    stream_->resume();
+    return;
+  }
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourcePlayv(2, voices);
 }
@@ -189,6 +219,7 @@ void AudioSource::resume() {
 void AudioSource::stop() {
   invalidateSpectra();
   if (voiced()) {
+    if (stream_) stream_->stop();
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
     alSourceStopv(2, voices);
     alSourceRewindv(2, voices);
@@ -199,10 +230,12 @@ void AudioSource::stop() {
 }
 
 bool AudioSource::isPlaying() const {
+  if (stream_) return cursor() == Cursor::Active && !stream_->paused();
   return cursor() == Cursor::Active && alState() == AL_PLAYING;
 }
 
 bool AudioSource::isPaused() const {
+  if (stream_) return cursor() == Cursor::Active && stream_->paused();
   return cursor() == Cursor::Active && alState() == AL_PAUSED;
 }
 
@@ -216,6 +249,7 @@ float AudioSource::time() const {
     case Cursor::Active:
       break;
   }
+  if (stream_) return static_cast<float>(stream_->playedFrame() / clip_->frequency());
   ALfloat seconds = 0.0f;
   alGetSourcef(spatialVoice_, AL_SEC_OFFSET, &seconds);
   return seconds;
@@ -223,12 +257,13 @@ float AudioSource::time() const {
 
 void AudioSource::setTime(float seconds) {
   invalidateSpectra();
-  if (!clip_ || !buffer_ || !voiced()) return;
+  if (!clip_ || !loaded() || !voiced()) return;
   const auto length = static_cast<float>(clip_->lengthSeconds());
   float target = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   if (target >= length) {
     if (!loop_) {
+      if (stream_) stream_->stop();
       alSourceStopv(2, voices);
       alSourceRewindv(2, voices);
       cursor_ = Cursor::Ended;
@@ -236,6 +271,10 @@ void AudioSource::setTime(float seconds) {
       return;
     }
     target = std::fmod(target, length);
+  }
+  if (cursor() == Cursor::Active && stream_) {
+    stream_->seek(target);
+    return;
   }
   if (cursor() == Cursor::Active) {
     alSourcef(plainVoice_, AL_SEC_OFFSET, target);
@@ -265,6 +304,10 @@ void AudioSource::setLoop(bool loop) {
   invalidateSpectra();
   loop_ = loop;
   if (!voiced()) return;
+  if (stream_) {
+    stream_->setLoop(loop);
+    return;
+  }
   alSourcei(plainVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcei(spatialVoice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
@@ -296,6 +339,9 @@ void AudioSource::setMaxDistance(float distance) {
 
 void AudioSource::syncToMixer(const AudioEngine& engine) {
   if (clip_) refreshWrittenSpans();
+  // An offline mix renders right after this and has no deadline: it waits for the decode
+  // rather than run dry. A sound card's thread never waits; the queue holds seconds ahead.
+  if (stream_) stream_->topUp(!engine.usesSoundCard());
   const glm::vec3 position = object().position();
   alSource3f(spatialVoice_, AL_POSITION, position.x, position.y, -position.z);
   const float distance = glm::length(position - engine.listenerPosition());
@@ -342,12 +388,20 @@ void AudioSource::fillSpectrumInput(float* block, int channel) const {
   const int channels = clip.channels();
   const int c = std::clamp(channel, 0, channels - 1);
   const float* samples = clip.interleaved().data();
-  ALfloat cursorFrames = 0.0f;
-  alGetSourcef(spatialVoice_, AL_SAMPLE_OFFSET, &cursorFrames);
+  double cursorFrames = 0.0;
+  if (stream_) {
+    cursorFrames = stream_->playedStreamFrame();
+  } else {
+    ALfloat offset = 0.0f;
+    alGetSourcef(spatialVoice_, AL_SAMPLE_OFFSET, &offset);
+    cursorFrames = offset;
+  }
   // Clip frames advanced per output sample, as the mixer resamples with pitch.
   const double step =
       static_cast<double>(clip.frequency()) * std::max(pitch_, 0.0f) / engine_->sampleRate();
   auto sampleAt = [&](std::int64_t frame) -> float {
+    // The queue holds the blocks around the play position, the clip's wrap included.
+    if (stream_) return stream_->streamSample(frame, c);
     if (loop_) {
       frame %= frames;
       if (frame < 0) frame += frames;

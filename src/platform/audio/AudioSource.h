@@ -17,13 +17,16 @@ namespace orbitone {
 
 class AudioEngine;
 class SpectrumAnalyzer;
+class StreamedVoiceQueue;
 
 class AudioSource : public Component, public SpectrumSource {
  public:
   AudioSource();
   ~AudioSource() override;
 
-  void setClip(ClipRef clip);  // stops playback
+  // Stops playback. A streamed clip is decoded ahead as it plays, into buffers queued on both
+  // voices; a clip in memory goes to the mixer whole.
+  void setClip(ClipRef clip);
   const ClipRef& clip() const { return clip_; }
   bool hasClip() const override { return clip_ != nullptr; }
 
@@ -86,6 +89,8 @@ class AudioSource : public Component, public SpectrumSource {
 
   // Makes the engine's context current; false for a silent source (no mixer).
   bool voiced() const;
+  // A clip is in the mixer (whole or streamed).
+  bool loaded() const { return buffer_ != 0 || stream_ != nullptr; }
   int alState() const;
   Cursor cursor() const;
   void applyGains();
@@ -104,6 +109,7 @@ class AudioSource : public Component, public SpectrumSource {
   unsigned plainVoice_ = 0;
   unsigned spatialVoice_ = 0;
   unsigned buffer_ = 0;
+  std::unique_ptr<StreamedVoiceQueue> stream_;
   ClipRef clip_;
   std::unique_ptr<SpectrumAnalyzer> analyzer_;
   std::array<SpectrumOfFrame, 2> spectra_;  // left, right
