@@ -1,14 +1,31 @@
 // The window's frame: UI plus visuals, with a song playing, under whatever display is there
-// (run it under xvfb-run -s '-screen 0 1280x720x24' with SDL_AUDIODRIVER=dummy). Reports the
-// frame's own work time (the pace-keeping wait left out) and the allocations per frame once the
-// song plays and every font is built (steady state: frames 240 to 840).
+// (run it under xvfb-run -a -s '-screen 0 1280x720x24' with SDL_AUDIODRIVER=dummy). Walks every
+// page the window draws (each tab and settings page, the settings menu open, the recording
+// windows, the panels hidden); on each it lets the page settle, then measures the frame's own
+// work time (the pace-keeping wait left out) and counts the allocations of every thread.
+// A page that allocates in steady state is named on a line of its own and the program exits
+// with 1, as it does when a page did not open or the song stopped. ORBITONE_ALLOCATION_TRACE=1
+// prints where each counted allocation came from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/WindowApp.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanelAnimator.h"
+#include "player/Script.h"
+#include "screen/Screen.h"
+#include "shell/GameManager.h"
+#include "shell/PanelAnimators.h"
+#include "shell/SettingsMenu.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 #include "support/counting/AllocationCounter.h"
@@ -16,24 +33,188 @@
 namespace orbitone {
 namespace {
 
-constexpr int kWarmFrames = 240;
-constexpr int kMeasuredFrames = 600;
+// Until the song plays and the first fonts are built.
+constexpr int kStartFrames = 240;
+// After a page is opened: its tweens end and the overlay's buffers grow to the page's size.
+constexpr int kSettleFrames = 90;
+// Counted on each page: a little over two seconds, so the time labels change on it.
+constexpr int kMeasuredFrames = 150;
 
-class Probe : public WindowProbe {
- public:
-  void frameDone(double workMicros) override {
-    ++frame_;
-    if (frame_ == kWarmFrames) test::startCountingAllocations();
-    if (frame_ > kWarmFrames && frame_ <= kWarmFrames + kMeasuredFrames)
-      micros.push_back(workMicros);
-    if (frame_ == kWarmFrames + kMeasuredFrames) allocations = test::stopCountingAllocations();
-  }
+// A page allocated in steady state, or the walk did not reach what it meant to measure.
+bool gFailed = false;
+
+void click(Runtime& rt, const char* path) {
+  if (SceneObject* o = rt.find(path))
+    if (Button* b = o->component<Button>()) b->click();
+}
+
+bool shown(Runtime& rt, const char* path) {
+  SceneObject* o = rt.find(path);
+  return o && o->activeInTree();
+}
+
+struct Page {
+  const char* name;
+  std::function<void(Runtime&, ScreenParts&)> open;
+  // Read once the page has settled: it really is what the window shows.
+  std::function<bool(Runtime&, ScreenParts&)> showing;
+};
+
+bool shown(const SceneObject* o) {
+  return o && o->activeInTree();
+}
+
+// The tab's panel slid out.
+bool onTab(ScreenParts& p, ShellTab t) {
+  const PanelAnimator* panel = p.shell.panelAnimators[static_cast<int>(t)];
+  return p.shell.currentTab() == t && panel && panel->showing() && shown(p.shell.chrome);
+}
+
+// In order: each page starts from where the one before it left the window.
+std::vector<Page> pages() {
+  auto tab = [](ShellTab t) {
+    return [t](Runtime&, ScreenParts& p) {
+      if (p.shell.currentTab() != t) p.shell.openTab(t);
+    };
+  };
+  auto settingsPage = [](const char* page) {
+    return [page](Runtime&, ScreenParts& p) {
+      return onTab(p, ShellTab::Settings) && shown(p.shell.panels[3]->findChild(page));
+    };
+  };
+  return {
+      {"playlist", tab(ShellTab::PlayList),
+       [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::PlayList); }},
+      {"playlist/lists",
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/PlayList/ShowPlayLists"); },
+       [](Runtime& rt, ScreenParts& p) {
+         return onTab(p, ShellTab::PlayList) && shown(rt, "/Canvas/Tabs/PlayList/HidePlayLists");
+       }},
+      {"spectrum",
+       [](Runtime& rt, ScreenParts& p) {
+         click(rt, "/Canvas/Tabs/PlayList/HidePlayLists");
+         p.shell.openTab(ShellTab::Spectrum);
+       },
+       [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Spectrum); }},
+      {"spectrum/video-window",
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/RecordChoice/RecordVideo"); },
+       [](Runtime& rt, ScreenParts& p) {
+         return onTab(p, ShellTab::Spectrum) && shown(rt, "/Canvas/RecordWindows/Video");
+       }},
+      {"spectrum/sound-window",
+       [](Runtime& rt, ScreenParts&) {
+         click(rt, "/Canvas/Tabs/Spectrum/CloseRecord");
+         click(rt, "/Canvas/RecordChoice/RecordSound");
+       },
+       [](Runtime& rt, ScreenParts& p) {
+         return onTab(p, ShellTab::Spectrum) && shown(rt, "/Canvas/RecordWindows/Audio") &&
+                !shown(rt, "/Canvas/RecordWindows/Video");
+       }},
+      {"manual",
+       [](Runtime& rt, ScreenParts& p) {
+         click(rt, "/Canvas/Tabs/Spectrum/CloseRecord");
+         p.shell.openTab(ShellTab::Manual);
+       },
+       [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Manual); }},
+      {"settings/sound",
+       [](Runtime& rt, ScreenParts& p) {
+         p.shell.openTab(ShellTab::Settings);
+         click(rt, "/Canvas/Tabs/Settings/ShowSound");
+       },
+       settingsPage("Sound")},
+      {"settings/recording",
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Settings/ShowRecording"); },
+       settingsPage("Recording")},
+      {"settings/about",
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Settings/ShowAbout"); },
+       settingsPage("About")},
+      {"settings-menu",
+       [](Runtime&, ScreenParts& p) {
+         if (p.shell.menu && !p.shell.menu->isExpanded) p.shell.menu->mainButton->click();
+       },
+       [](Runtime&, ScreenParts& p) {
+         return p.shell.menu && p.shell.menu->isExpanded && shown(p.shell.menuCover);
+       }},
+      {"panels-hidden",
+       [](Runtime&, ScreenParts& p) {
+         if (p.shell.menu && p.shell.menu->isExpanded) p.shell.menu->mainButton->click();
+         if (p.shell.chromeToggle) p.shell.chromeToggle->ToggleCanvas();
+       },
+       [](Runtime&, ScreenParts& p) { return !shown(p.shell.chrome); }},
+  };
+}
+
+struct PageResult {
+  const char* name = "";
+  long allocations = 0;
   std::vector<double> micros;
-  long allocations = -1;
+  // Read as counting starts and again before its last frame.
+  bool showing = true;
+  bool playing = true;
+};
+
+class Walk : public WindowProbe {
+ public:
+  Walk() : pages_(pages()) {
+    results.resize(pages_.size());
+    for (PageResult& r : results) r.micros.reserve(kMeasuredFrames);
+  }
+
+  int frames() const {
+    return kStartFrames + static_cast<int>(pages_.size()) * (kSettleFrames + kMeasuredFrames);
+  }
+
+  void frameStarting(Runtime& runtime, ScreenParts& parts) override {
+    const int at = frame_ - kStartFrames;
+    if (at < 0) return;
+    const std::size_t page = static_cast<std::size_t>(at / (kSettleFrames + kMeasuredFrames));
+    const int within = at % (kSettleFrames + kMeasuredFrames);
+    if (page >= pages_.size()) return;
+    PageResult& r = results[page];
+    if (within == 0) {
+      r.name = pages_[page].name;
+      pages_[page].open(runtime, parts);
+    } else if (within == kSettleFrames || within == kSettleFrames + kMeasuredFrames - 1) {
+      r.showing = r.showing && pages_[page].showing(runtime, parts);
+      r.playing = r.playing && parts.script->audioPlayer && parts.script->audioPlayer->isPlaying();
+    }
+  }
+
+  void frameDone(double workMicros) override {
+    const int at = frame_++ - kStartFrames;
+    if (at < 0) return;
+    const std::size_t page = static_cast<std::size_t>(at / (kSettleFrames + kMeasuredFrames));
+    const int within = at % (kSettleFrames + kMeasuredFrames);
+    if (page >= pages_.size()) return;
+    PageResult& r = results[page];
+    if (within == kSettleFrames - 1) {
+      if (std::getenv("ORBITONE_ALLOCATION_TRACE")) std::fprintf(stderr, "--- %s\n", r.name);
+      test::startCountingAllocations();
+    } else if (within >= kSettleFrames) {
+      r.micros.push_back(workMicros);
+      if (within == kSettleFrames + kMeasuredFrames - 1)
+        r.allocations = test::stopCountingAllocations();
+    }
+  }
+
+  std::vector<PageResult> results;
 
  private:
+  std::vector<Page> pages_;
   int frame_ = 0;
 };
+
+double percentile(std::vector<double> v, int p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() * static_cast<std::size_t>(p) / 100];
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double m : v) sum += m;
+  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
 
 void BM_WindowFrame(benchmark::State& state) {
   if (!displayAvailable()) {
@@ -42,26 +223,51 @@ void BM_WindowFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     test::DataDirScope data;
+    // A returning user: the first-run hint was seen, so it is not retired (and stored) while a
+    // page is measured.
+    KeyValueStore::shared().set(GameManager::saved, 1);
     const std::string song = data.path() + "/song.mp3";
-    test::writeToneMp3(song, 440.0, 30.0);
+    test::writeToneMp3(song, 440.0, 180.0);
+    Walk walk;
     AppOptions options;
     options.addPaths = {song};
     options.play = true;
-    options.quitAfterFrames = kWarmFrames + kMeasuredFrames + 1;
-    Probe probe;
-    runWindow(options, &probe);
-    std::sort(probe.micros.begin(), probe.micros.end());
-    double sum = 0;
-    for (double m : probe.micros) sum += m;
-    if (!probe.micros.empty()) {
-      state.counters["mean_ms"] = sum / probe.micros.size() / 1000.0;
-      state.counters["p95_ms"] = probe.micros[probe.micros.size() * 95 / 100] / 1000.0;
+    options.quitAfterFrames = walk.frames() + 1;
+    runWindow(options, &walk);
+
+    std::vector<double> all;
+    long allocations = 0;
+    std::printf("%-24s %12s %9s %9s\n", "page", "allocs/frame", "mean_ms", "p95_ms");
+    for (const PageResult& r : walk.results) {
+      all.insert(all.end(), r.micros.begin(), r.micros.end());
+      allocations += r.allocations;
+      std::printf("%-24s %12.3f %9.2f %9.2f\n", r.name,
+                  static_cast<double>(r.allocations) / kMeasuredFrames, mean(r.micros) / 1000.0,
+                  percentile(r.micros, 95) / 1000.0);
     }
+    for (const PageResult& r : walk.results) {
+      if (r.allocations != 0)
+        std::printf("STEADY-STATE ALLOCATIONS on %s: %ld in %d frames\n", r.name, r.allocations,
+                    kMeasuredFrames);
+      if (!r.showing) std::printf("PAGE NOT SHOWN: %s did not open\n", r.name);
+      if (!r.playing) std::printf("NO SONG PLAYING on %s\n", r.name);
+      if (r.allocations != 0 || !r.showing || !r.playing) gFailed = true;
+    }
+    state.counters["mean_ms"] = mean(all) / 1000.0;
+    state.counters["p95_ms"] = percentile(all, 95) / 1000.0;
     state.counters["allocations_per_frame"] =
-        static_cast<double>(probe.allocations) / kMeasuredFrames;
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<std::size_t>(1, all.size()));
   }
 }
 BENCHMARK(BM_WindowFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orbitone
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return orbitone::gFailed ? 1 : 0;
+}

@@ -298,6 +298,7 @@ class WindowRun {
   bool closeTopmost() { return import_.browserOpen() || shell_.closeTopmost(); }
 
   void frame() {
+    if (probe_) probe_->frameStarting(runtime_, parts_);
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
     desktop_.frame(runtime_.clock().rawDeltaTime());

@@ -5,14 +5,22 @@
 
 namespace orbitone {
 
+class Runtime;
+struct ScreenParts;
+
 // True when a display server is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY).
 bool displayAvailable();
 
 // Told after every frame how long the frame's own work took (the pace-keeping wait left out):
-// the frame-time measurement hooks in here.
+// the frame-time measurement hooks in here. Before each frame it may act on the screen, where a
+// control request would (open a tab, press a button).
 class WindowProbe {
  public:
   virtual ~WindowProbe() = default;
+  virtual void frameStarting(Runtime& runtime, ScreenParts& parts) {
+    (void)runtime;
+    (void)parts;
+  }
   virtual void frameDone(double workMicros) = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <new>
+
 #include "app/WindowTheme.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
@@ -11,8 +13,20 @@
 
 namespace orbitone {
 
+namespace {
+// The overlay's heap goes through the program's own operator new, like the rest of the frame's
+// work, so a check for allocation-free frames sees it too.
+void* overlayAlloc(std::size_t size, void*) {
+  return ::operator new(size, std::nothrow);
+}
+void overlayFree(void* block, void*) {
+  ::operator delete(block);
+}
+}  // namespace
+
 WindowOverlay::WindowOverlay(GraphicsContext& context, Runtime& runtime) : runtime_(runtime) {
   IMGUI_CHECKVERSION();
+  ImGui::SetAllocatorFunctions(overlayAlloc, overlayFree);
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layout is the app's, not a file left in the working folder

@@ -85,6 +85,17 @@ void drawSound(PageContext& page) {
   }
 }
 
+// Working the data folder out builds strings: it is read again each time the page comes into
+// view, not on every frame it stays there.
+const std::string& dataFolderShown() {
+  static std::string folder;
+  static int lastFrame = -2;
+  const int frame = ImGui::GetFrameCount();
+  if (frame - lastFrame > 1) folder = DataFolders::persistent();
+  lastFrame = frame;
+  return folder;
+}
+
 void drawAbout(PageContext& page) {
   const ShellParts& shell = page.parts.shell;
   Runtime& rt = page.runtime;
@@ -97,7 +108,7 @@ void drawAbout(PageContext& page) {
   ui::button(ui::findButton(rt, "/Canvas/Chrome/HelpOpen"), "Keyboard shortcuts", "?");
   ui::subheading("DATA");
   ui::textDim("Playlists and recordings are kept in");
-  ui::textFitted(DataFolders::persistent(), ImGui::GetContentRegionAvail().x);
+  ui::textFitted(dataFolderShown(), ImGui::GetContentRegionAvail().x);
   ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/ClearPlaylists"),
              "Delete all playlists...", "Asks first; the music files themselves stay");
   ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/Quit"), "Quit...",

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include <string>
+#include <string_view>
 
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -22,8 +22,9 @@ void sameLineIfRoom(std::string_view caption) {
   if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
 
-Button* findButton(Runtime& runtime, const std::string& path) {
-  SceneObject* object = runtime.find(path);
+// Looked up under the control panel by name each frame, without building a path.
+Button* buttonIn(SceneObject* parent, std::string_view name) {
+  SceneObject* object = parent ? parent->findChild(name) : nullptr;
   return object ? object->component<Button>() : nullptr;
 }
 
@@ -59,18 +60,17 @@ void WindowVisualSets::remember() {
 }
 
 void WindowVisualSets::draw() {
-  const std::string root = "/Canvas/Spectrum/";
   SceneObject* control = runtime_.find("/Canvas/Spectrum");
   if (!control || !control->activeInTree()) {
-    presentButton(findButton(runtime_, "/Canvas/SpectrumButton"), "Show visual sets");
+    presentButton(buttonIn(runtime_.find("/Canvas"), "SpectrumButton"), "Show visual sets");
     return;
   }
   const VisualSet shown = shownVisualSet(sets_);
-  SceneObject* choice = runtime_.find(root + "SetChoice");
+  SceneObject* choice = control->findChild("SetChoice");
   if (choice && choice->activeInTree()) {
     bool first = true;
     for (const SetEntry& entry : kSets) {
-      Button* button = findButton(runtime_, root + "SetChoice/" + entry.button);
+      Button* button = buttonIn(choice, entry.button);
       if (!first && button) sameLineIfRoom(buttonCaption(*button));
       first = false;
       const bool current = entry.set == shown;
@@ -79,14 +79,14 @@ void WindowVisualSets::draw() {
       if (current) ImGui::PopStyleColor();
       if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hint);
     }
-    presentButton(findButton(runtime_, root + "SetChoice/Close"));
+    presentButton(buttonIn(choice, "Close"));
   } else {
-    presentButton(findButton(runtime_, root + "ShowSets"), "Choose a visual set");
+    presentButton(buttonIn(control, "ShowSets"), "Choose a visual set");
   }
 
   for (const SetEntry& entry : kSets) {
     if (!entry.panel) continue;
-    SceneObject* panel = runtime_.find(root + entry.panel);
+    SceneObject* panel = control->findChild(entry.panel);
     if (!panel || !panel->activeInTree()) continue;
     ImGui::TextDisabled("Presets");
     for (std::size_t i = 0; i < panel->childCount(); ++i) {
@@ -95,7 +95,7 @@ void WindowVisualSets::draw() {
       presentButton(button);
     }
   }
-  presentButton(findButton(runtime_, root + "Hide"), "Hide visual set controls");
+  presentButton(buttonIn(control, "Hide"), "Hide visual set controls");
   remember();
 }
 

@@ -110,7 +110,7 @@ void Runtime::destroy(SceneObject* object) {
   if (!inFrame_ && !resuming_) flushDestroyed();
 }
 
-SceneObject* Runtime::find(const std::string& path) const {
+SceneObject* Runtime::find(std::string_view path) const {
   if (path.empty() || path == "/") return root_.get();
   return root_->findPath(path[0] == '/' ? path.substr(1) : path);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/FrameClock.h"
@@ -73,7 +74,7 @@ class Runtime {
   // Marks the object (and its children) for destruction at the end of this frame.
   void destroy(SceneObject* object);
   // Object by absolute path ("/Canvas/Play"); nullptr when missing.
-  SceneObject* find(const std::string& path) const;
+  SceneObject* find(std::string_view path) const;
 
   // Runs one frame; in stepped mode `dt` (if > 0) is this frame's time step.
   void step(double dt = 0.0);

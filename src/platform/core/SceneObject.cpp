@@ -60,21 +60,21 @@ std::vector<SceneObject*> SceneObject::children() const {
   return out;
 }
 
-SceneObject* SceneObject::findChild(const std::string& name) const {
+SceneObject* SceneObject::findChild(std::string_view name) const {
   for (const auto& c : children_)
     if (c->name_ == name) return c.get();  // still there until the end of the frame
   return nullptr;
 }
 
-SceneObject* SceneObject::findPath(const std::string& relativePath) const {
+SceneObject* SceneObject::findPath(std::string_view relativePath) const {
   const SceneObject* current = this;
   std::size_t start = 0;
   while (current && start <= relativePath.size()) {
     std::size_t slash = relativePath.find('/', start);
-    std::string part =
-        relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string_view part = relativePath.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!part.empty()) current = current->findChild(part);
-    if (slash == std::string::npos) break;
+    if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
   return const_cast<SceneObject*>(current);

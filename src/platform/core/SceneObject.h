@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,9 +38,10 @@ class SceneObject {
   std::size_t childCount() const { return children_.size(); }
   SceneObject* child(std::size_t index) const { return children_.at(index).get(); }
   std::vector<SceneObject*> children() const;
-  SceneObject* findChild(const std::string& name) const;  // direct child by name
-  // "a/b/c" relative to this object.
-  SceneObject* findPath(const std::string& relativePath) const;
+  SceneObject* findChild(std::string_view name) const;  // direct child by name
+  // "a/b/c" relative to this object. Looking up allocates nothing: the window finds its
+  // widgets this way every frame.
+  SceneObject* findPath(std::string_view relativePath) const;
   // Moves this object under `newParent` (last child). keepWorld keeps its world transform.
   void setParent(SceneObject* newParent, bool keepWorld = false);
   int childIndex() const;
