@@ -68,7 +68,12 @@ xdotool mousemove 700 320
 await Window barShown true
 await Shell chromeShown false
 await Window barShown false
-control '{"cmd":"call","target":"HideCanvas","op":"ToggleCanvas"}' >/dev/null
+# The bar on its own leads with the eye, which brings the panels back.
+xdotool mousemove 700 330
+await Window barShown true
+xdotool mousemove 34 684
+sleep 0.3  # the pointer rests on the eye before it clicks, as a hand does
+xdotool click 1
 await Shell chromeShown true
 
 # A drag on the playlist page's empty space to the left shows the next tab; a scroll right
