@@ -39,7 +39,12 @@ await() {
 }
 
 for _ in $(seq 200); do grep -q "Now playing" "$scratch/log" 2>/dev/null && break; sleep 0.1; done
-window=$(xdotool search --name '^Orbitone$' | head -1)
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app" --name '^Orbitone$' 2>/dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
 [[ -n $window ]] || fail "no window named Orbitone"
 
 # Files dragged over the window show the drop target until the drag leaves or drops, or the
