@@ -124,35 +124,23 @@ struct BrightCut {
     g *= keep;
     b *= keep;
   }
-};
-
-// A level of the chain half the size of `from`: a 4-tap box each way (the GL chain's four
-// bilinear taps), edges clamped.
-void downsampleAxis(const float* src, int srcW, int srcH, float* dst, int dstW, bool alongX,
-                    int dstH) {
-  if (alongX) {
-    for (int y = 0; y < srcH; ++y) {
-      const float* row = src + static_cast<std::size_t>(y) * srcW;
-      float* out = dst + static_cast<std::size_t>(y) * dstW;
-      for (int x = 0; x < dstW; ++x) {
-        const int c = 2 * x;
-        float sum = 0.0f;
-        for (int k = -1; k <= 2; ++k) sum += row[std::clamp(c + k, 0, srcW - 1)];
-        out[x] = sum * 0.25f;
-      }
-    }
-  } else {
-    for (int y = 0; y < dstH; ++y) {
-      float* out = dst + static_cast<std::size_t>(y) * dstW;
-      const int c = 2 * y;
-      const float* rows[4];
-      for (int k = 0; k < 4; ++k)
-        rows[k] = src + static_cast<std::size_t>(std::clamp(c + k - 1, 0, srcH - 1)) * dstW;
-      for (int x = 0; x < dstW; ++x)
-        out[x] = (rows[0][x] + rows[1][x] + rows[2][x] + rows[3][x]) * 0.25f;
+  // Eight samples at once, written so the compiler can vectorise it.
+  void apply(const float* r, const float* g, const float* b, float* outR, float* outG,
+             float* outB) const {
+    for (int k = 0; k < 8; ++k) {
+      const float rr = std::max(r[k], 0.0f);
+      const float gg = std::max(g[k], 0.0f);
+      const float bb = std::max(b[k], 0.0f);
+      const float brightness = std::max(rr, std::max(gg, bb));
+      float soft = std::min(std::max(brightness - kneeStart, 0.0f), 2.0f * (threshold - kneeStart));
+      soft = soft * soft * kneeScale;
+      const float keep = std::max(soft, brightness - threshold) / std::max(brightness, 1e-5f);
+      outR[k] = rr * keep;
+      outG[k] = gg * keep;
+      outB[k] = bb * keep;
     }
   }
-}
+};
 
 // The GL chain's upsample (four bilinear taps half a texel off each diagonal) is separable:
 // per axis, an even pixel takes 3/8, 1/2, 1/8 of the smaller level around it, an odd one the
@@ -214,6 +202,8 @@ struct CpuRenderer::Scratch {
   int glowRow[2] = {-1, -1};
   std::vector<float> tone[3];            // a row tone-mapped (RGBA output)
   std::vector<float> quarterGlow[2][3];  // the glow of a row pair at quarter width, edge-padded
+  std::vector<float> ring[4][3];         // bright pass: half rows filtered across, at quarter width
+  std::vector<float> flat[3];  // bright pass: a quarter row of the background's bright part
   std::vector<float> zero;
   std::vector<std::uint8_t> luma;
   std::vector<float> temp;
@@ -314,6 +304,9 @@ void CpuRenderer::resize(int width, int height) {
     s.zero.assign(static_cast<std::size_t>(stride_ + 16), 0.0f);
     s.luma.assign(static_cast<std::size_t>(std::max(stride_, 48)), 0);
     s.temp.assign(tempSize, 0.0f);
+    for (auto& slot : s.ring)
+      for (auto& channel : slot) channel.assign(static_cast<std::size_t>(levels_[0].width), 0.0f);
+    for (auto& channel : s.flat) channel.assign(static_cast<std::size_t>(levels_[0].width), 0.0f);
   }
 }
 
@@ -375,7 +368,7 @@ void CpuRenderer::renderCameras(std::span<Camera* const> cameras, int width, int
   workers_->run(bands_, draw);
   if (glowDrawn_) {
     // Level 0 reads the bright samples of the bands around its own: a second pass.
-    auto bright = [this](int band, int) { brightPass(band); };
+    auto bright = [this](int band, int worker) { brightPass(band, worker); };
     workers_->run(bands_, bright);
   }
   if (glowDrawn_) blurGlow();
@@ -624,144 +617,218 @@ void CpuRenderer::brightSamples(int band) {
   const int ty0 = band * bandTileRows_;
   const int ty1 = std::min(tilesY_, ty0 + bandTileRows_);
   constexpr int half = kTile / 2;
+  const float* planes[3] = {red_.data(), green_.data(), blue_.data()};
   for (int ty = ty0; ty < ty1; ++ty) {
     for (int tx = 0; tx < tilesX_; ++tx) {
       if (!live_[static_cast<std::size_t>(ty) * tilesX_ + tx]) continue;
       for (int hy = ty * half; hy < (ty + 1) * half; ++hy) {
-        const std::size_t row = static_cast<std::size_t>(2 * hy) * stride_;
-        const std::size_t below = row + static_cast<std::size_t>(stride_);
-        float* outR = brightHalf_[0].data() + static_cast<std::size_t>(hy) * halfStride_;
-        float* outG = brightHalf_[1].data() + static_cast<std::size_t>(hy) * halfStride_;
-        float* outB = brightHalf_[2].data() + static_cast<std::size_t>(hy) * halfStride_;
-        for (int hx = tx * half; hx < (tx + 1) * half; ++hx) {
-          const std::size_t at = row + 2 * static_cast<std::size_t>(hx);
-          const std::size_t bt = below + 2 * static_cast<std::size_t>(hx);
-          float r = 0.25f * (red_[at] + red_[at + 1] + red_[bt] + red_[bt + 1]);
-          float g = 0.25f * (green_[at] + green_[at + 1] + green_[bt] + green_[bt + 1]);
-          float b = 0.25f * (blue_[at] + blue_[at + 1] + blue_[bt] + blue_[bt + 1]);
-          cut.apply(r, g, b);
-          outR[hx] = r;
-          outG[hx] = g;
-          outB[hx] = b;
+        const std::size_t row = static_cast<std::size_t>(2 * hy) * stride_ + tx * kTile;
+        float sums[3][half];
+        for (int c = 0; c < 3; ++c) {
+          const float* top = planes[c] + row;
+          const float* below = top + stride_;
+          for (int k = 0; k < half; ++k)
+            sums[c][k] = 0.25f * (top[2 * k] + top[2 * k + 1] + below[2 * k] + below[2 * k + 1]);
         }
+        const std::size_t out = static_cast<std::size_t>(hy) * halfStride_ + tx * half;
+        cut.apply(sums[0], sums[1], sums[2], brightHalf_[0].data() + out,
+                  brightHalf_[1].data() + out, brightHalf_[2].data() + out);
       }
     }
   }
 }
 
-void CpuRenderer::brightPass(int band) {
+void CpuRenderer::brightPass(int band, int worker) {
   // Level 0 from the half-size samples through a [1 3 3 1] / 8 tent each way (centred on the
-  // quarter pixel); samples on untouched tiles are the background's bright part.
+  // quarter pixel); samples on untouched tiles are the background's bright part. The tent is
+  // separable: half rows are filtered across first (each once, kept in a ring of four), then
+  // four of them down.
   Level& level = levels_[0];
+  Scratch& s = scratch_[static_cast<std::size_t>(worker)];
   const BrightCut cut(bloom_);
   float bg[3];
   std::copy_n(background_, 3, bg);
   cut.apply(bg[0], bg[1], bg[2]);
   const int halfW = (width_ + 1) / 2;
   const int halfH = (height_ + 1) / 2;
+  const int qw = level.width;
   constexpr int half = kTile / 2;
-  constexpr float weights[4] = {0.125f, 0.375f, 0.375f, 0.125f};
   const int perTile = kTile / kQuarter;
   const int qy0 = band * bandTileRows_ * perTile;
   const int qy1 = std::min(level.height, (band + 1) * bandTileRows_ * perTile);
+  for (int c = 0; c < 3; ++c) std::fill(s.flat[c].begin(), s.flat[c].end(), bg[c]);
+  int ringRow[4] = {-1, -1, -1, -1};
+  bool ringFlat[4] = {false, false, false, false};
+  // One half row across: its samples (the background's where untouched), then the tent.
+  auto across = [&](int hy, int slot) {
+    ringRow[slot] = hy;
+    const std::uint8_t* liveRow = live_.data() + static_cast<std::size_t>(hy / half) * tilesX_;
+    ringFlat[slot] = std::none_of(liveRow, liveRow + tilesX_, [](std::uint8_t l) { return l; });
+    if (ringFlat[slot]) return;
+    for (int c = 0; c < 3; ++c) {
+      float* samples = s.temp.data();
+      const float* source = brightHalf_[c].data() + static_cast<std::size_t>(hy) * halfStride_;
+      for (int tx = 0; tx < tilesX_; ++tx) {
+        if (liveRow[tx])
+          std::copy_n(source + tx * half, half, samples + tx * half);
+        else
+          std::fill_n(samples + tx * half, half, bg[c]);
+      }
+      // Edge-clamped: the half column left of the first and those right of the last.
+      const float first = samples[0];
+      const float last = samples[halfW - 1];
+      float* out = s.ring[slot][c].data();
+      auto clamped = [&](int qx) {
+        float taps[4];
+        for (int i = 0; i < 4; ++i) {
+          const int col = 2 * qx - 1 + i;
+          taps[i] = col < 0 ? first : (col < halfW ? samples[col] : last);
+        }
+        out[qx] = 0.125f * (taps[0] + taps[3]) + 0.375f * (taps[1] + taps[2]);
+      };
+      clamped(0);
+      const int interior = std::min(qw - 1, (halfW - 3) / 2);  // 2 qx + 2 inside up to here
+      for (int qx = 1; qx <= interior; ++qx) {
+        const float* t = samples + 2 * qx - 1;
+        out[qx] = 0.125f * (t[0] + t[3]) + 0.375f * (t[1] + t[2]);
+      }
+      for (int qx = std::max(1, interior + 1); qx < qw; ++qx) clamped(qx);
+    }
+  };
   for (int qy = qy0; qy < qy1; ++qy) {
-    int rows[4];
-    for (int i = 0; i < 4; ++i) rows[i] = std::clamp(2 * qy - 1 + i, 0, halfH - 1);
-    const int tyA = rows[0] / half;
-    const int tyB = rows[3] / half;
-    for (int qx = 0; qx < level.width; ++qx) {
-      const std::size_t q = static_cast<std::size_t>(qy) * level.width + qx;
-      int cols[4];
-      for (int i = 0; i < 4; ++i) cols[i] = std::clamp(2 * qx - 1 + i, 0, halfW - 1);
-      const int txA = cols[0] / half;
-      const int txB = cols[3] / half;
-      bool any = false;
-      for (int ty = tyA; ty <= tyB && !any; ++ty)
-        for (int tx = txA; tx <= txB && !any; ++tx)
-          any = live_[static_cast<std::size_t>(ty) * tilesX_ + tx] != 0;
-      if (!any) {
-        for (int c = 0; c < 3; ++c) level.color[c][q] = bg[c];
+    int slots[4];
+    bool flat = true;
+    for (int i = 0; i < 4; ++i) {
+      const int hy = std::clamp(2 * qy - 1 + i, 0, halfH - 1);
+      const int slot = hy & 3;
+      if (ringRow[slot] != hy) across(hy, slot);
+      slots[i] = slot;
+      flat = flat && ringFlat[slot];
+    }
+    const std::size_t at = static_cast<std::size_t>(qy) * qw;
+    for (int c = 0; c < 3; ++c) {
+      float* out = level.color[c].data() + at;
+      if (flat) {
+        std::fill_n(out, qw, bg[c]);
         continue;
       }
-      float sum[3] = {0, 0, 0};
-      for (int i = 0; i < 4; ++i) {
-        const std::uint8_t* liveRow =
-            live_.data() + static_cast<std::size_t>(rows[i] / half) * tilesX_;
-        const std::size_t rowAt = static_cast<std::size_t>(rows[i]) * halfStride_;
-        for (int j = 0; j < 4; ++j) {
-          const float w = weights[i] * weights[j];
-          if (liveRow[cols[j] / half]) {
-            const std::size_t at = rowAt + static_cast<std::size_t>(cols[j]);
-            sum[0] += w * brightHalf_[0][at];
-            sum[1] += w * brightHalf_[1][at];
-            sum[2] += w * brightHalf_[2][at];
-          } else {
-            sum[0] += w * bg[0];
-            sum[1] += w * bg[1];
-            sum[2] += w * bg[2];
-          }
-        }
-      }
-      for (int c = 0; c < 3; ++c) level.color[c][q] = sum[c];
+      const float* rows[4];
+      for (int i = 0; i < 4; ++i)
+        rows[i] = ringFlat[slots[i]] ? s.flat[c].data() : s.ring[slots[i]][c].data();
+      for (int qx = 0; qx < qw; ++qx)
+        out[qx] = 0.125f * (rows[0][qx] + rows[3][qx]) + 0.375f * (rows[1][qx] + rows[2][qx]);
     }
   }
 }
 
+namespace {
+
+// A level of the chain half the size of `from`, one channel: a 4-tap box each way (the GL
+// chain's four bilinear taps), edges clamped. `temp` holds dstW x srcH.
+void downsample(const float* src, int srcW, int srcH, float* temp, float* dst, int dstW, int dstH) {
+  for (int y = 0; y < srcH; ++y) {
+    const float* row = src + static_cast<std::size_t>(y) * srcW;
+    float* out = temp + static_cast<std::size_t>(y) * dstW;
+    const int interior = std::min(dstW - 1, (srcW - 3) / 2);  // 2x + 2 inside for x <= interior
+    auto clamped = [&](int x) {
+      const int c = 2 * x;
+      float sum = 0.0f;
+      for (int k = -1; k <= 2; ++k) sum += row[std::clamp(c + k, 0, srcW - 1)];
+      out[x] = sum * 0.25f;
+    };
+    clamped(0);
+    for (int x = 1; x <= interior; ++x) {
+      const float* t = row + 2 * x - 1;
+      out[x] = (t[0] + t[1] + t[2] + t[3]) * 0.25f;
+    }
+    for (int x = std::max(1, interior + 1); x < dstW; ++x) clamped(x);
+  }
+  for (int y = 0; y < dstH; ++y) {
+    float* out = dst + static_cast<std::size_t>(y) * dstW;
+    const int c = 2 * y;
+    const float* rows[4];
+    for (int k = 0; k < 4; ++k)
+      rows[k] = temp + static_cast<std::size_t>(std::clamp(c + k - 1, 0, srcH - 1)) * dstW;
+    for (int x = 0; x < dstW; ++x)
+      out[x] = (rows[0][x] + rows[1][x] + rows[2][x] + rows[3][x]) * 0.25f;
+  }
+}
+
+// The GL chain's upsample (four bilinear taps half a texel off each diagonal) is separable:
+// per axis, an even pixel takes 3/8, 1/2, 1/8 of the smaller level around it, an odd one the
+// mirror. Adds the small level's sum (one channel) through it to `own` x the large level's
+// colour. `temp` holds largeW x smallH.
+void upsampleAdd(const float* small, int smallW, int smallH, const float* colour, float own,
+                 float* temp, float* out, int largeW, int largeH) {
+  for (int y = 0; y < smallH; ++y) {
+    const float* row = small + static_cast<std::size_t>(y) * smallW;
+    float* wide = temp + static_cast<std::size_t>(y) * largeW;
+    auto clamped = [&](int x) {
+      int idx[3];
+      float w[3];
+      tentTaps(x, smallW, idx, w);
+      wide[x] = w[0] * row[idx[0]] + w[1] * row[idx[1]] + w[2] * row[idx[2]];
+    };
+    // Pairs 2m, 2m + 1 read m - 1, m, m + 1: unclamped for 1 <= m <= smallW - 2.
+    const int lastPair = std::min(smallW - 2, (largeW - 2) / 2);
+    clamped(0);
+    if (largeW > 1) clamped(1);
+    for (int m = 1; m <= lastPair; ++m) {
+      const float l = row[m - 1], c = row[m], r = row[m + 1];
+      wide[2 * m] = 0.375f * l + 0.5f * c + 0.125f * r;
+      wide[2 * m + 1] = 0.125f * l + 0.5f * c + 0.375f * r;
+    }
+    for (int x = std::max(2, 2 * lastPair + 2); x < largeW; ++x) clamped(x);
+  }
+  for (int y = 0; y < largeH; ++y) {
+    int idx[3];
+    float w[3];
+    tentTaps(y, smallH, idx, w);
+    const float* r0 = temp + static_cast<std::size_t>(idx[0]) * largeW;
+    const float* r1 = temp + static_cast<std::size_t>(idx[1]) * largeW;
+    const float* r2 = temp + static_cast<std::size_t>(idx[2]) * largeW;
+    const float* mine = colour + static_cast<std::size_t>(y) * largeW;
+    float* o = out + static_cast<std::size_t>(y) * largeW;
+    for (int x = 0; x < largeW; ++x)
+      o[x] = own * mine[x] + w[0] * r0[x] + w[1] * r1[x] + w[2] * r2[x];
+  }
+}
+
+}  // namespace
+
 void CpuRenderer::blurGlow() {
-  Scratch& s = scratch_[0];
-  const int count = std::clamp(bloom_.maxLevels - 1, 1, static_cast<int>(levels_.size()));
-  for (int k = 1; k < count; ++k) {
-    Level& from = levels_[static_cast<std::size_t>(k - 1)];
-    Level& to = levels_[static_cast<std::size_t>(k)];
-    for (int c = 0; c < 3; ++c) {
-      downsampleAxis(from.color[c].data(), from.width, from.height, s.temp.data(), to.width, true,
-                     0);
-      downsampleAxis(s.temp.data(), to.width, from.height, to.color[c].data(), to.width, false,
-                     to.height);
-    }
-  }
-  // Back up: each level adds its smaller neighbour's sum through the tent.
-  for (int c = 0; c < 3; ++c)
-    levels_[static_cast<std::size_t>(count - 1)].sum[c] =
-        levels_[static_cast<std::size_t>(count - 1)].color[c];
-  for (int k = count - 1; k > 0; --k) {
-    Level& small = levels_[static_cast<std::size_t>(k)];
-    Level& large = levels_[static_cast<std::size_t>(k - 1)];
-    const float own = k - 1 == 0 ? kFinestLevelWeight : 1.0f;
-    for (int c = 0; c < 3; ++c) {
-      // Widen each row of the small level to the large width, then blend rows.
-      for (int y = 0; y < small.height; ++y) {
-        const float* row = small.sum[c].data() + static_cast<std::size_t>(y) * small.width;
-        float* out = s.temp.data() + static_cast<std::size_t>(y) * large.width;
-        for (int x = 0; x < large.width; ++x) {
-          int idx[3];
-          float w[3];
-          tentTaps(x, small.width, idx, w);
-          out[x] = w[0] * row[idx[0]] + w[1] * row[idx[1]] + w[2] * row[idx[2]];
-        }
-      }
-      for (int y = 0; y < large.height; ++y) {
-        int idx[3];
-        float w[3];
-        tentTaps(y, small.height, idx, w);
-        const float* r0 = s.temp.data() + static_cast<std::size_t>(idx[0]) * large.width;
-        const float* r1 = s.temp.data() + static_cast<std::size_t>(idx[1]) * large.width;
-        const float* r2 = s.temp.data() + static_cast<std::size_t>(idx[2]) * large.width;
-        const float* mine = large.color[c].data() + static_cast<std::size_t>(y) * large.width;
-        float* out = large.sum[c].data() + static_cast<std::size_t>(y) * large.width;
-        for (int x = 0; x < large.width; ++x)
-          out[x] = own * mine[x] + w[0] * r0[x] + w[1] * r1[x] + w[2] * r2[x];
-      }
-    }
-  }
-  if (count == 1)
-    for (int c = 0; c < 3; ++c)
-      for (std::size_t i = 0; i < levels_[0].sum[c].size(); ++i)
-        levels_[0].sum[c][i] = kFinestLevelWeight * levels_[0].color[c][i];
+  // The channels are independent: one task each.
+  auto channel = [this](int c, int worker) {
+    blurGlowChannel(c, scratch_[static_cast<std::size_t>(worker)]);
+  };
+  workers_->run(3, channel);
   // The brightest channel of each quarter pixel: what tells the composite a tile is quiet.
   const Level& first = levels_[0];
   for (std::size_t i = 0; i < glowMost_.size(); ++i)
     glowMost_[i] = std::max({first.sum[0][i], first.sum[1][i], first.sum[2][i]});
+}
+
+void CpuRenderer::blurGlowChannel(int c, Scratch& s) {
+  const int count = std::clamp(bloom_.maxLevels - 1, 1, static_cast<int>(levels_.size()));
+  for (int k = 1; k < count; ++k) {
+    Level& from = levels_[static_cast<std::size_t>(k - 1)];
+    Level& to = levels_[static_cast<std::size_t>(k)];
+    downsample(from.color[c].data(), from.width, from.height, s.temp.data(), to.color[c].data(),
+               to.width, to.height);
+  }
+  // Back up: each level adds its smaller neighbour's sum through the tent.
+  Level& smallest = levels_[static_cast<std::size_t>(count - 1)];
+  smallest.sum[c] = smallest.color[c];
+  for (int k = count - 1; k > 0; --k) {
+    const Level& small = levels_[static_cast<std::size_t>(k)];
+    Level& large = levels_[static_cast<std::size_t>(k - 1)];
+    const float own = k - 1 == 0 ? kFinestLevelWeight : 1.0f;
+    upsampleAdd(small.sum[c].data(), small.width, small.height, large.color[c].data(), own,
+                s.temp.data(), large.sum[c].data(), large.width, large.height);
+  }
+  if (count == 1)
+    for (std::size_t i = 0; i < levels_[0].sum[c].size(); ++i)
+      levels_[0].sum[c][i] = kFinestLevelWeight * levels_[0].color[c][i];
 }
 
 void CpuRenderer::glowRow(int quarterRow, Scratch& scratch, int slot) {

@@ -70,8 +70,9 @@ class CpuRenderer {
   void makeTilesLive(float minX, float minY, float maxX, float maxY, int y0, int y1,
                      const float* background);
   void brightSamples(int band);
-  void brightPass(int band);
+  void brightPass(int band, int worker);
   void blurGlow();
+  void blurGlowChannel(int channel, Scratch& scratch);
   void compositeBand(int band, int worker, const YuvPlanes* yuv, std::uint8_t* rgba);
   void markQuietTiles(int band, Scratch& scratch);
   void compositeRgba(int band, Scratch& scratch, std::uint8_t* rgba);

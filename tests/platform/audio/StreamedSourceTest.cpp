@@ -145,5 +145,36 @@ TEST_F(StreamedSourceTest, EndsAndLoopsAsTheWholeClipDoes) {
               6.0);
 }
 
+// A sound card's thread never waits for the decode: if the mixer outruns the queue, the voices
+// stop and the next frame starts them again where the queued sound goes on, not at an end.
+TEST_F(StreamedSourceTest, VoicesThatRanDryStartAgainWhereTheQueueGoesOn) {
+  Runtime runtime;
+  auto engine = test::attachMixer(runtime);
+  ASSERT_NE(engine, nullptr);
+  runtime.createObject("Listener")->add<AudioListener>();
+  AudioSource& source = *runtime.createObject("Source")->add<AudioSource>();
+  source.setSpatialBlend(0.5f);
+  source.setClip(*streamed_);
+  source.play();
+  runtime.step(kDt);  // queues the first blocks
+  const float afterOneFrame = source.time();
+  // Far more than the queue holds, rendered without a frame between to refill it.
+  const std::vector<float> dry = test::renderSeconds(*engine, 6.0);
+  EXPECT_TRUE(source.isPlaying());
+  const float stoppedAt = source.time();
+  EXPECT_GT(stoppedAt, 1.0f);
+  EXPECT_LT(stoppedAt, 5.0f);
+  const std::size_t tail = dry.size() - 2 * 48000;
+  EXPECT_EQ(test::rms(std::vector<float>(dry.begin() + tail, dry.end())), 0.0);
+  const std::vector<float> again = test::renderSeconds(*engine, runtime, 1.0);
+  EXPECT_GT(test::rms(again), 0.05);
+  EXPECT_NEAR(source.time(), stoppedAt + 1.0f, 0.05f);
+  EXPECT_GT(stoppedAt, afterOneFrame);
+  // It still ends at the clip's end, once.
+  test::renderSeconds(*engine, runtime, 12.0);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FLOAT_EQ(source.time(), static_cast<float>((*streamed_)->lengthSeconds()));
+}
+
 }  // namespace
 }  // namespace orbitone
