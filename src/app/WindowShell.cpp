@@ -236,6 +236,15 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, mid - h * 0.5f));
   };
 
+  // On its own in the clean view, the bar leads with the way back to the panels, so the mouse
+  // alone can undo what the eye did.
+  if (!shown(parts_.shell.chrome) && parts_.shell.chromeToggle) {
+    centreRow(buttonSize * 0.9f * f.scale);
+    iconButton("panels", Icon::Eye, buttonOf(&parts_.shell.chromeToggle->object()),
+               "Show the panels (Tab)", {buttonSize * 0.9f});
+    ImGui::SameLine(0.0f, 12 * f.scale);
+  }
+
   // Now playing: the title scrolls when it is longer than its box.
   const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 120.0f * f.scale, 320.0f * f.scale);
   const ImVec2 titleAt(ImGui::GetCursorScreenPos().x, mid - ImGui::GetTextLineHeight());

@@ -39,7 +39,12 @@ await() {
 }
 
 for _ in $(seq 200); do grep -q "Now playing" "$scratch/log" 2>/dev/null && break; sleep 0.1; done
-window=$(xdotool search --name '^Orbitone$' | head -1)
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app" --name '^Orbitone$' 2>/dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
 [[ -n $window ]] || fail "no window named Orbitone"
 
 # Files dragged over the window show the drop target until the drag leaves or drops, or the
@@ -68,7 +73,12 @@ xdotool mousemove 700 320
 await Window barShown true
 await Shell chromeShown false
 await Window barShown false
-control '{"cmd":"call","target":"HideCanvas","op":"ToggleCanvas"}' >/dev/null
+# The bar on its own leads with the eye, which brings the panels back.
+xdotool mousemove 700 330
+await Window barShown true
+xdotool mousemove 34 684
+sleep 0.3  # the pointer rests on the eye before it clicks, as a hand does
+xdotool click 1
 await Shell chromeShown true
 
 # A drag on the playlist page's empty space to the left shows the next tab; a scroll right

@@ -33,7 +33,8 @@ struct ToneRowArgs {
 // encoder's planes: glow widened from the quarter level, scene added, tone-mapped, then luma for
 // both rows and chroma for each 2x2 block from its average colour.
 struct YuvRowsArgs {
-  // The scene's colour planes for the two rows, or null where nothing was drawn: `background`.
+  // The scene's colour planes for the two rows, or all null where nothing was drawn: then
+  // `background`.
   const float* scene[2][3];
   float background[3];
   // Per row and channel: the quarter level's row for these pixels, already blended between its

@@ -157,7 +157,8 @@ inline Floats pairSums(Floats a, Floats b) {
   return even + odd;
 }
 
-void yuvRows(const YuvRowsArgs& a) {
+template <bool kDrawn>
+void yuvRowsOf(const YuvRowsArgs& a) {
   constexpr int kParts = 16 / kLanes;
   const Floats zero = splat(0.0f);
   const Floats wr = splat(219.0f * a.kr);
@@ -177,11 +178,13 @@ void yuvRows(const YuvRowsArgs& a) {
         const int at = x + j * kLanes;
         Floats tone[3];
         for (int c = 0; c < 3; ++c) {
-          const Floats scene =
-              a.scene[r][c] ? maxOf(load(a.scene[r][c] + at), zero) : background[c];
-          tone[c] = toneMapFast(scene + widenGlow(a.glow[r][c], at));
-          sum[c][j] = r == 0 ? tone[c] : sum[c][j] + tone[c];
+          const Floats scene = kDrawn ? maxOf(load(a.scene[r][c] + at), zero) : background[c];
+          tone[c] = scene + widenGlow(a.glow[r][c], at);
         }
+        // One test for the three: most pixels are below the knee in every channel.
+        if (anyAtLeast(maxOf(tone[0], maxOf(tone[1], tone[2])), 0.8f))
+          for (auto& t : tone) t = toneMap(t);
+        for (int c = 0; c < 3; ++c) sum[c][j] = r == 0 ? tone[c] : sum[c][j] + tone[c];
         luma[j] = __builtin_convertvector(tone[0] * wr + tone[1] * wg + tone[2] * wb + 16.5f, Ints);
       }
       storeBytes16(a.y[r] + x, luma);
@@ -200,4 +203,11 @@ void yuvRows(const YuvRowsArgs& a) {
     storeBytes8(a.u + x / 2, u);
     storeBytes8(a.v + x / 2, v);
   }
+}
+
+void yuvRows(const YuvRowsArgs& a) {
+  if (a.scene[0][0])
+    yuvRowsOf<true>(a);
+  else
+    yuvRowsOf<false>(a);
 }
