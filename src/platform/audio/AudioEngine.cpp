@@ -156,6 +156,9 @@ void AudioEngine::pullForFrame(double dt) {
   frameRemainder_ = exact - static_cast<double>(remaining);
   while (remaining > 0) {
     const int block = static_cast<int>(std::min<std::int64_t>(remaining, kBlockFrames));
+    // A frame may render seconds at once (a stepped clock): streamed songs refill between
+    // blocks so they never run dry, as a whole clip never does.
+    for (AudioSource* source : sources_) source->refillStream();
     render(blockBuffer_.data(), block);
     remaining -= block;
   }

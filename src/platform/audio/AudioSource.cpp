@@ -365,6 +365,10 @@ void AudioSource::syncToMixer(const AudioEngine& engine) {
   cursor();  // notices a clip that played to its end
 }
 
+void AudioSource::refillStream() {
+  if (stream_) stream_->topUp(true);
+}
+
 void AudioSource::setSends(unsigned listenerSlot, unsigned ownSlot) {
   const unsigned wanted[2] = {listenerSlot, ownSlot};
   for (int send = 0; send < 2; ++send) {

@@ -73,6 +73,9 @@ class AudioSource : public Component, public SpectrumSource {
 
   // Called by the engine once per frame: object pose, spread, gains and effect sends.
   void syncToMixer(const AudioEngine& engine);
+  // Called by an offline mix between its blocks: tops up a streamed clip's queued sound,
+  // waiting for the decode (an offline mix has no deadline).
+  void refillStream();
   // Stops sending to an effect slot that is about to be deleted.
   void dropEffectSlot(unsigned slot);
 

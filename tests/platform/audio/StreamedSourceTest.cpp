@@ -30,7 +30,7 @@ struct Step {
   std::function<void(AudioSource&)> act;
 };
 
-Played perform(const ClipRef& clip, const std::vector<Step>& steps, double seconds) {
+Played perform(const ClipRef& clip, const std::vector<Step>& steps, double seconds, double dt) {
   Runtime runtime;
   auto engine = AudioEngine::create(AudioEngine::Options{});
   EXPECT_NE(engine, nullptr);
@@ -47,10 +47,10 @@ Played perform(const ClipRef& clip, const std::vector<Step>& steps, double secon
     run.mix.insert(run.mix.end(), samples, samples + static_cast<std::size_t>(frames) * channels);
   });
   std::size_t next = 0;
-  const int frames = static_cast<int>(seconds / kDt + 0.5);
+  const int frames = static_cast<int>(seconds / dt + 0.5);
   for (int f = 0; f < frames; ++f) {
-    while (next < steps.size() && steps[next].at <= f * kDt + 1e-9) steps[next++].act(source);
-    runtime.step(kDt);
+    while (next < steps.size() && steps[next].at <= f * dt + 1e-9) steps[next++].act(source);
+    runtime.step(dt);
     run.times.push_back(source.time());
     run.playing.push_back(source.isPlaying() ? 1 : source.isPaused() ? 2 : 0);
     std::array<float, 512> bins{};
@@ -85,12 +85,12 @@ class StreamedSourceTest : public ::testing::Test {
     delete dir_;
   }
 
-  void expectAlike(const std::vector<Step>& steps, double seconds) {
+  void expectAlike(const std::vector<Step>& steps, double seconds, double dt = kDt) {
     ASSERT_TRUE(*whole_ && *streamed_);
     ASSERT_FALSE((*whole_)->streamed());
     ASSERT_TRUE((*streamed_)->streamed());
-    const Played whole = perform(*whole_, steps, seconds);
-    const Played streamed = perform(*streamed_, steps, seconds);
+    const Played whole = perform(*whole_, steps, seconds, dt);
+    const Played streamed = perform(*streamed_, steps, seconds, dt);
     ASSERT_EQ(whole.times.size(), streamed.times.size());
     EXPECT_GT(*std::max_element(whole.mix.begin(), whole.mix.end()), 0.05f);
     EXPECT_LT(worstDifference(whole.mix, streamed.mix), 1e-5f);
@@ -114,6 +114,8 @@ ClipRef* StreamedSourceTest::streamed_ = nullptr;
 
 TEST_F(StreamedSourceTest, PlaysThroughManyQueuedBlocksAsTheWholeClipDoes) {
   expectAlike({{0.0, [](AudioSource& s) { s.play(); }}}, 8.0);
+  // A stepped clock may render more in one frame than the queue holds.
+  expectAlike({{0.0, [](AudioSource& s) { s.play(); }}}, 8.0, 4.0);
 }
 
 // Seeks go to whole frames: the mixer rounds a whole clip's offset in seconds on its own, while
