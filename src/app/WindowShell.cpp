@@ -249,7 +249,9 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 120.0f * f.scale, 320.0f * f.scale);
   const ImVec2 titleAt(ImGui::GetCursorScreenPos().x, mid - ImGui::GetTextLineHeight());
   {
-    const std::string& title = s.CurrentSongText ? s.CurrentSongText->text() : std::string();
+    // A reference to the label's own text: a conditional with a temporary would copy the title.
+    static const std::string kNoTitle;
+    const std::string& title = s.CurrentSongText ? s.CurrentSongText->text() : kNoTitle;
     ui::fonts().note(title);
     ImDrawList* list = ImGui::GetWindowDrawList();
     auto* scroller = dynamic_cast<ScrollingTitle*>(s.m_Title());

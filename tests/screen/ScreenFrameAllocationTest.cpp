@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -19,9 +21,15 @@
 namespace orbitone {
 namespace {
 
-TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
+// The song decoded whole, and streamed as long songs are.
+class ScreenFrameAllocation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   test::DataDirScope data;
-  ASSERT_TRUE(test::writeToneMp3(data.path() + "/tone.mp3", 440.0, 60.0));
+  // A name past the short-string buffer, so a copy of it each frame would show.
+  const std::string path = data.path() + "/A song whose name is far too long for the bar.mp3";
+  ASSERT_TRUE(test::writeToneMp3(path, 440.0, 60.0));
+  test::StreamSongsLongerThan streaming(GetParam() ? 5.0 : kStreamedSongSeconds);
   // A returning user: the first-run hint, retired (and stored) after its time, was seen before,
   // so no frame writes the store however many frames the song took to load.
   KeyValueStore::shared().set(GameManager::saved, 1);
@@ -30,7 +38,7 @@ TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   Runtime& runtime = core.runtime();
   ControlRegistry& registry = core.registry();
   runtime.step();
-  registry.call("Script", "AddSong", Json::array({data.path() + "/tone.mp3"}));
+  registry.call("Script", "AddSong", Json::array({path}));
   registry.call("Script", "PlaySong", Json::array({{{"song", 0}}}));
   AudioSource& song = *screen.songSource;
   for (int i = 0; i < 3000 && !song.isPlaying(); ++i) {
@@ -75,6 +83,9 @@ TEST(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   const SceneObject* soundWindow = runtime.find("/Canvas/RecordWindows/Audio");
   EXPECT_TRUE(soundWindow && soundWindow->activeInTree());
 }
+
+INSTANTIATE_TEST_SUITE_P(Songs, ScreenFrameAllocation, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Streamed" : "DecodedWhole"; });
 
 }  // namespace
 }  // namespace orbitone

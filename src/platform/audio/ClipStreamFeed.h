@@ -5,13 +5,13 @@
 // but must not run dry).
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/FixedQueue.h"
 
 namespace orbitone {
 
@@ -61,7 +61,7 @@ class ClipStreamFeed {
   std::condition_variable wake_;    // the worker: a start, a free block, or the end
   std::condition_variable filled_;  // a waiting taker
   std::vector<Block*> free_;
-  std::deque<Block*> ready_;
+  FixedQueue<Block*, kBlocks> ready_;
   std::uint64_t requested_ = 0;  // starts asked for
   std::uint64_t served_ = 0;     // the start the worker decodes for
   std::int64_t startFrame_ = 0;

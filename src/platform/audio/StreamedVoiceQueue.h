@@ -5,12 +5,12 @@
 // the caller makes the engine's context current before each call.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipStreamFeed.h"
+#include "platform/core/FixedQueue.h"
 
 namespace orbitone {
 
@@ -80,7 +80,7 @@ class StreamedVoiceQueue {
   ClipStreamFeed feed_;
   std::vector<unsigned> freeBuffers_;
   std::array<unsigned, kQueuedBuffers> buffers_{};
-  std::deque<Entry> queued_;
+  FixedQueue<Entry, kQueuedBuffers> queued_;
   Entry history_;  // the block played before the queue's first
   std::int64_t streamNext_ = 0;
   std::int64_t validFrom_ = 0;  // stream frames before this belong to sound jumped away from
