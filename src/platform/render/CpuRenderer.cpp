@@ -612,14 +612,14 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
         const std::size_t at = static_cast<std::size_t>(py) * stride_ + px;
         if (z > depth_[at]) return;
         depth_[at] = z;
+        // The normal and the position with perspective, but left unscaled by the weights'
+        // sum: the cosine below does not change when both are scaled alike.
         const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
-        const float norm = 1.0f / (q0 + q1 + q2);
-        const glm::vec3 n = (a.normal * q0 + b.normal * q1 + c.normal * q2) * norm;
-        const glm::vec3 spot = (a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2) * norm;
-        const float nl = glm::length(n);
-        const float el = glm::length(spot);
+        const glm::vec3 n = a.normal * q0 + b.normal * q1 + c.normal * q2;
+        const glm::vec3 spot = a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2;
+        const float lengths = glm::dot(n, n) * glm::dot(spot, spot);
         const float facing =
-            (nl > 0.0f && el > 0.0f) ? std::abs(glm::dot(n, -spot)) / (nl * el) : 0.0f;
+            lengths > 0.0f ? std::abs(glm::dot(n, spot)) / std::sqrt(lengths) : 0.0f;
         const float light = 0.35f + 0.65f * facing;
         // Meshes are opaque: a colour's alpha does not thin them.
         red_[at] = item.color.r * light + item.emission.r;
