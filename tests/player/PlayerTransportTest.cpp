@@ -300,5 +300,45 @@ TEST_F(PlayerTransport, DestroyingThePlayerWhileALoadWaitsEndsTheLoad) {
   EXPECT_EQ(screen->playerRoutines(), 0u);
 }
 
+// Songs over the streaming threshold (lowered here so short tones stream) drive the player as
+// songs in memory do: the slider's range is the song's length, a release seeks, the end moves
+// on to the next song, and repeat-one starts the same streamed clip again.
+TEST_F(PlayerTransport, StreamedSongsSeekEndAndRepeatAsSongsInMemory) {
+  StreamSongsLongerThan streaming(0.2);
+  start();
+  player().AddSong(tone("a.mp3", 1000.0, 0.5));
+  player().AddSong(tone("b.mp3", 1500.0, 3.0));
+  screen->clickEntry(1);
+  ASSERT_TRUE(screen->waitForClip("b.mp3"));
+  ASSERT_TRUE(source().clip()->streamed());
+  EXPECT_FLOAT_EQ(screen->progress->maxValue(), 3.0f);
+
+  screen->progress->press();
+  screen->progress->setValue(2.5f);
+  screen->progress->release();
+  EXPECT_NEAR(source().time(), 2.5f, 1e-4f);
+  screen->frames(6);
+  EXPECT_NEAR(source().time(), 2.6f, 0.02f);
+
+  ASSERT_TRUE(screen->stepUntil(
+      [&] { return source().clip()->name() == "a.mp3" && source().isPlaying(); }));
+  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_TRUE(source().clip()->streamed());
+
+  player().ChangeMode();
+  ASSERT_TRUE(screen->repeatOne->ownActive());
+  ClipRef clip = source().clip();
+  float last = source().time();
+  int restarts = 0;
+  for (int frame = 0; frame < 70; ++frame) {  // 1.17 s: two endings of a 0.5 s clip
+    screen->frames(1);
+    if (source().time() < last) ++restarts;
+    last = source().time();
+  }
+  EXPECT_EQ(restarts, 2);
+  EXPECT_EQ(source().clip(), clip);
+  EXPECT_TRUE(source().isPlaying());
+}
+
 }  // namespace
 }  // namespace orbitone::test
