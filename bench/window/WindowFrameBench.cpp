@@ -1,11 +1,11 @@
 // The window's frame: UI plus visuals, with a song playing, under whatever display is there
 // (run it under xvfb-run -a -s '-screen 0 1280x720x24' with SDL_AUDIODRIVER=dummy). Walks every
 // page the window draws (each tab and settings page, the settings menu open, the recording
-// windows, the panels hidden); on each it lets the page settle, then measures the frame's own
-// work time (the pace-keeping wait left out) and counts the allocations of every thread.
-// A page that allocates in steady state is named on a line of its own and the program exits
-// with 1, as it does when a page did not open or the song stopped. ORBITONE_ALLOCATION_TRACE=1
-// prints where each counted allocation came from.
+// windows, the panels hidden, a video recording in progress); on each it lets the page settle, then
+// measures the frame's own work time (the pace-keeping wait left out) and counts the allocations of
+// every thread. A page that allocates in steady state is named on a line of its own and the program
+// exits with 1, as it does when a page did not open or the song stopped.
+// ORBITONE_ALLOCATION_TRACE=1 prints where each counted allocation came from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,6 +141,14 @@ std::vector<Page> pages() {
          if (p.shell.chromeToggle) p.shell.chromeToggle->ToggleCanvas();
        },
        [](Runtime&, ScreenParts& p) { return !shown(p.shell.chrome); }},
+      {"spectrum/recording-video",  // last: the quit finishes the file
+       [](Runtime& rt, ScreenParts& p) {
+         if (p.shell.chromeToggle && !shown(p.shell.chrome)) p.shell.chromeToggle->ToggleCanvas();
+         p.shell.openTab(ShellTab::Spectrum);
+         click(rt, "/Canvas/RecordChoice/RecordVideo");
+         click(rt, "/Canvas/RecordWindows/Video/Start");
+       },
+       [](Runtime&, ScreenParts& p) { return p.script->camrecorder != nullptr; }},
   };
 }
 

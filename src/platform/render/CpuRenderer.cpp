@@ -83,13 +83,33 @@ void rasterTriangle(const float* xs, const float* ys, int width, int y0, int y1,
   const float step0 = -(yb - ya);
   const float step1 = -(yy0 - yb);
   const float step2 = -(ya - yy0);
+  const float steps[3] = {step0, step1, step2};
+  const float span = static_cast<float>(px1 - px0);
   for (int py = py0; py <= py1; ++py) {
     const float cy = static_cast<float>(py) + 0.5f;
     const float cx = static_cast<float>(px0) + 0.5f;
-    float w0 = edge(xa, ya, xb, yb, cx, cy);
-    float w1 = edge(xb, yb, x0, yy0, cx, cy);
-    float w2 = edge(x0, yy0, xa, ya, cx, cy);
-    for (int px = px0; px <= px1; ++px, w0 += step0, w1 += step1, w2 += step2) {
+    const float starts[3] = {edge(xa, ya, xb, yb, cx, cy), edge(xb, yb, x0, yy0, cx, cy),
+                             edge(x0, yy0, xa, ya, cx, cy)};
+    // The columns each edge leaves inside, a pixel wider each way than exact: a long thin
+    // triangle (a ribbon's) covers a sliver of its bounding box, and only that sliver is
+    // tested pixel by pixel.
+    float from = 0.0f, to = span;
+    for (int e = 0; e < 3; ++e) {
+      if (steps[e] > 0.0f)
+        from = std::max(from, std::floor(-starts[e] / steps[e]) - 1.0f);
+      else if (steps[e] < 0.0f)
+        to = std::min(to, std::ceil(starts[e] / -steps[e]) + 1.0f);
+      else if (starts[e] < 0.0f)
+        to = -1.0f;
+    }
+    if (!(from <= to)) continue;
+    const int first = px0 + static_cast<int>(from);
+    const int last = px0 + static_cast<int>(to);
+    const float skipped = static_cast<float>(first - px0);
+    float w0 = starts[0] + step0 * skipped;
+    float w1 = starts[1] + step1 * skipped;
+    float w2 = starts[2] + step2 * skipped;
+    for (int px = first; px <= last; ++px, w0 += step0, w1 += step1, w2 += step2) {
       if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
       if ((w0 == 0.0f && !own0) || (w1 == 0.0f && !own1) || (w2 == 0.0f && !own2)) continue;
       const float l0 = w0 * inv;
