@@ -85,14 +85,14 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
 
   const std::int64_t fileSize = format->pb ? avio_size(format->pb) : -1;
   // A long file is counted, not kept: its samples are dropped as they decode, leaving its exact
-  // length and the marks a reader needs to start anywhere in it.
-  const bool streaming = declaredSeconds > streamedSongSeconds();
-  std::shared_ptr<ClipStreamMap> map;
-  if (streaming) {
-    map = std::make_shared<ClipStreamMap>();
-    map->path = path;
-    map->type = type;
-  }
+  // length and the marks a reader needs to start anywhere in it. A file whose header
+  // understates its length turns to counting once it has decoded that much, so the marks are
+  // kept from the start (a few hundred for a song of minutes).
+  const double streamedSeconds = streamedSongSeconds();
+  bool streaming = declaredSeconds > streamedSeconds;
+  auto map = std::make_shared<ClipStreamMap>();
+  map->path = path;
+  map->type = type;
   std::int64_t countedFrames = 0;  // frames decoded and dropped (streaming)
   std::vector<float> samples;
   if (!streaming && codec->sample_rate > 0 && codec->ch_layout.nb_channels > 0 &&
@@ -112,6 +112,15 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     if (!streaming) return;
     countedFrames = decodedSoFar();
     samples.clear();
+  };
+  auto streamIfLong = [&] {
+    const int rate = session.converter().outRate();
+    if (streaming || rate <= 0 ||
+        static_cast<double>(decodedSoFar()) <= streamedSeconds * static_cast<double>(rate))
+      return;
+    streaming = true;
+    dropCounted();
+    samples.shrink_to_fit();
   };
 
   int goodPackets = 0;
@@ -138,7 +147,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       // Only a packet at a byte position no earlier packet reached can be found again by it.
       const bool findable = packet.pos > furthestPosition;
       if (packet.pos > furthestPosition) furthestPosition = packet.pos;
-      if (map && findable && ++packetsSinceMark >= ClipStreamMap::kPacketsPerMark) {
+      if (findable && ++packetsSinceMark >= ClipStreamMap::kPacketsPerMark) {
         packetsSinceMark = 0;
         map->marks.push_back({packet.pos, packet.pts, decodedSoFar()});
       }
@@ -150,6 +159,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
         badSinceGood = 0;
       }
       dropCounted();
+      streamIfLong();
       if (progress && fileSize > 0 && packet.pos >= 0)
         progress->store(
             std::clamp(static_cast<float>(packet.pos) / static_cast<float>(fileSize), 0.0f, 0.99f),
@@ -157,6 +167,8 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     }
     av_packet_unref(&packet);
   }
+  // A read interrupted by the cancel can end as the end of the file: say what really happened.
+  if (cancelled(cancel)) return {nullptr, AudioFileSession::kCancelled, {}};
   session.decodePacket(samples, true);
   session.drain(samples);
 
@@ -178,7 +190,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
               minutesAndSeconds(static_cast<double>(decodedFrames) / rate);
 
   if (progress) progress->store(1.0f, std::memory_order_relaxed);
-  if (map) {
+  if (streaming) {
     map->marks.shrink_to_fit();
     return {std::make_shared<AudioClip>(clipName, channels, rate, decodedFrames, std::move(map)),
             {},

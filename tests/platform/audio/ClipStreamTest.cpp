@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/ClipStreamReader.h"
@@ -107,6 +108,38 @@ TEST_F(ClipStreamTest, ReadStraightThroughItMatchesTheWholeDecode) {
   while (const int n = reader.read(block.data(), 3000))
     all.insert(all.end(), block.begin(), block.begin() + n * 2);
   EXPECT_EQ(all, clips.whole->interleaved());
+}
+
+// Two MP3s joined, the first at a high bit rate and the second at a low one: the file's
+// length, guessed from its start, is about half what it holds. The decode turns to counting
+// once it has decoded past the threshold.
+TEST_F(ClipStreamTest, AFileLongerThanItsHeaderSaysIsStreamedOnceItProvesLong) {
+  const std::string first = dir.file("first.mp3"), second = dir.file("second.mp3");
+  ASSERT_TRUE(test::writeMp3(first, test::makeSweep(8.0, kRate, 2), 2, kRate, 320000));
+  ASSERT_TRUE(test::writeMp3(second, test::makeSweep(8.0, kRate, 2, 300.0), 2, kRate, 32000));
+  const std::string joined = dir.file("joined.mp3");
+  {
+    std::ofstream out(joined, std::ios::binary);
+    out << std::ifstream(first, std::ios::binary).rdbuf()
+        << std::ifstream(second, std::ios::binary).rdbuf();
+  }
+  const DecodeResult whole = decodeAudioFile(joined, AudioType::MPEG, "joined");
+  ASSERT_TRUE(whole.clip);
+  ASSERT_GT(whole.clip->lengthSeconds(), 15.5);
+  test::StreamSongsLongerThan streaming(12.0);
+  const DecodeResult streamed = decodeAudioFile(joined, AudioType::MPEG, "joined");
+  ASSERT_TRUE(streamed.clip);
+  ASSERT_TRUE(streamed.clip->streamed());
+  EXPECT_EQ(streamed.clip->frames(), whole.clip->frames());
+  ClipStreamReader reader(*streamed.clip);
+  std::vector<float> got(2048 * 2);
+  for (std::int64_t at :
+       {whole.clip->frames() - 3000, std::int64_t{kRate / 2}, std::int64_t{10 * kRate}}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(reader.seek(at));
+    ASSERT_EQ(reader.read(got.data(), 2048), 2048);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.clip->interleaved().begin() + at * 2));
+  }
 }
 
 TEST_F(ClipStreamTest, AFileThatChangedSinceItWasCountedReadsWhatItHoldsWithoutFailing) {
