@@ -6,11 +6,13 @@
 #
 #   bench/render_speed.sh [BUILD_DIR] [SONG_SECONDS]
 #
+# BENCH_CPUS picks the two cores (default 0,1), for a machine where those are busy.
 # Needs ffmpeg, bc and python3, and bench_app built (the encode-only limit and the encode's PSNR).
 set -euo pipefail
 
 build=${1:-build}
 seconds=${2:-60}
+cpus=${BENCH_CPUS:-0,1}
 app="$build/src/app/orbitone"
 [ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/orbitone-bench-XXXXXX")
@@ -40,7 +42,7 @@ for b in json.load(sys.stdin)["benchmarks"]:
     w, h = b["name"].split("/")[1:3]
     print("%sx%s %.2f %.1f %.0f" % (w, h, b["x_real_time"], b["psnr_y_db"], b["bit_rate"]))'
 }
-limits=$(taskset -c 0,1 "$build/bench/bench_app" --benchmark_filter=EncodeLimit \
+limits=$(taskset -c "$cpus" "$build/bench/bench_app" --benchmark_filter=EncodeLimit \
   --benchmark_format=json 2>/dev/null | parse_limits)
 
 printf '%-10s %9s %13s %12s %13s %10s %9s\n' size render showspectrum encode-only \
@@ -51,8 +53,8 @@ for size in 640x480 1920x1080; do
   # The render's own choices: superfast up to 720p, ultrafast above, and its default bit rate.
   if [ $((w * h)) -gt $((1280 * 720)) ]; then preset=ultrafast bpp=0.16; else preset=superfast bpp=0.14; fi
   bitrate=$(printf '%.0f' "$(echo "$bpp * $w * $h * 24" | bc -l)")
-  render_s=$(wall taskset -c 0,1 "$app" render "$song" -o "$work/render.mp4" -y --size "$size" --fps 24)
-  spectrum_s=$(wall taskset -c 0,1 ffmpeg -y -i "$song" -filter_complex \
+  render_s=$(wall taskset -c "$cpus" "$app" render "$song" -o "$work/render.mp4" -y --size "$size" --fps 24)
+  spectrum_s=$(wall taskset -c "$cpus" ffmpeg -y -i "$song" -filter_complex \
     "[0:a]showspectrum=s=$size:slide=scroll:mode=combined,fps=24,format=yuv420p[v]" \
     -map "[v]" -map 0:a -c:v libx264 -preset "$preset" -b:v "$bitrate" -bf 0 -g 48 \
     -keyint_min 48 -x264-params scenecut=0 -c:a aac -aac_coder fast -b:a 128k "$work/spectrum.mp4")
@@ -64,6 +66,6 @@ for size in 640x480 1920x1080; do
 done
 
 for ext in m4a wav flac mp3; do
-  audio_s=$(wall taskset -c 0,1 "$app" render "$song" -o "$work/sound.$ext" -y --audio-only)
+  audio_s=$(wall taskset -c "$cpus" "$app" render "$song" -o "$work/sound.$ext" -y --audio-only)
   printf 'audio-only .%-5s %sx real time\n' "$ext" "$(ratio "$seconds" "$audio_s")"
 done
