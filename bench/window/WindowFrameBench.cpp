@@ -1,11 +1,12 @@
 // The window's frame: UI plus visuals, with a song playing, under whatever display is there
 // (run it under xvfb-run -a -s '-screen 0 1280x720x24' with SDL_AUDIODRIVER=dummy). Walks every
-// page the window draws (each tab and settings page, the settings menu open, the recording
-// windows, the panels hidden, a video recording in progress); on each it lets the page settle, then
-// measures the frame's own work time (the pace-keeping wait left out) and counts the allocations of
-// every thread. A page that allocates in steady state is named on a line of its own and the program
-// exits with 1, as it does when a page did not open or the song stopped.
-// ORBITONE_ALLOCATION_TRACE=1 prints where each counted allocation came from.
+// page the window draws (each tab and settings page, each visual set, the quit question, the help,
+// the settings menu open, the recording windows, walking, the panels hidden, a video recording in
+// progress); on each it lets the page settle, then measures the frame's own work time (the
+// pace-keeping wait left out) and counts the allocations of every thread. A page that allocates in
+// steady state is named on a line of its own and the program exits with 1, as it does when a page
+// did not open or the song stopped. ORBITONE_ALLOCATION_TRACE=1 prints where each counted
+// allocation came from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/ui/PanelAnimator.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "screen/ScreenVisualSets.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
 #include "shell/SettingsMenu.h"
@@ -37,6 +39,9 @@ namespace {
 constexpr int kStartFrames = 240;
 // After a page is opened: its tweens end and the overlay's buffers grow to the page's size.
 constexpr int kSettleFrames = 90;
+// A visual set newly shown: its trails grow to their longest with the music, and the renderer's
+// buffers with them.
+constexpr int kGrowFrames = 360;
 // Counted on each page: a little over two seconds, so the time labels change on it.
 constexpr int kMeasuredFrames = 150;
 
@@ -58,6 +63,7 @@ struct Page {
   std::function<void(Runtime&, ScreenParts&)> open;
   // Read once the page has settled: it really is what the window shows.
   std::function<bool(Runtime&, ScreenParts&)> showing;
+  int settleFrames = kSettleFrames;
 };
 
 bool shown(const SceneObject* o) {
@@ -96,8 +102,23 @@ std::vector<Page> pages() {
          p.shell.openTab(ShellTab::Spectrum);
        },
        [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Spectrum); }},
+      {"spectrum/koch-box",
+       [](Runtime&, ScreenParts& p) { showVisualSet(p.visualSets, VisualSet::KochBox); },
+       [](Runtime&, ScreenParts& p) { return shownVisualSet(p.visualSets) == VisualSet::KochBox; },
+       kGrowFrames},
+      {"spectrum/circles",
+       [](Runtime&, ScreenParts& p) { showVisualSet(p.visualSets, VisualSet::Circles); },
+       [](Runtime&, ScreenParts& p) { return shownVisualSet(p.visualSets) == VisualSet::Circles; },
+       kGrowFrames},
+      {"spectrum/rays",
+       [](Runtime&, ScreenParts& p) { showVisualSet(p.visualSets, VisualSet::Rays); },
+       [](Runtime&, ScreenParts& p) { return shownVisualSet(p.visualSets) == VisualSet::Rays; },
+       kGrowFrames},
       {"spectrum/video-window",
-       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/RecordChoice/RecordVideo"); },
+       [](Runtime& rt, ScreenParts& p) {
+         showVisualSet(p.visualSets, VisualSet::KochLines);
+         click(rt, "/Canvas/RecordChoice/RecordVideo");
+       },
        [](Runtime& rt, ScreenParts& p) {
          return onTab(p, ShellTab::Spectrum) && shown(rt, "/Canvas/RecordWindows/Video");
        }},
@@ -116,8 +137,13 @@ std::vector<Page> pages() {
          p.shell.openTab(ShellTab::Manual);
        },
        [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Manual); }},
+      {"manual/walking", [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Manual/Walk"); },
+       [](Runtime&, ScreenParts& p) {
+         return onTab(p, ShellTab::Manual) && shown(p.shell.walker);
+       }},
       {"settings/sound",
        [](Runtime& rt, ScreenParts& p) {
+         click(rt, "/Canvas/Tabs/Manual/Walk");
          p.shell.openTab(ShellTab::Settings);
          click(rt, "/Canvas/Tabs/Settings/ShowSound");
        },
@@ -128,8 +154,21 @@ std::vector<Page> pages() {
       {"settings/about",
        [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Settings/ShowAbout"); },
        settingsPage("About")},
+      {"settings/quit-asked",
+       [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Settings/About/Quit"); },
+       [](Runtime&, ScreenParts& p) { return shown(p.shell.exitPanel); }},
+      {"help",
+       [](Runtime&, ScreenParts& p) {
+         if (SceneObject* no = p.shell.exitPanel->findChild("No")) no->component<Button>()->click();
+         if (p.shell.help) p.shell.help->openButton->component<Button>()->click();
+       },
+       [](Runtime&, ScreenParts& p) {
+         return p.shell.helpAnimator && p.shell.helpAnimator->showing() &&
+                !shown(p.shell.exitPanel);
+       }},
       {"settings-menu",
        [](Runtime&, ScreenParts& p) {
+         if (p.shell.help) p.shell.help->closeButton->component<Button>()->click();
          if (p.shell.menu && !p.shell.menu->isExpanded) p.shell.menu->mainButton->click();
        },
        [](Runtime&, ScreenParts& p) {
@@ -169,39 +208,39 @@ class Walk : public WindowProbe {
   }
 
   int frames() const {
-    return kStartFrames + static_cast<int>(pages_.size()) * (kSettleFrames + kMeasuredFrames);
+    int n = kStartFrames;
+    for (const Page& p : pages_) n += p.settleFrames + kMeasuredFrames;
+    return n;
   }
 
   void frameStarting(Runtime& runtime, ScreenParts& parts) override {
-    const int at = frame_ - kStartFrames;
-    if (at < 0) return;
-    const std::size_t page = static_cast<std::size_t>(at / (kSettleFrames + kMeasuredFrames));
-    const int within = at % (kSettleFrames + kMeasuredFrames);
-    if (page >= pages_.size()) return;
-    PageResult& r = results[page];
-    if (within == 0) {
-      r.name = pages_[page].name;
-      pages_[page].open(runtime, parts);
-    } else if (within == kSettleFrames || within == kSettleFrames + kMeasuredFrames - 1) {
-      r.showing = r.showing && pages_[page].showing(runtime, parts);
+    if (frame_ < kStartFrames || page_ >= pages_.size()) return;
+    const Page& page = pages_[page_];
+    PageResult& r = results[page_];
+    if (within_ == 0) {
+      r.name = page.name;
+      page.open(runtime, parts);
+    } else if (within_ == page.settleFrames || within_ == page.settleFrames + kMeasuredFrames - 1) {
+      r.showing = r.showing && page.showing(runtime, parts);
       r.playing = r.playing && parts.script->audioPlayer && parts.script->audioPlayer->isPlaying();
     }
   }
 
   void frameDone(double workMicros) override {
-    const int at = frame_++ - kStartFrames;
-    if (at < 0) return;
-    const std::size_t page = static_cast<std::size_t>(at / (kSettleFrames + kMeasuredFrames));
-    const int within = at % (kSettleFrames + kMeasuredFrames);
-    if (page >= pages_.size()) return;
-    PageResult& r = results[page];
-    if (within == kSettleFrames - 1) {
+    if (frame_++ < kStartFrames || page_ >= pages_.size()) return;
+    const Page& page = pages_[page_];
+    PageResult& r = results[page_];
+    if (within_ == page.settleFrames - 1) {
       if (std::getenv("ORBITONE_ALLOCATION_TRACE")) std::fprintf(stderr, "--- %s\n", r.name);
       test::startCountingAllocations();
-    } else if (within >= kSettleFrames) {
+    } else if (within_ >= page.settleFrames) {
       r.micros.push_back(workMicros);
-      if (within == kSettleFrames + kMeasuredFrames - 1)
+      if (within_ == page.settleFrames + kMeasuredFrames - 1)
         r.allocations = test::stopCountingAllocations();
+    }
+    if (++within_ == page.settleFrames + kMeasuredFrames) {
+      within_ = 0;
+      ++page_;
     }
   }
 
@@ -210,6 +249,8 @@ class Walk : public WindowProbe {
  private:
   std::vector<Page> pages_;
   int frame_ = 0;
+  std::size_t page_ = 0;
+  int within_ = 0;  // frames done on the current page
 };
 
 double percentile(std::vector<double> v, int p) {

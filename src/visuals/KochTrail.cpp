@@ -125,6 +125,7 @@ void KochTrail::AudioBehaviour() {
                       lerpClamped(_startColor, trail.EmissionColor * _colorMultiplier, b));
     material.setColor(kColor, lerpClamped(_startColor, _endColor, b));
     trail.Trail->setWidthScale(lerpClamped(_widthMinMax.x, _widthMinMax.y, bb));
+    trail.Trail->reserveFor(std::max(_trailTimeMinMax.x, _trailTimeMinMax.y));
     trail.Trail->setTime(lerpClamped(_trailTimeMinMax.x, _trailTimeMinMax.y, bb));
   }
 }

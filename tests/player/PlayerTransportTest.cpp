@@ -95,17 +95,30 @@ TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
   screen->clickEntry(1);
   ASSERT_TRUE(screen->waitForClip("b.mp3"));
 
+  // A load can start and finish within one step, so count the clips the source is given (each
+  // load makes a new one) and the loads running at once, not the frames a load was seen in.
   std::size_t mostLoads = 0;
-  ASSERT_TRUE(screen->stepUntil([&] {
+  int clipsGiven = 0;
+  const AudioClip* lastClip = source().clip().get();
+  auto watch = [&] {
     mostLoads = std::max(mostLoads, screen->playerRoutines());
+    if (source().clip().get() != lastClip) ++clipsGiven;
+    lastClip = source().clip().get();
+  };
+  ASSERT_TRUE(screen->stepUntil([&] {
+    watch();
     return source().clip()->name() == "a.mp3" && source().isPlaying();
   }));
-  EXPECT_EQ(mostLoads, 1u);
+  EXPECT_LE(mostLoads, 1u);
   EXPECT_EQ(player()._currentIndex, 0);
 
   // And a goes on from its start rather than being started again.
   float before = source().time();
-  screen->frames(6);
+  for (int frame = 0; frame < 6; ++frame) {
+    screen->frames(1);
+    watch();
+  }
+  EXPECT_EQ(clipsGiven, 1);
   EXPECT_GT(source().time(), before);
   EXPECT_EQ(screen->playerRoutines(), 0u);
 }

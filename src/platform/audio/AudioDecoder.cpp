@@ -167,6 +167,8 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     }
     av_packet_unref(&packet);
   }
+  // A read interrupted by the cancel can end as the end of the file: say what really happened.
+  if (cancelled(cancel)) return {nullptr, AudioFileSession::kCancelled, {}};
   session.decodePacket(samples, true);
   session.drain(samples);
 

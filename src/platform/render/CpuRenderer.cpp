@@ -50,6 +50,16 @@ bool ownsEdge(float ax, float ay, float bx, float by) {
   return dy > 0.0f || (dy == 0.0f && dx < 0.0f);
 }
 
+// Whether a box holds the centre of any pixel of rows [y0, y1) and columns [0, width): most of a
+// small sphere's triangles hold none, and need no tiles made ready for them.
+bool holdsPixelCentre(float minX, float minY, float maxX, float maxY, int width, int y0, int y1) {
+  const float left = std::max(0.0f, std::ceil(minX - 0.5f));
+  const float right = std::min(static_cast<float>(width - 1), std::floor(maxX - 0.5f));
+  const float top = std::max(static_cast<float>(y0), std::ceil(minY - 0.5f));
+  const float bottom = std::min(static_cast<float>(y1 - 1), std::floor(maxY - 0.5f));
+  return left <= right && top <= bottom;
+}
+
 // Visits the pixels whose centres lie in the triangle, within rows [y0, y1) and columns
 // [0, width), with the barycentric weights of the given vertex order.
 template <class Shade>
@@ -84,6 +94,9 @@ void rasterTriangle(const float* xs, const float* ys, int width, int y0, int y1,
   const float step1 = -(yy0 - yb);
   const float step2 = -(ya - yy0);
   const float steps[3] = {step0, step1, step2};
+  const float reciprocals[3] = {step0 != 0.0f ? 1.0f / step0 : 0.0f,
+                                step1 != 0.0f ? 1.0f / step1 : 0.0f,
+                                step2 != 0.0f ? 1.0f / step2 : 0.0f};
   const float span = static_cast<float>(px1 - px0);
   for (int py = py0; py <= py1; ++py) {
     const float cy = static_cast<float>(py) + 0.5f;
@@ -96,9 +109,9 @@ void rasterTriangle(const float* xs, const float* ys, int width, int y0, int y1,
     float from = 0.0f, to = span;
     for (int e = 0; e < 3; ++e) {
       if (steps[e] > 0.0f)
-        from = std::max(from, std::floor(-starts[e] / steps[e]) - 1.0f);
+        from = std::max(from, std::floor(-starts[e] * reciprocals[e]) - 1.0f);
       else if (steps[e] < 0.0f)
-        to = std::min(to, std::ceil(starts[e] / -steps[e]) + 1.0f);
+        to = std::min(to, std::ceil(-starts[e] * reciprocals[e]) + 1.0f);
       else if (starts[e] < 0.0f)
         to = -1.0f;
     }
@@ -194,11 +207,28 @@ struct CpuRenderer::MeshVertex {
   bool ok;
 };
 
+// Where on the screen a mesh or a stroke may draw: the bounds of its projected vertices (those
+// behind the eye are left out, as are the triangles that use them). A band skips whatever lies
+// wholly above, below or beside it without looking at its triangles.
+struct ScreenBounds {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  void add(float x, float y) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  bool misses(float top, float bottom, float width) const {
+    return maxY < top - 0.5f || minY > bottom + 0.5f || maxX < -0.5f || minX > width + 0.5f;
+  }
+};
+
 struct CpuRenderer::MeshItem {
   std::uint32_t firstVertex;
   const std::vector<std::uint32_t>* indices;
   glm::vec4 color;
   glm::vec4 emission;
+  ScreenBounds bounds;
 };
 
 struct CpuRenderer::CameraPass {
@@ -206,6 +236,7 @@ struct CpuRenderer::CameraPass {
   float clearColor[3] = {0, 0, 0};
   std::uint32_t mask = 0;
   std::vector<ScreenVertex> ribbon;
+  std::vector<ScreenBounds> runBounds;  // per ribbon run
   std::vector<MeshVertex> meshVertices;
   std::vector<MeshItem> meshes;
 };
@@ -444,6 +475,18 @@ void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
     s.a = v.color[3] * clamp01(halfPx / 0.5f);
   }
 
+  const auto& runs = ribbons_.runs();
+  const auto& indices = ribbons_.indices();
+  pass.runBounds.assign(runs.size(), ScreenBounds{});
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    ScreenBounds& bounds = pass.runBounds[r];
+    const std::uint32_t end = runs[r].firstIndex + runs[r].indexCount;
+    for (std::uint32_t i = runs[r].firstIndex; i < end; ++i) {
+      const ScreenVertex& v = pass.ribbon[indices[i]];
+      if (v.ok) bounds.add(v.x, v.y);
+    }
+  }
+
   // Meshes: lit from the eye, both sides, emission added.
   pass.meshVertices.clear();
   pass.meshes.clear();
@@ -458,7 +501,6 @@ void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
       item.indices = &mesh.indices();
       item.color = instance.color;
       item.emission = instance.emission;
-      pass.meshes.push_back(item);
       const glm::mat4 modelView = view * instance.model;
       const glm::mat3 normalTurn = viewTurn * instance.normal;
       for (const Mesh::Vertex& v : mesh.vertices()) {
@@ -467,8 +509,10 @@ void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
         m.ok = toScreen(projection * spot, m.x, m.y, m.z, m.invW);
         m.normal = normalTurn * v.normal;
         m.viewSpot = glm::vec3(spot);
+        if (m.ok) item.bounds.add(m.x, m.y);
         pass.meshVertices.push_back(m);
       }
+      pass.meshes.push_back(item);
     }
   }
 }
@@ -525,8 +569,12 @@ void CpuRenderer::drawRibbons(const CameraPass& pass, int y0, int y1, const floa
   const auto& indices = ribbons_.indices();
   const float bandTop = static_cast<float>(y0);
   const float bandBottom = static_cast<float>(y1);
-  for (const RibbonGeometry::Run& run : ribbons_.runs()) {
-    if (!(run.layerBit & pass.mask)) continue;
+  const auto& runs = ribbons_.runs();
+  const float width = static_cast<float>(width_);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const RibbonGeometry::Run& run = runs[r];
+    if (!(run.layerBit & pass.mask) || pass.runBounds[r].misses(bandTop, bandBottom, width))
+      continue;
     const std::uint32_t end = run.firstIndex + run.indexCount;
     for (std::uint32_t i = run.firstIndex; i + 2 < end; i += 3) {
       const ScreenVertex& a = pass.ribbon[indices[i]];
@@ -538,7 +586,7 @@ void CpuRenderer::drawRibbons(const CameraPass& pass, int y0, int y1, const floa
       if (maxY < bandTop - 0.5f || minY > bandBottom + 0.5f) continue;
       const float minX = std::min({a.x, b.x, c.x});
       const float maxX = std::max({a.x, b.x, c.x});
-      if (maxX < -0.5f || minX > static_cast<float>(width_) + 0.5f) continue;
+      if (!holdsPixelCentre(minX, minY, maxX, maxY, width_, y0, y1)) continue;
       makeTilesLive(minX, minY, maxX, maxY, y0, y1, background);
       // Flat across the triangle, from its last vertex, as GL's provoking vertex.
       const float core = c.coreHalfPx;
@@ -573,6 +621,7 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
   const float bandTop = static_cast<float>(y0);
   const float bandBottom = static_cast<float>(y1);
   for (const MeshItem& item : pass.meshes) {
+    if (item.bounds.misses(bandTop, bandBottom, static_cast<float>(width_))) continue;
     const auto& indices = *item.indices;
     const MeshVertex* base = pass.meshVertices.data() + item.firstVertex;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -585,7 +634,7 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
       if (maxY < bandTop - 0.5f || minY > bandBottom + 0.5f) continue;
       const float minX = std::min({a.x, b.x, c.x});
       const float maxX = std::max({a.x, b.x, c.x});
-      if (maxX < -0.5f || minX > static_cast<float>(width_) + 0.5f) continue;
+      if (!holdsPixelCentre(minX, minY, maxX, maxY, width_, y0, y1)) continue;
       makeTilesLive(minX, minY, maxX, maxY, y0, y1, background);
       // Depth starts cleared (1) in tiles a mesh reaches first.
       {
@@ -612,14 +661,14 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
         const std::size_t at = static_cast<std::size_t>(py) * stride_ + px;
         if (z > depth_[at]) return;
         depth_[at] = z;
+        // The normal and the position with perspective, but left unscaled by the weights'
+        // sum: the cosine below does not change when both are scaled alike.
         const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
-        const float norm = 1.0f / (q0 + q1 + q2);
-        const glm::vec3 n = (a.normal * q0 + b.normal * q1 + c.normal * q2) * norm;
-        const glm::vec3 spot = (a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2) * norm;
-        const float nl = glm::length(n);
-        const float el = glm::length(spot);
+        const glm::vec3 n = a.normal * q0 + b.normal * q1 + c.normal * q2;
+        const glm::vec3 spot = a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2;
+        const float lengths = glm::dot(n, n) * glm::dot(spot, spot);
         const float facing =
-            (nl > 0.0f && el > 0.0f) ? std::abs(glm::dot(n, -spot)) / (nl * el) : 0.0f;
+            lengths > 0.0f ? std::abs(glm::dot(n, spot)) / std::sqrt(lengths) : 0.0f;
         const float light = 0.35f + 0.65f * facing;
         // Meshes are opaque: a colour's alpha does not thin them.
         red_[at] = item.color.r * light + item.emission.r;

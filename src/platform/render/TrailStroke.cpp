@@ -1,6 +1,7 @@
 #include "platform/render/TrailStroke.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Runtime.h"
@@ -45,9 +46,18 @@ void TrailStroke::dropOlderThan(double time) {
   times_.erase(times_.begin(), times_.begin() + static_cast<long>(stale));
 }
 
+void TrailStroke::reserveFor(float seconds) {
+  const auto most = static_cast<std::size_t>(std::ceil(seconds * kMostPointsPerSecond)) + 2;
+  if (points_.capacity() >= most) return;
+  points_.reserve(most);
+  times_.reserve(most);
+  life_.reserve(most);
+}
+
 void TrailStroke::onLateFrame() {
   const double now = runtime().clock().time();
   const glm::vec3 here = object().position();
+  if (emitting_) reserveFor(time_);
   if (emitting_) {
     if (points_.empty()) {
       points_.push_back(here);

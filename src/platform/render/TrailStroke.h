@@ -23,6 +23,11 @@ class TrailStroke : public Stroke {
   // Seconds a point stays on the trail.
   float time() const { return time_; }
   void setTime(float seconds) { time_ = seconds < 0.0f ? 0.0f : seconds; }
+  // Room for the points of a trail `seconds` long at a high frame rate (a point a frame at
+  // most), so a trail whose time follows the music never reallocates as it lengthens. Taken
+  // for the current time on every late step; a caller that varies the time reserves its
+  // longest.
+  void reserveFor(float seconds);
   // A new point is kept once the object has moved this far from the last one.
   float minVertexDistance() const { return minVertexDistance_; }
   void setMinVertexDistance(float distance) { minVertexDistance_ = distance; }
@@ -66,6 +71,7 @@ class TrailStroke : public Stroke {
  private:
   void dropOlderThan(double time);
 
+  static constexpr float kMostPointsPerSecond = 144.0f;
   float time_ = 5.0f;
   float minVertexDistance_ = 0.1f;
   bool emitting_ = true;
