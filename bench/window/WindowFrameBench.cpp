@@ -1,11 +1,12 @@
 // The window's frame: UI plus visuals, with a song playing, under whatever display is there
 // (run it under xvfb-run -a -s '-screen 0 1280x720x24' with SDL_AUDIODRIVER=dummy). Walks every
 // page the window draws (each tab and settings page, each visual set, the quit question, the help,
-// the settings menu open, the recording windows, the panels hidden, a video recording in progress);
-// on each it lets the page settle, then measures the frame's own work time (the pace-keeping wait
-// left out) and counts the allocations of every thread. A page that allocates in steady state is
-// named on a line of its own and the program exits with 1, as it does when a page did not open or
-// the song stopped. ORBITONE_ALLOCATION_TRACE=1 prints where each counted allocation came from.
+// the settings menu open, the recording windows, walking, the panels hidden, a video recording in
+// progress); on each it lets the page settle, then measures the frame's own work time (the
+// pace-keeping wait left out) and counts the allocations of every thread. A page that allocates in
+// steady state is named on a line of its own and the program exits with 1, as it does when a page
+// did not open or the song stopped. ORBITONE_ALLOCATION_TRACE=1 prints where each counted
+// allocation came from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,8 +137,13 @@ std::vector<Page> pages() {
          p.shell.openTab(ShellTab::Manual);
        },
        [](Runtime&, ScreenParts& p) { return onTab(p, ShellTab::Manual); }},
+      {"manual/walking", [](Runtime& rt, ScreenParts&) { click(rt, "/Canvas/Tabs/Manual/Walk"); },
+       [](Runtime&, ScreenParts& p) {
+         return onTab(p, ShellTab::Manual) && shown(p.shell.walker);
+       }},
       {"settings/sound",
        [](Runtime& rt, ScreenParts& p) {
+         click(rt, "/Canvas/Tabs/Manual/Walk");
          p.shell.openTab(ShellTab::Settings);
          click(rt, "/Canvas/Tabs/Settings/ShowSound");
        },
