@@ -737,11 +737,14 @@ void CpuRenderer::brightPass(int band, int worker) {
     for (int c = 0; c < 3; ++c) {
       float* samples = s.temp.data();
       const float* source = brightHalf_[c].data() + static_cast<std::size_t>(hy) * halfStride_;
+      // A fixed count the compiler unrolls: a library call per tile row costs more than this.
       for (int tx = 0; tx < tilesX_; ++tx) {
+        float* out = samples + tx * half;
+        const float* in = source + tx * half;
         if (liveRow[tx])
-          std::copy_n(source + tx * half, half, samples + tx * half);
+          for (int k = 0; k < half; ++k) out[k] = in[k];
         else
-          std::fill_n(samples + tx * half, half, bg[c]);
+          for (int k = 0; k < half; ++k) out[k] = bg[c];
       }
       // Edge-clamped: the half column left of the first and those right of the last.
       const float first = samples[0];
