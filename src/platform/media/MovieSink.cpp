@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/media/AudioTrackEncoder.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/Mp4Finalizer.h"
 #include "platform/render/YuvPlanes.h"
@@ -14,10 +15,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -39,23 +38,15 @@ struct MovieSink::Impl {
   MediaTags tags;
   AVFormatContext* muxer = nullptr;
   AVCodecContext* video = nullptr;
-  AVCodecContext* audio = nullptr;
   AVStream* videoStream = nullptr;
-  AVStream* audioStream = nullptr;
   AVFrame* picture = nullptr;
-  AVFrame* sound = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
-  SwrContext* resampler = nullptr;
-  AVAudioFifo* fifo = nullptr;
-  int resamplerSourceRate = 0;
+  AudioTrackEncoder sound;
   std::int64_t gopFrames = 1;
   std::int64_t firstSlot = -1;
   std::int64_t lastKeyGroup = -1;
-  std::int64_t nextAudioPts = 0;
   bool audioStarted = false;
-  uint8_t** converted = nullptr;  // resampler output planes
-  int convertedCapacity = 0;
 
   ~Impl() { release(); }
   void sendPicture(std::int64_t slot);
@@ -67,20 +58,11 @@ struct MovieSink::Impl {
       muxer = nullptr;
     }
     avcodec_free_context(&video);
-    avcodec_free_context(&audio);
     av_frame_free(&picture);
-    av_frame_free(&sound);
     av_packet_free(&packet);
     sws_freeContext(scaler);
     scaler = nullptr;
-    swr_free(&resampler);
-    if (fifo) av_audio_fifo_free(fifo);
-    fifo = nullptr;
-    if (converted) {
-      av_freep(&converted[0]);
-      av_freep(&converted);
-    }
-    convertedCapacity = 0;
+    sound.release();
   }
 
   void openVideo() {
@@ -147,7 +129,8 @@ struct MovieSink::Impl {
       if (!supported)
         throw MediaError("AAC cannot encode at " + std::to_string(format.sampleRate) + " Hz");
     }
-    audio = avcodec_alloc_context3(codec);
+    AVCodecContext* audio = avcodec_alloc_context3(codec);
+    if (!audio) throw MediaError("Cannot allocate the AAC encoder");
     audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
     audio->sample_rate = format.sampleRate;
     av_channel_layout_default(&audio->ch_layout, format.channels);
@@ -158,32 +141,9 @@ struct MovieSink::Impl {
     if (gFastAudioCoder.load()) av_dict_set(&options, "aac_coder", "fast", 0);
     const int opened = avcodec_open2(audio, codec, &options);
     av_dict_free(&options);
+    if (opened < 0) avcodec_free_context(&audio);
     check(opened, "Cannot open the AAC encoder");
-
-    audioStream = avformat_new_stream(muxer, nullptr);
-    audioStream->time_base = audio->time_base;
-    check(avcodec_parameters_from_context(audioStream->codecpar, audio),
-          "Cannot describe the audio track");
-
-    sound = av_frame_alloc();
-    sound->format = audio->sample_fmt;
-    sound->nb_samples = audio->frame_size;
-    sound->sample_rate = audio->sample_rate;
-    check(av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout), "Cannot set channels");
-    check(av_frame_get_buffer(sound, 0), "Cannot allocate an audio frame");
-    fifo = av_audio_fifo_alloc(audio->sample_fmt, format.channels, audio->frame_size * 8);
-    if (!fifo) throw MediaError("Cannot allocate the audio buffer");
-  }
-
-  void openResampler(int sourceRate) {
-    swr_free(&resampler);
-    AVChannelLayout layout{};
-    av_channel_layout_default(&layout, format.channels);
-    check(swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLTP, format.sampleRate, &layout,
-                              AV_SAMPLE_FMT_FLT, sourceRate, 0, nullptr),
-          "Cannot set up audio conversion");
-    check(swr_init(resampler), "Cannot set up audio conversion");
-    resamplerSourceRate = sourceRate;
+    sound.attach(muxer, audio);
   }
 
   void drain(AVCodecContext* encoder, AVStream* stream) {
@@ -194,27 +154,6 @@ struct MovieSink::Impl {
       av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
       packet->stream_index = stream->index;
       check(av_interleaved_write_frame(muxer, packet), "Cannot write to the recording");
-    }
-  }
-
-  void encodeAudioFrames(bool includePartial) {
-    for (;;) {
-      const int available = av_audio_fifo_size(fifo);
-      if (available <= 0) return;
-      if (available < audio->frame_size && !includePartial) return;
-      const int take = std::min(available, audio->frame_size);
-      check(av_frame_make_writable(sound), "Cannot reuse the audio frame");
-      if (take < audio->frame_size && !(audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
-        av_samples_set_silence(sound->data, take, audio->frame_size - take, format.channels,
-                               audio->sample_fmt);
-      av_audio_fifo_read(fifo, reinterpret_cast<void**>(sound->data), take);
-      sound->nb_samples =
-          (audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) ? take : audio->frame_size;
-      sound->pts = nextAudioPts;
-      nextAudioPts += take;
-      check(avcodec_send_frame(audio, sound), "Cannot encode audio");
-      sound->nb_samples = audio->frame_size;
-      drain(audio, audioStream);
     }
   }
 };
@@ -252,28 +191,11 @@ void MovieSink::writeAudio(const float* interleaved, int frames, int sourceRate,
   if (!m.audioStarted) {
     // The encoder stamps its packets `initial_padding` samples early; starting there keeps every
     // time stamp of the fragmented file at or after zero, so the muxer shifts no track.
-    m.nextAudioPts = std::max<std::int64_t>(0, std::llround(startSeconds * m.format.sampleRate)) +
-                     m.audio->initial_padding;
+    m.sound.startAt(std::max<std::int64_t>(0, std::llround(startSeconds * m.format.sampleRate)) +
+                    m.sound.encoder()->initial_padding);
     m.audioStarted = true;
   }
-  if (!m.resampler || m.resamplerSourceRate != sourceRate) m.openResampler(sourceRate);
-  const int room = swr_get_out_samples(m.resampler, frames);
-  if (room > m.convertedCapacity) {
-    if (m.converted) {
-      av_freep(&m.converted[0]);
-      av_freep(&m.converted);
-    }
-    check(av_samples_alloc_array_and_samples(&m.converted, nullptr, m.format.channels, room,
-                                             AV_SAMPLE_FMT_FLTP, 0),
-          "Cannot allocate audio conversion buffers");
-    m.convertedCapacity = room;
-  }
-  const auto* input = reinterpret_cast<const uint8_t*>(interleaved);
-  const int out = swr_convert(m.resampler, m.converted, room, &input, frames);
-  check(out, "Audio conversion failed");
-  check(av_audio_fifo_write(m.fifo, reinterpret_cast<void**>(m.converted), out),
-        "Cannot buffer audio");
-  m.encodeAudioFrames(false);
+  m.sound.write(interleaved, frames, sourceRate);
 }
 
 void MovieSink::writeFrame(const std::uint8_t* rgba, std::int64_t slot) {
@@ -318,26 +240,14 @@ void MovieSink::Impl::sendPicture(std::int64_t slot) {
 
 void MovieSink::close() {
   Impl& m = *impl_;
-  if (m.audio) {
-    if (m.resampler) {
-      // What the resampler still holds belongs to the end of the recording.
-      const int room = swr_get_out_samples(m.resampler, 0);
-      if (room > 0 && room <= m.convertedCapacity) {
-        const int out = swr_convert(m.resampler, m.converted, room, nullptr, 0);
-        if (out > 0) av_audio_fifo_write(m.fifo, reinterpret_cast<void**>(m.converted), out);
-      }
-    }
-    m.encodeAudioFrames(true);
-    check(avcodec_send_frame(m.audio, nullptr), "Cannot flush the audio encoder");
-    m.drain(m.audio, m.audioStream);
-  }
+  if (m.sound.attached()) m.sound.finish();
   if (m.video) {
     check(avcodec_send_frame(m.video, nullptr), "Cannot flush the video encoder");
     m.drain(m.video, m.videoStream);
   }
   check(av_write_trailer(m.muxer), "Cannot complete the recording");
   check(avio_closep(&m.muxer->pb), "Cannot close the recording");
-  const int primingSamples = m.audio ? m.audio->initial_padding : 0;
+  const int primingSamples = m.sound.attached() ? m.sound.encoder()->initial_padding : 0;
   m.release();
 
   const std::string plain = m.path + ".finishing";

@@ -134,12 +134,12 @@ inline void storeBytes8(std::uint8_t* out, const Ints* q) {
 inline Floats widenGlow(const float* quarter, int x) {
   const Floats v = load(quarter + x / 4);  // quarter pixels q - 1, q, q + 1, ...
 #if defined(__AVX2__)
-  const Floats outer = __builtin_shuffle(v, Ints{0, 0, 2, 2, 1, 1, 3, 3});
-  const Floats inner = __builtin_shuffle(v, Ints{1, 1, 1, 1, 2, 2, 2, 2});
+  const Floats outer = __builtin_shufflevector(v, v, 0, 0, 2, 2, 1, 1, 3, 3);
+  const Floats inner = __builtin_shufflevector(v, v, 1, 1, 1, 1, 2, 2, 2, 2);
   const Floats outerWeight{0.375f, 0.125f, 0.125f, 0.375f, 0.375f, 0.125f, 0.125f, 0.375f};
 #else
-  const Floats outer = __builtin_shuffle(v, Ints{0, 0, 2, 2});
-  const Floats inner = __builtin_shuffle(v, Ints{1, 1, 1, 1});
+  const Floats outer = __builtin_shufflevector(v, v, 0, 0, 2, 2);
+  const Floats inner = __builtin_shufflevector(v, v, 1, 1, 1, 1);
   const Floats outerWeight{0.375f, 0.125f, 0.125f, 0.375f};
 #endif
   return inner + (outer - inner) * outerWeight;
@@ -148,11 +148,11 @@ inline Floats widenGlow(const float* quarter, int x) {
 // Sums of neighbouring lanes of a and b, in order: a0 + a1, a2 + a3, ..., b0 + b1, ...
 inline Floats pairSums(Floats a, Floats b) {
 #if defined(__AVX2__)
-  const Floats even = __builtin_shuffle(a, b, Ints{0, 2, 4, 6, 8, 10, 12, 14});
-  const Floats odd = __builtin_shuffle(a, b, Ints{1, 3, 5, 7, 9, 11, 13, 15});
+  const Floats even = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+  const Floats odd = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
 #else
-  const Floats even = __builtin_shuffle(a, b, Ints{0, 2, 4, 6});
-  const Floats odd = __builtin_shuffle(a, b, Ints{1, 3, 5, 7});
+  const Floats even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  const Floats odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
 #endif
   return even + odd;
 }
