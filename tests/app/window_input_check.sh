@@ -2,18 +2,30 @@
 # The window as a user's hands meet it, under an X server of the test's own: files dragged over
 # it (the drag messages a file manager sends), the clean view's bar coming back with the mouse,
 # swipes and sideways scrolls turning the tabs, and the transport usable in a recording window.
-#   xvfb-run -a -s "-screen 0 1280x720x24" window_input_check.sh ORBITONE_EXE XDND_SEND_EXE
+#   window_input_check.sh ORBITONE_EXE XDND_SEND_EXE
+# The X server is started here with -displayfd, which takes the first free display number
+# atomically: display numbers picked by probing (xvfb-run -a) race when two runs start at once.
 set -euo pipefail
 exe=$1
 send=$2
 command -v xdotool >/dev/null || { echo "window check: xdotool is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "window check: Xvfb is not installed"; exit 77; }
 scratch=$(mktemp -d /tmp/orbitone-input-XXXXXX)
 app=""
+server=""
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  [[ -n $server ]] && kill "$server" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+server=$!
+for _ in $(seq 200); do [[ -s $scratch/display ]] && break; sleep 0.05; done
+[[ -s $scratch/display ]] || { echo "window check: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$scratch/display")"
+unset WAYLAND_DISPLAY XAUTHORITY
 fail() {
   echo "window check: $*" >&2
   echo "--- the app's log:" >&2
