@@ -53,11 +53,18 @@ await() {
 for _ in $(seq 200); do grep -q "Now playing" "$scratch/log" 2>/dev/null && break; sleep 0.1; done
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --pid "$app" --name '^Orbitone$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --pid "$app" --name '^Orbitone$' 2>>"$scratch/xdotool.log" | head -1 || true)
   [[ -n $window ]] && break
   sleep 0.1
 done
-[[ -n $window ]] || fail "no window named Orbitone"
+if [[ -z $window ]]; then
+  kill -0 "$app" 2>/dev/null && state="running" || state="gone"
+  names=$(for w in $(xdotool search --name '' 2>>"$scratch/xdotool.log"); do xdotool getwindowname "$w" 2>/dev/null; done | sort -u | tr '\n' '|')
+  echo "--- xdotool said:" >&2; tail -5 "$scratch/xdotool.log" >&2 || true
+  kill -0 "$server" 2>/dev/null && echo "--- the X server is running" >&2 || echo "--- the X server is gone" >&2
+  echo "--- the X server said:" >&2; tail -5 "$scratch/xvfb.log" >&2 || true
+  fail "no window named Orbitone on $DISPLAY (the player is $state; windows: $names)"
+fi
 
 # Files dragged over the window show the drop target until the drag leaves or drops, or the
 # window sees its own pointer again.
