@@ -604,7 +604,13 @@ struct ControlSurface {
       t.addOperation("beginSwipe", [st](float x) { st->beginSwipe(x); });
       t.addOperation("swipeTo", [st](float x) { st->swipeTo(x); });
       t.addOperation("endSwipe", [st] { return st->endSwipe(); });
+      t.addOperation("scroll", [st](float steps, float now) { return st->scroll(steps, now); });
       t.watchField("tabs", st->tabs)
+          .watchField("scrollStepsPerTab", st->scrollStepsPerTab)
+          .watchField("scrollGapSeconds", st->scrollGapSeconds)
+          .watchField("scrolled", st->scrolled_)
+          .watchField("lastScroll", st->lastScroll_)
+          .watchField("scrollDone", st->scrollDone_)
           .watchField("slideSeconds", st->slideSeconds)
           .watchField("slideEase", st->slideEase)
           .watchField("swipeWidth", st->swipeWidth)

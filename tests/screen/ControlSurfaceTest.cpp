@@ -321,9 +321,10 @@ TEST_F(ControlSurfaceTest, TheShellsFieldsReadUnderTheirNames) {
       {"TabStrip", {"tabs"}, Kind::Array},
       {"TabStrip",
        {"current", "slideSeconds", "slideEase", "swipeWidth", "swipeFraction", "slide",
-        "swipeStart", "swipeAt", "tabChangedHandlers"},
+        "swipeStart", "swipeAt", "tabChangedHandlers", "scrollStepsPerTab", "scrollGapSeconds",
+        "scrolled", "lastScroll"},
        Kind::Number},
-      {"TabStrip", {"swiping"}, Kind::Bool},
+      {"TabStrip", {"swiping", "scrollDone"}, Kind::Bool},
       {"GameManager", {"store"}, Kind::Any},
       {"GameManager",
        {"IsSaving", "savedyb", "kPulseSeconds", "kFinishRecordingSeconds"},
@@ -379,6 +380,10 @@ TEST_F(ControlSurfaceTest, TheShellsFieldsReadUnderTheirNames) {
   Json ended = call("TabStrip", "endSwipe");
   EXPECT_EQ(ended["result"], false) << ended;
   EXPECT_EQ(get("TabStrip", "current")["value"], 0);
+  // A sideways scroll moves one tab per gesture: a second step straight after moves no further.
+  EXPECT_EQ(call("TabStrip", "scroll", {1, 100})["result"], true);
+  EXPECT_EQ(call("TabStrip", "scroll", {1, 100.1})["result"], false);
+  EXPECT_EQ(get("TabStrip", "current")["value"], 1);
   EXPECT_EQ(call("GameManager", "DisablePulse")["ok"], true);
   EXPECT_EQ(call("SettingsMenu", "HideCoverAfterCollapse")["ok"], true);
 }
