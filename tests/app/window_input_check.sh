@@ -59,7 +59,9 @@ for _ in $(seq 100); do
 done
 if [[ -z $window ]]; then
   kill -0 "$app" 2>/dev/null && state="running" || state="gone"
-  names=$(for w in $(xdotool search --name '' 2>>"$scratch/xdotool.log"); do xdotool getwindowname "$w" 2>/dev/null; done | sort -u | tr '\n' '|')
+  names=$(for w in $(xdotool search --name '.' 2>>"$scratch/xdotool.log"); do xdotool getwindowname "$w" 2>/dev/null; done | sort -u | tr '\n' '|')
+  echo "--- windows of the player: $(xdotool search --pid "$app" 2>&1 | tr '\n' ' ')" >&2
+  echo "--- every window: $(xdotool search --onlyvisible --class '.' 2>&1 | wc -l) visible" >&2
   echo "--- xdotool said:" >&2; tail -5 "$scratch/xdotool.log" >&2 || true
   kill -0 "$server" 2>/dev/null && echo "--- the X server is running" >&2 || echo "--- the X server is gone" >&2
   echo "--- the X server said:" >&2; tail -5 "$scratch/xvfb.log" >&2 || true
