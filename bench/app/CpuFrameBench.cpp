@@ -65,17 +65,8 @@ void BM_CpuFrame(benchmark::State& state) {
   const bool composite = state.range(2) != 0;
   PlayingScreen screen((std::filesystem::temp_directory_path() / "orbitone-cpu-frame").string());
   CpuRenderer renderer(1);
-  const std::size_t ySize = static_cast<std::size_t>(width) * height;
-  std::vector<std::uint8_t> planes(ySize * 3 / 2);
-  const YuvPlanes out{planes.data(),
-                      planes.data() + ySize,
-                      planes.data() + ySize * 5 / 4,
-                      width,
-                      width / 2,
-                      width / 2,
-                      width,
-                      height,
-                      colorMatrixForSize(width, height)};
+  std::vector<std::uint8_t> planes(packedYuvSize(width, height));
+  const YuvPlanes out = packedYuvPlanes(planes.data(), width, height);
   int frame = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -68,22 +68,12 @@ Frames renderFrames(int width, int height, double seconds, const std::string& fo
   parts.songSource->setClip(frames.clip);
   parts.songSource->play();
   CpuRenderer renderer;
-  const std::size_t ySize = static_cast<std::size_t>(width) * height;
   const int count = static_cast<int>(seconds * kFps);
   for (int i = 0; i < count; ++i) {
     runtime.step();
     renderer.renderCameras(runtime, width, height);
-    std::vector<std::uint8_t> planes(ySize * 3 / 2);
-    YuvPlanes out{planes.data(),
-                  planes.data() + ySize,
-                  planes.data() + ySize * 5 / 4,
-                  width,
-                  width / 2,
-                  width / 2,
-                  width,
-                  height,
-                  colorMatrixForSize(width, height)};
-    renderer.writeYuv(out);
+    std::vector<std::uint8_t> planes(packedYuvSize(width, height));
+    renderer.writeYuv(packedYuvPlanes(planes.data(), width, height));
     frames.yuv.push_back(std::move(planes));
   }
   engine->detach();

@@ -245,17 +245,8 @@ bool Recorder::addYuvFrameErased(double seconds, void (*paint)(void*, const YuvP
   if (!wantsFrameAt(seconds)) return false;
   QueuedFrame* frame = claimFrame();
   if (!frame) return false;
-  YuvPlanes planes;
-  planes.width = format_.encodedWidth();
-  planes.height = format_.encodedHeight();
-  planes.matrix = colorMatrixForSize(planes.width, planes.height);
-  planes.y = frame->rgba.data();
-  planes.yStride = planes.width;
-  planes.u = planes.y + static_cast<std::size_t>(planes.width) * planes.height;
-  planes.uStride = planes.width / 2;
-  planes.v = planes.u + static_cast<std::size_t>(planes.uStride) * (planes.height / 2);
-  planes.vStride = planes.uStride;
-  paint(context, planes);
+  paint(context,
+        packedYuvPlanes(frame->rgba.data(), format_.encodedWidth(), format_.encodedHeight()));
   frame->yuv = true;
   queueFrame(frame, seconds);
   return true;
