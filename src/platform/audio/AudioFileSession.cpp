@@ -138,6 +138,15 @@ AudioFileSession::~AudioFileSession() {
 
 std::string AudioFileSession::open(const std::string& path, AudioType type,
                                    const std::atomic<bool>* cancel) {
+  std::string error = openFile(path, type, cancel);
+  // Reads cut short by the cancel can look like an empty or damaged file, or one without audio:
+  // whatever failed, say what really happened.
+  if (!error.empty() && cancelled(cancel)) return kCancelled;
+  return error;
+}
+
+std::string AudioFileSession::openFile(const std::string& path, AudioType type,
+                                       const std::atomic<bool>* cancel) {
   const std::string name = fs::fileName(path);
   format_ = avformat_alloc_context();
   if (!format_) throw std::bad_alloc();
@@ -146,15 +155,12 @@ std::string AudioFileSession::open(const std::string& path, AudioType type,
   // On failure avformat_open_input frees the context itself.
   if (int rc = avformat_open_input(&format_, path.c_str(), demuxerFor(type), nullptr); rc < 0) {
     format_ = nullptr;
-    if (cancelled(cancel)) return kCancelled;
     if (rc == AVERROR_INVALIDDATA || rc == AVERROR_DEMUXER_NOT_FOUND) return unsupported(name);
     if (rc == AVERROR_EOF) return cannotRead(name, "the file is empty");
     return cannotRead(name, ffmpegError(rc));
   }
-  if (int rc = avformat_find_stream_info(format_, nullptr); rc < 0) {
-    if (cancelled(cancel)) return kCancelled;
+  if (int rc = avformat_find_stream_info(format_, nullptr); rc < 0)
     return cannotRead(name, ffmpegError(rc));
-  }
 
   const AVCodec* decoder = nullptr;
   streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);

@@ -85,6 +85,7 @@ class AudioFileSession {
   FrameConverter& converter() { return converter_; }
 
  private:
+  std::string openFile(const std::string& path, AudioType type, const std::atomic<bool>* cancel);
   int receiveFrames(std::vector<float>& out);
 
   AVFormatContext* format_ = nullptr;
