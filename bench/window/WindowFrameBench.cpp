@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowApp.h"
+#include "window/WindowApp.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/KeyValueStore.h"

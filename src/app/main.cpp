@@ -14,9 +14,9 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
-#include "app/RenderCommand.h"
-#include "app/WindowApp.h"
-#include "app/WindowDesktop.h"
+#include "render/RenderCommand.h"
+#include "window/WindowApp.h"
+#include "window/WindowDesktop.h"
 #include "platform/audio/AudioDecoderLog.h"
 #include "platform/storage/DataFolders.h"
 

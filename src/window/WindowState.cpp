@@ -1,8 +1,8 @@
-#include "app/WindowState.h"
+#include "window/WindowState.h"
 
 #include <algorithm>
 
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace orbitone {

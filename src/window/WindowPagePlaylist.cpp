@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/WindowIcons.h"
-#include "app/WindowPages.h"
-#include "app/WindowTheme.h"
-#include "app/WindowWidgets.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

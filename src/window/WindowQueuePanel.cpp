@@ -1,4 +1,4 @@
-#include "app/WindowQueuePanel.h"
+#include "window/WindowQueuePanel.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "app/WindowMusicImport.h"
+#include "window/WindowMusicImport.h"
 
 #include <imgui.h>
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/WindowIcons.h"
-#include "app/WindowPages.h"
-#include "app/WindowTheme.h"
-#include "app/WindowWidgets.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/DragHandle.h"
 #include "screen/Screen.h"

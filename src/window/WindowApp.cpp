@@ -1,4 +1,4 @@
-#include "app/WindowApp.h"
+#include "window/WindowApp.h"
 
 #include <imgui.h>
 
@@ -12,18 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "app/WindowDesktop.h"
-#include "app/WindowLayout.h"
-#include "app/WindowMusicImport.h"
-#include "app/WindowNotice.h"
-#include "app/WindowOverlay.h"
-#include "app/WindowQueuePanel.h"
-#include "app/WindowSharing.h"
-#include "app/WindowShell.h"
-#include "app/WindowState.h"
-#include "app/WindowTheme.h"
-#include "app/WindowVisualSets.h"
-#include "app/WindowWidgets.h"
+#include "window/WindowDesktop.h"
+#include "window/WindowLayout.h"
+#include "window/WindowMusicImport.h"
+#include "window/WindowNotice.h"
+#include "window/WindowOverlay.h"
+#include "window/WindowQueuePanel.h"
+#include "window/WindowSharing.h"
+#include "window/WindowShell.h"
+#include "window/WindowState.h"
+#include "window/WindowTheme.h"
+#include "window/WindowVisualSets.h"
+#include "window/WindowWidgets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlRegistry.h"

@@ -1,4 +1,4 @@
-#include "app/WindowNotice.h"
+#include "window/WindowNotice.h"
 
 namespace orbitone {
 

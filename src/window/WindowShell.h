@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/WindowLayout.h"
+#include "window/WindowLayout.h"
 #include "platform/core/Log.h"
 #include "platform/ui/IdleReveal.h"
 

@@ -1,4 +1,4 @@
-#include "app/WindowVisualSets.h"
+#include "window/WindowVisualSets.h"
 
 #include <imgui.h>
 

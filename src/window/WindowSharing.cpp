@@ -1,4 +1,4 @@
-#include "app/WindowSharing.h"
+#include "window/WindowSharing.h"
 
 #include <imgui.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player in a desktop window: the real clock, the screen's cameras drawn full-window with
 // their glow, the sound card, the overlay of the player's widgets, dropped and chosen music.
-#include "app/CommandLine.h"
+#include "screen/AppOptions.h"
 
 namespace orbitone {
 

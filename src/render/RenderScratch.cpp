@@ -1,4 +1,4 @@
-#include "app/RenderScratch.h"
+#include "render/RenderScratch.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

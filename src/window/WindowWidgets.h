@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/WindowFonts.h"
+#include "window/WindowFonts.h"
 
 namespace orbitone {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RenderOutput.h"
+#include "render/RenderOutput.h"
 
 namespace orbitone {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/WindowWidgets.h"
+#include "window/WindowWidgets.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

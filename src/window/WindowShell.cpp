@@ -1,4 +1,4 @@
-#include "app/WindowShell.h"
+#include "window/WindowShell.h"
 
 #include <imgui.h>
 
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/WindowFonts.h"
-#include "app/WindowIcons.h"
-#include "app/WindowPages.h"
-#include "app/WindowTheme.h"
-#include "app/WindowWidgets.h"
+#include "window/WindowFonts.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/AnchoredRect.h"

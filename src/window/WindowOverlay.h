@@ -4,7 +4,7 @@
 // window shows the frame.
 #include <SDL.h>
 
-#include "app/WindowFonts.h"
+#include "window/WindowFonts.h"
 #include "platform/core/Runtime.h"
 
 namespace orbitone {

@@ -1,8 +1,8 @@
-#include "app/WindowLayout.h"
+#include "window/WindowLayout.h"
 
 #include <algorithm>
 
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 
 namespace orbitone {
 

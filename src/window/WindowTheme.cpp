@@ -1,4 +1,4 @@
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 
 namespace orbitone::theme {
 

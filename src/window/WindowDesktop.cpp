@@ -1,4 +1,4 @@
-#include "app/WindowDesktop.h"
+#include "window/WindowDesktop.h"
 
 #include "desktop/MprisService.h"
 #include "desktop/ScriptRemote.h"

@@ -1,8 +1,8 @@
-#include "app/WindowIcons.h"
+#include "window/WindowIcons.h"
 
 #include <cmath>
 
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 #include "platform/ui/Button.h"
 
 namespace orbitone {

@@ -1,4 +1,4 @@
-#include "app/RenderCommand.h"
+#include "render/RenderCommand.h"
 
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 #include <set>
 #include <thread>
 
-#include "app/RenderOutput.h"
-#include "app/RenderScratch.h"
+#include "render/RenderOutput.h"
+#include "render/RenderScratch.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioProbe.h"

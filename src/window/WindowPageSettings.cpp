@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/WindowPages.h"
-#include "app/WindowTheme.h"
-#include "app/WindowWidgets.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 #include "platform/audio/ReverbFilter.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"

@@ -1,4 +1,4 @@
-#include "app/WindowOverlay.h"
+#include "window/WindowOverlay.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -6,7 +6,7 @@
 
 #include <new>
 
-#include "app/WindowTheme.h"
+#include "window/WindowTheme.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
