@@ -14,11 +14,11 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "platform/audio/AudioDecoderLog.h"
+#include "platform/storage/DataFolders.h"
 #include "render/RenderCommand.h"
 #include "window/WindowApp.h"
 #include "window/WindowDesktop.h"
-#include "platform/audio/AudioDecoderLog.h"
-#include "platform/storage/DataFolders.h"
 
 namespace {
 
