@@ -116,14 +116,14 @@ void GameManager::OnUserClickYesNO(int choice) {
 void GameManager::ClearAppData() {
   const std::string folder = DataFolders::installation();
   const int deleted = deleteFiles(listOrNothing(fs::listFiles, folder), {".wav", ".mp4", ".m4a"});
-  if (deleted > 0) logInfo("Deleted ", deleted, " media files from ", folder);
+  if (deleted > 0) logForUser("Deleted ", deleted, " media files from ", folder);
 }
 
 void GameManager::ClearPlayLists() {
   const std::string folder = DataFolders::persistent();
   const int deleted = deleteFiles(listOrNothing(fs::listFilesRecursive, folder), {".playlist"});
   if (deleted == 0) return;
-  logInfo("Deleted ", deleted, " playlist files");
+  logForUser("Deleted ", deleted, " playlist files");
   AppLifecycle::requestQuit();
 }
 
