@@ -136,7 +136,7 @@ TEST_F(SongKindsTest, AFolderGivesWhatTheBrowsersFilterShowed) {
 
 TEST(DesktopEntryTest, OffersEveryKindAndSongListTheAppReads) {
   const stdfs::path repo = stdfs::path(ORBITONE_TEST_FIXTURES).parent_path().parent_path();
-  std::ifstream in(repo / "data" / "orbitone.desktop");
+  std::ifstream in(repo / "data" / "org.orbitone.Orbitone.desktop");
   ASSERT_TRUE(in);
   std::string line;
   std::set<std::string> offered;
