@@ -31,7 +31,8 @@ const char* usageText() {
          "  --add PATH      (window) add an audio file, or the audio files of a folder, at start\n"
          "  --play          (window) start the first song of the list at start\n"
          "  --quit-after-frames N  (window) close the window after N frames\n"
-         "  --verbose, -v   every line of the developer log on the terminal, as ORBITONE_LOG=debug\n"
+         "  --verbose, -v   every line of the developer log on the terminal, as "
+         "ORBITONE_LOG=debug\n"
          "                  does; by default it shows warnings, errors and what you asked for\n";
 }
 

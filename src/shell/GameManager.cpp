@@ -98,8 +98,8 @@ void GameManager::Back() {
 
 Routine GameManager::QuitWhenRecordingsFinished() {
   // The encoder finishes in wall time, whatever pace the frames keep.
-  const auto giveUpAt = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(kFinishRecordingSeconds);
+  const auto giveUpAt =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(kFinishRecordingSeconds);
   while (!finishRecordings() && std::chrono::steady_clock::now() < giveUpAt) co_await nextFrame();
   AppLifecycle::requestQuit();
 }

@@ -27,7 +27,8 @@ class TerminalLogTest : public ::testing::Test {
         << "\n"
         << R"({"cmd":"call","target":"Script","op":"AddSong","args":[")" << song << R"("]})"
         << "\n"
-        << R"({"cmd":"log"})" << "\n";
+        << R"({"cmd":"log"})"
+        << "\n";
   }
   void TearDown() override { unsetenv("ORBITONE_LOG"); }
 
@@ -59,9 +60,9 @@ TEST_F(TerminalLogTest, InfoLinesStayInTheDeveloperLogUnlessAskedFor) {
     std::vector<std::string> args;
     const char* env;
   };
-  for (const Case& c : {Case{"--verbose", {"--verbose"}, nullptr}, Case{"-v", {"-v"}, nullptr},
-                        Case{"ORBITONE_LOG=debug", {}, "debug"},
-                        Case{"ORBITONE_LOG=info", {}, "info"}}) {
+  for (const Case& c :
+       {Case{"--verbose", {"--verbose"}, nullptr}, Case{"-v", {"-v"}, nullptr},
+        Case{"ORBITONE_LOG=debug", {}, "debug"}, Case{"ORBITONE_LOG=info", {}, "info"}}) {
     SCOPED_TRACE(c.how);
     if (c.env) setenv("ORBITONE_LOG", c.env, 1);
     const auto loud = run(c.args);
