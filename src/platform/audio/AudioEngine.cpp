@@ -73,21 +73,12 @@ bool AudioEngine::open() {
   }
   const bool wantHrtf = options_.hrtf && options_.channels == 2;
   // The loopback device only learns its format from these attributes.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               channelFormat,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,
-                               options_.sampleRate,
-                               ALC_HRTF_SOFT,
-                               wantHrtf ? ALC_TRUE : ALC_FALSE,
-                               ALC_MAX_AUXILIARY_SENDS,
-                               2,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channelFormat, ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT, ALC_FREQUENCY, options_.sampleRate, ALC_HRTF_SOFT,
+                               wantHrtf ? ALC_TRUE : ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 2,
                                // A float device is not limited unless asked: a hot master
                                // through a reverb would otherwise pass full scale.
-                               ALC_OUTPUT_LIMITER_SOFT,
-                               ALC_TRUE,
-                               0};
+                               ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
   context_ = alcCreateContext(device_, attributes);
   if (!context_) {
     logError("Audio: cannot create the mixer context");

@@ -21,9 +21,9 @@ double toDb(double linear) {
 
 LoudnessMeter::LoudnessMeter(int sampleRate, int channels) : channels_(channels) {
   if (sampleRate <= 0 || channels <= 0) return;
-  state_ = ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate),
-                        EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM | EBUR128_MODE_TRUE_PEAK |
-                            EBUR128_MODE_SAMPLE_PEAK);
+  state_ = ebur128_init(
+      static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate),
+      EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
   // A mono mix is heard on both ears: BS.1770 counts it as one front channel, which is what
   // the library assumes for channel 0 anyway; a stereo pair is left and right.
 }
@@ -40,7 +40,8 @@ void LoudnessMeter::add(const float* interleaved, std::size_t frames) {
 
 double LoudnessMeter::integratedLufs() const {
   double out = -HUGE_VAL;
-  if (!state_ || ebur128_loudness_global(meterState(state_), &out) != EBUR128_SUCCESS) return -HUGE_VAL;
+  if (!state_ || ebur128_loudness_global(meterState(state_), &out) != EBUR128_SUCCESS)
+    return -HUGE_VAL;
   return std::isfinite(out) ? out : -HUGE_VAL;
 }
 

@@ -28,13 +28,13 @@ float interpolationTap(int k, float t) {
 
 TruePeakLimiter::TruePeakLimiter(int sampleRate, int channels, Settings settings)
     : channels_(std::max(1, channels)),
-      window_(std::max(1, static_cast<int>(std::lround(settings.lookaheadMs * 1e-3 *
-                                                        std::max(1, sampleRate))))),
+      window_(std::max(
+          1, static_cast<int>(std::lround(settings.lookaheadMs * 1e-3 * std::max(1, sampleRate))))),
       delayFrames_(window_ + (kHistory - 1 - kCentre) - 1),
       ceiling_(static_cast<float>(std::pow(10.0, settings.ceilingDb / 20.0))),
       releaseCoefficient_(static_cast<float>(
-          1.0 - std::exp(-1.0 / (std::max(1.0, settings.releaseMs) * 1e-3 *
-                                 std::max(1, sampleRate))))) {
+          1.0 -
+          std::exp(-1.0 / (std::max(1.0, settings.releaseMs) * 1e-3 * std::max(1, sampleRate))))) {
   for (int p = 0; p < kPhases; ++p) {
     const float t = static_cast<float>(p + 1) / 4.0f;
     float sum = 0.0f;

@@ -34,7 +34,7 @@ class TruePeakLimiter {
 
  private:
   static constexpr int kHistory = 16;  // samples the 4x interpolator reads around a point
-  static constexpr int kPhases = 3;   // the points between two samples: 1/4, 1/2, 3/4
+  static constexpr int kPhases = 3;    // the points between two samples: 1/4, 1/2, 3/4
   float truePeakOfNewest();
   float slidingMin(float value);
 

@@ -65,7 +65,8 @@ TEST(OutputLevelTest, AHotMasterThroughTheArenaReverbNeverReachesFullScale) {
   const std::vector<float> out = test::renderSeconds(*engine, runtime, 3.0);
   const auto atFullScale =
       std::count_if(out.begin(), out.end(), [](float s) { return std::abs(s) >= 0.9999f; });
-  std::printf("samples at full scale %ld, peak %.2f dBFS\n", static_cast<long>(atFullScale), peakDb(out));
+  std::printf("samples at full scale %ld, peak %.2f dBFS\n", static_cast<long>(atFullScale),
+              peakDb(out));
   EXPECT_EQ(atFullScale, 0);
   EXPECT_LE(peakDb(out), AudioEngine::kOutputPeakDb + 1e-3);
   // The limiter holds the level, it does not silence it.
@@ -101,7 +102,9 @@ struct LimiterCase {
   std::vector<float> (*make)();
 };
 
-std::vector<float> loudTone() { return test::makeTone(997.0, 3.0, kRate, 2, 0.9); }
+std::vector<float> loudTone() {
+  return test::makeTone(997.0, 3.0, kRate, 2, 0.9);
+}
 std::vector<float> interSamplePeaks() {
   std::vector<float> out(3 * kRate * 2);
   for (int i = 0; i < 3 * kRate; ++i)
@@ -109,7 +112,9 @@ std::vector<float> interSamplePeaks() {
         static_cast<float>(0.7 * std::sin(std::numbers::pi / 2 * i + std::numbers::pi / 4));
   return out;
 }
-std::vector<float> bursts() { return hotMaster(3.0, 2); }
+std::vector<float> bursts() {
+  return hotMaster(3.0, 2);
+}
 
 // Whatever goes in (a steady tone, peaks between the samples, a full-scale master pushed up by
 // 12 dB), true peaks come out at or under the ceiling, and the sound stays as loud as that
