@@ -178,8 +178,7 @@ std::string AudioFileSession::describe(SongProblem problem) const {
 }
 
 SongProblem AudioFileSession::openFile(const std::string& path, AudioType type) {
-  if (SongProblem problem = file_.open(path, cancel_); problem != SongProblem::None)
-    return problem;
+  if (SongProblem problem = file_.open(path, cancel_); problem != SongProblem::None) return problem;
   format_ = avformat_alloc_context();
   if (!format_) throw std::bad_alloc();
   format_->interrupt_callback.callback = interruptWhenCancelled;

@@ -137,8 +137,8 @@ AVIOContext* SongFile::io() {
   if (io_) return io_;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
   if (!buffer) throw std::bad_alloc();
-  io_ = avio_alloc_context(buffer, kIoBufferBytes, 0, this, readForLibrary, nullptr,
-                           seekForLibrary);
+  io_ =
+      avio_alloc_context(buffer, kIoBufferBytes, 0, this, readForLibrary, nullptr, seekForLibrary);
   if (!io_) {
     av_free(buffer);
     throw std::bad_alloc();

@@ -94,7 +94,8 @@ TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
   writeBytes(dir.file("empty.ogg"), "");
   writeBytes(dir.file("letter.mp3"), "Dear friend, this is not a song at all.\n");
   writeBytes(dir.file("notes.flac"), std::string(4000, 'x'));
-  ASSERT_TRUE(test::writeWav(dir.file("wave.MP3"), test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
+  ASSERT_TRUE(
+      test::writeWav(dir.file("wave.MP3"), test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
   ASSERT_TRUE(test::writeToneMp3(dir.file("whole.mp3"), 1000.0, 1.0));
   writeBytes(dir.file("header-only.mp3"), readBytes(dir.file("whole.mp3")).substr(0, 300));
   ASSERT_TRUE(test::writeEncoded(dir.file("whole.m4a"), "ipod", "aac",
