@@ -55,11 +55,11 @@ class ControlConnection {
   bool hasWholeLine() const;
 
   int fd_;
-  std::string inbox_;         // received bytes from `head_` on are not served yet
-  std::size_t head_ = 0;      // where the next line starts in `inbox_`
-  std::size_t scanned_ = 0;   // `inbox_` up to here holds no newline after `head_`
-  bool skipping_ = false;     // inside an over-long line, until its newline
-  std::string outbox_;        // lines not yet sent
+  std::string inbox_;        // received bytes from `head_` on are not served yet
+  std::size_t head_ = 0;     // where the next line starts in `inbox_`
+  std::size_t scanned_ = 0;  // `inbox_` up to here holds no newline after `head_`
+  bool skipping_ = false;    // inside an over-long line, until its newline
+  std::string outbox_;       // lines not yet sent
   bool readClosed_ = false;
   bool gone_ = false;
 };
