@@ -12,8 +12,6 @@
 #include <set>
 #include <thread>
 
-#include "render/RenderOutput.h"
-#include "render/RenderScratch.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioProbe.h"
@@ -36,6 +34,8 @@
 #include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
+#include "render/RenderOutput.h"
+#include "render/RenderScratch.h"
 #include "screen/AppCore.h"
 #include "screen/DemoSong.h"
 #include "screen/ScreenVisualSets.h"
@@ -287,7 +287,12 @@ struct ReadableSong {
 std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
-    std::string path = stdfs::absolute(song).lexically_normal().string();
+    std::string why;
+    std::string path = fs::absolutePath(song, &why);
+    if (path.empty()) {
+      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped)\n", song.c_str(), why.c_str());
+      continue;
+    }
     std::error_code ec;
     AudioProbe probe;
     if (!stdfs::is_regular_file(path, ec))
@@ -387,7 +392,7 @@ int finishRender(Runtime& runtime, RecordingSession* session, const RenderOption
                  outcome && !outcome->error.empty() ? outcome->error.c_str() : "no recorder");
     return 1;
   }
-  const std::string out = stdfs::absolute(options.output).lexically_normal().string();
+  const std::string& out = options.output;
   if (std::string why = placeOutput(outcome->path, out, options.replace); !why.empty()) {
     std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", outcome->path.c_str(), out.c_str(),
                  why.c_str());
@@ -399,17 +404,30 @@ int finishRender(Runtime& runtime, RecordingSession* session, const RenderOption
 
 }  // namespace
 
-int runRender(const RenderOptions& options) {
+int runRender(const RenderOptions& given) {
+  // Every path given is made absolute once, here: a working folder removed under the run is
+  // said plainly instead of failing later, somewhere deep in the run.
+  RenderOptions options = given;
+  std::string why;
+  options.output = fs::absolutePath(given.output, &why);
+  if (options.output.empty()) {
+    std::fprintf(stderr, "orbitone: cannot write %s: %s; nothing rendered\n", given.output.c_str(),
+                 why.c_str());
+    return 1;
+  }
   if (std::string refused = refusedOutput(options.output, options.replace); !refused.empty()) {
     std::fprintf(stderr, "orbitone: %s; nothing rendered\n", refused.c_str());
     return 1;
   }
   // The run keeps its files in a scratch folder of its own inside the data folder, so the
   // player's stored playlists are neither played nor written.
-  const std::string root =
-      stdfs::absolute(options.dataDir.empty() ? DataFolders::persistent() : options.dataDir)
-          .lexically_normal()
-          .string();
+  const std::string dataDir = options.dataDir.empty() ? DataFolders::persistent() : options.dataDir;
+  const std::string root = fs::absolutePath(dataDir, &why);
+  if (root.empty()) {
+    std::fprintf(stderr, "orbitone: cannot use %s as the data folder: %s; nothing rendered\n",
+                 dataDir.c_str(), why.c_str());
+    return 1;
+  }
   RenderScratch scratch(root);
   if (scratch.path().empty()) {
     std::fprintf(stderr, "orbitone: %s\n", scratch.error().c_str());
