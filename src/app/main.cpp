@@ -23,7 +23,7 @@ extern "C" {
 
 namespace {
 
-constexpr const char* kVersion = "orbitone 0.1.0";
+constexpr const char* kVersion = "orbitone " ORBITONE_VERSION;
 
 // Absolute and existing, so that nothing of the run lands beside the working directory. Returns
 // the exit code to end with, or 0 to go on.

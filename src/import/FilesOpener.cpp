@@ -42,8 +42,10 @@ Routine FilesOpener::answerFolderExplorer() {
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
   std::vector<std::string> paths = browser.chosen();
+  ImportSteps steps;
+  steps.rules.folderExtensions = folderExtensionsShown(browser);
   browser.close();
-  if (success) DialogResponse(paths);
+  if (success) _mainScript.startRoutine(searchAndAdd(_mainScript, std::move(paths), steps));
 }
 
 void FilesOpener::DialogResponse(const std::vector<std::string>& paths) {
@@ -64,10 +66,11 @@ Routine FilesOpener::answerFileSelect() {
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
   std::vector<std::string> paths = browser.chosen();
+  ImportSteps steps;
+  steps.rules.folderExtensions = folderExtensionsShown(browser);
   browser.close();
   logInfo(success ? "True" : "False");
   if (!success) co_return;
-  ImportSteps steps;
   steps.rules.recursive = false;
   steps.save = false;
   _mainScript.startRoutine(searchAndAdd(_mainScript, std::move(paths), steps));
@@ -80,7 +83,7 @@ void FilesOpener::PickFiles() {
   request.title = "Add music";
   request.acceptLabel = "Add";
   request.mediaTypes = {"audio/*"};
-  request.filters = {{"Audio files", audioExtensions()}, {"All files", {}}};
+  request.filters = {{"All audio", audioAndPlaylistExtensions()}, {"All files", {}}};
   picker_.open(request);
   // The desktop grants reading whatever the user picks.
   logInfo("Permission result: ", "Granted");
