@@ -77,17 +77,20 @@ Routine FilesOpener::answerFileSelect() {
 }
 
 void FilesOpener::PickFiles() {
-  if (picker_.busy()) return;
-  PickerRequest request;
-  request.multiple = true;
-  request.title = "Add music";
-  request.acceptLabel = "Add";
-  request.mediaTypes = {"audio/*"};
-  request.filters = {{"All audio", audioAndPlaylistExtensions()}, {"All files", {}}};
-  picker_.open(request);
-  // The desktop grants reading whatever the user picks.
+  // A pick already open keeps the user's attention; this one opens nothing more.
+  const bool opens = !picker_.busy();
+  if (opens) {
+    PickerRequest request;
+    request.multiple = true;
+    request.title = "Add music";
+    request.acceptLabel = "Add";
+    request.mediaTypes = {"audio/*"};
+    request.filters = {{"All audio", audioAndPlaylistExtensions()}, {"All files", {}}};
+    picker_.open(request);
+  }
+  // The desktop grants reading whatever the user picks, so the answer is the same either way.
   logInfo("Permission result: ", "Granted");
-  _mainScript.startRoutine(answerPick(PickKind::Files));
+  if (opens) _mainScript.startRoutine(answerPick(PickKind::Files));
 }
 
 void FilesOpener::OpenFilesNew() {

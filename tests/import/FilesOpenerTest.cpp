@@ -112,6 +112,17 @@ TEST_F(FilesOpenerTest, SystemPickerAnswersAreCheckedPathByPath) {
   opener.PickFiles();
   ASSERT_TRUE(answered(opener));
   EXPECT_EQ(logCount("Operation cancelled"), 1u);
+
+  // A second pick while one is open still answers for the permission, and opens nothing.
+  const std::string go = music.file("go");
+  programs.add("zenity", "while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 1");
+  opener.PickFiles();
+  ASSERT_TRUE(opener.pickInProgress());
+  opener.PickFiles();
+  EXPECT_EQ(logCount("Permission result: Granted"), 4u);
+  file("go");
+  ASSERT_TRUE(answered(opener));
+  EXPECT_EQ(logCount("Operation cancelled"), 2u) << "the second call opened a picker of its own";
 }
 
 TEST_F(FilesOpenerTest, TheSinglePickTakesAnyExistingFileOnce) {
