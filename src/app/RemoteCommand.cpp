@@ -33,8 +33,8 @@ int runRemote(const AppOptions& options) {
     return 1;
   }
   std::string why;
-  const std::optional<std::string> line = askControlSocket(path, request.dump(), kAnswerTimeoutMs,
-                                                           &why);
+  const std::optional<std::string> line =
+      askControlSocket(path, request.dump(), kAnswerTimeoutMs, &why);
   if (!line) {
     std::fprintf(stderr, "orbitone: %s\n", why.c_str());
     return 1;

@@ -18,8 +18,7 @@ namespace {
 
 const Json& requiredField(const Json& request, const char* name, const char* cmd) {
   auto it = request.find(name);
-  if (it == request.end())
-    throw ControlError(std::string(cmd) + " needs \"" + name + "\"");
+  if (it == request.end()) throw ControlError(std::string(cmd) + " needs \"" + name + "\"");
   return *it;
 }
 
@@ -97,8 +96,7 @@ Json record(Script& script, const Json& request) {
       script.FinishRecording();
     return {{"stopped", running}};
   }
-  if (kind != "video" && kind != "sound")
-    throw ControlError("record takes video, sound or stop");
+  if (kind != "video" && kind != "sound") throw ControlError("record takes video, sound or stop");
   if (!running.empty())
     throw ControlError("record " + kind + ": a " + running + " recording runs; record stop first");
   if (kind == "video")
@@ -111,8 +109,8 @@ Json record(Script& script, const Json& request) {
 }  // namespace
 
 const std::vector<std::string>& scriptCommandNames() {
-  static const std::vector<std::string> names = {"play", "pause",  "next",   "previous", "seek",
-                                                 "volume", "add", "status", "record"};
+  static const std::vector<std::string> names = {"play",   "pause", "next",   "previous", "seek",
+                                                 "volume", "add",   "status", "record"};
   return names;
 }
 

@@ -123,8 +123,8 @@ TEST_F(RemoteCommandTest, AScriptDrivesTheRunningPlayer) {
 
 TEST(RemoteCommandLine, NobodyListeningIsSaidPlainly) {
   test::TempDir dir{"remote-none"};
-  const auto run = test::runApp(
-      {"--control-socket", dir.file("nobody.sock"), "--remote", "status"}, dir.path());
+  const auto run =
+      test::runApp({"--control-socket", dir.file("nobody.sock"), "--remote", "status"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("no player is listening on"), std::string::npos) << run.err;
   const auto mixed = test::runApp({"--headless", "--remote", "play"}, dir.path());
