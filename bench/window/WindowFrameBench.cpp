@@ -187,7 +187,7 @@ std::vector<Page> pages() {
          click(rt, "/Canvas/RecordChoice/RecordVideo");
          click(rt, "/Canvas/RecordWindows/Video/Start");
        },
-       [](Runtime&, ScreenParts& p) { return p.script->camrecorder != nullptr; }},
+       [](Runtime&, ScreenParts& p) { return p.script->videoFlow().recording(); }},
   };
 }
 

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/media/WaveRecorder.h"
-#include "recording/RecordingSession.h"
+#include "platform/media/RecordingSession.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
