@@ -60,7 +60,7 @@ void MusicManager::FinishRecording() {
       return;
     }
     AudioPath = outcome.path;
-    logInfo("Saved recording to: ", AudioPath);
+    logForUser("Saved recording to: ", AudioPath);
   });
 }
 

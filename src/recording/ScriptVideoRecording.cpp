@@ -54,7 +54,7 @@ void Script::StopVideoRecord() {
       return;
     }
     VideoPath = outcome.path;
-    logInfo(VideoPath);
+    logForUser(VideoPath);
   });
   if (stopped) setInteractable(SaveAndShareButtons, true);
 }
