@@ -4,10 +4,6 @@
 
 #include <cstdio>
 
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -15,6 +11,10 @@
 #include "recording/VideoResolution.h"
 #include "screen/Screen.h"
 #include "shell/TabControlNew.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 

@@ -6,11 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "window/WindowFonts.h"
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/AnchoredRect.h"
@@ -29,6 +24,11 @@
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "window/WindowFonts.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
