@@ -10,7 +10,6 @@
 #include "import/SongHandOver.h"
 #include "platform/control/ControlSession.h"
 #include "player/Script.h"
-#include "recording/RecordingSession.h"
 
 namespace orbitone {
 
@@ -31,14 +30,10 @@ double numberField(const Json& request, const char* name, const char* cmd) {
   return number;
 }
 
-bool recordingRuns(const std::shared_ptr<RecordingSession>& session) {
-  return session && session->recording();
-}
-
 // What is being recorded: "video", "sound", or empty.
 std::string runningRecording(const Script& script) {
-  if (recordingRuns(script.videoRecording)) return "video";
-  if (recordingRuns(script.soundRecording)) return "sound";
+  if (script.videoFlow().recording()) return "video";
+  if (script.soundFlow().recording()) return "sound";
   return "";
 }
 
