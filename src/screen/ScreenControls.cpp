@@ -248,7 +248,7 @@ void registerSound(ControlRegistry& registry, ScreenParts& parts, BoundOperation
         .watchField("volume", q->volume)
         .watchField("pause", q->pause)
         .watchField("musicIndex", q->musicIndex)
-        .watchField("isrecording", q->isrecording)
+        .addField("isrecording", [q] { return q->isrecording(); })
         .watchField("VideoPath", q->VideoPath)
         .watchField("AudioPath", q->AudioPath);
   }
