@@ -74,7 +74,7 @@ void Script::LoadPlayList(const Playlist& playlist) {
 void Script::ClearSongList() {
   CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
-  for (SceneObject* entry : _songsList) runtime().destroy(entry);
+  runtime().destroy(_songsList);
   _songsList.clear();
   _currentIndex = -1;
 }

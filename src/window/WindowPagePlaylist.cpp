@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -16,6 +12,10 @@
 #include "platform/ui/WidgetPresenter.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -24,39 +24,48 @@ namespace {
 void drawSongs(Script& s, float height) {
   ImGui::BeginChild("songs", ImVec2(0.0f, height), false);
   const float width = ImGui::GetContentRegionAvail().x;
-  // By index and re-checked each turn: a click may change the list.
-  for (std::size_t i = 0; i < s._songsList.size(); ++i) {
-    SceneObject* entry = s._songsList[i];
-    if (!entry || entry->isDestroyed()) continue;
-    Button* b = entry->component<Button>();
-    if (!b) continue;
-    const bool current = static_cast<int>(i) == s._currentIndex;
-    const std::string_view name = buttonCaption(*b);
-    ImGui::PushID(entry);
-    const ImVec2 corner = ImGui::GetCursorScreenPos();
-    const float rowHeight = ImGui::GetFrameHeight() + 4.0f;
-    if (ImGui::Selectable("##song", current, ImGuiSelectableFlags_None, ImVec2(width, rowHeight)))
-      b->click();
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    const float icon = rowHeight * 0.5f;
-    if (current)
-      drawIcon(list, s._pause ? Icon::Pause : Icon::Play,
-               ImVec2(corner.x + icon * 0.8f, corner.y + rowHeight * 0.5f), icon,
-               theme::colour(theme::kCyan));
-    else {
-      char number[24];
-      std::snprintf(number, sizeof number, "%zu", i + 1);
-      list->AddText(
-          ImVec2(corner.x + 4.0f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2),
-          theme::colour(theme::kTextDim), number);
+  const float rowHeight = ImGui::GetFrameHeight() + 4.0f;
+  const float rowStep = rowHeight + ImGui::GetStyle().ItemSpacing.y;
+  // Only the rows in sight are drawn, so a list of any length scrolls at the frame rate.
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(s._songsList.size()), rowStep);
+  while (clipper.Step()) {
+    // By index and re-checked each turn: a click may change the list.
+    for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+      const auto i = static_cast<std::size_t>(row);
+      const ImVec2 corner = ImGui::GetCursorScreenPos();
+      SceneObject* entry = i < s._songsList.size() ? s._songsList[i] : nullptr;
+      Button* b = entry && !entry->isDestroyed() ? entry->component<Button>() : nullptr;
+      if (!b) {
+        ImGui::Dummy(ImVec2(width, rowHeight));
+        continue;
+      }
+      const bool current = row == s._currentIndex;
+      const std::string_view name = buttonCaption(*b);
+      ImGui::PushID(entry);
+      if (ImGui::Selectable("##song", current, ImGuiSelectableFlags_None, ImVec2(width, rowHeight)))
+        b->click();
+      ImDrawList* list = ImGui::GetWindowDrawList();
+      const float icon = rowHeight * 0.5f;
+      if (current)
+        drawIcon(list, s._pause ? Icon::Pause : Icon::Play,
+                 ImVec2(corner.x + icon * 0.8f, corner.y + rowHeight * 0.5f), icon,
+                 theme::colour(theme::kCyan));
+      else {
+        char number[24];
+        std::snprintf(number, sizeof number, "%zu", i + 1);
+        list->AddText(
+            ImVec2(corner.x + 4.0f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2),
+            theme::colour(theme::kTextDim), number);
+      }
+      ImGui::SetCursorScreenPos(
+          ImVec2(corner.x + icon * 2.2f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2));
+      ui::textFitted(name, width - icon * 2.6f, false);
+      ImGui::SetCursorScreenPos(ImVec2(corner.x, corner.y + rowStep));
+      ImGui::PopID();
     }
-    ImGui::SetCursorScreenPos(
-        ImVec2(corner.x + icon * 2.2f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2));
-    ui::textFitted(name, width - icon * 2.6f, false);
-    ImGui::SetCursorScreenPos(
-        ImVec2(corner.x, corner.y + rowHeight + ImGui::GetStyle().ItemSpacing.y));
-    ImGui::PopID();
   }
+  clipper.End();
   if (s._songsList.empty()) {
     ImGui::Spacing();
     ui::textDim("No songs yet.");
