@@ -14,15 +14,15 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "platform/audio/AudioDecoderLog.h"
+#include "platform/storage/DataFolders.h"
 #include "render/RenderCommand.h"
 #include "window/WindowApp.h"
 #include "window/WindowDesktop.h"
-#include "platform/audio/AudioDecoderLog.h"
-#include "platform/storage/DataFolders.h"
 
 namespace {
 
-constexpr const char* kVersion = "orbitone 0.1.0";
+constexpr const char* kVersion = "orbitone " ORBITONE_VERSION;
 
 // Absolute and existing, so that nothing of the run lands beside the working directory. Returns
 // the exit code to end with, or 0 to go on.

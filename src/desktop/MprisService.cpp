@@ -113,7 +113,7 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
   root.properties.push_back(constant("CanRaise", BusValue::boolean(true)));
   root.properties.push_back(constant("HasTrackList", BusValue::boolean(false)));
   root.properties.push_back(constant("Identity", BusValue::text("Orbitone")));
-  root.properties.push_back(constant("DesktopEntry", BusValue::text("orbitone")));
+  root.properties.push_back(constant("DesktopEntry", BusValue::text("org.orbitone.Orbitone")));
   root.properties.push_back(constant("SupportedUriSchemes", BusValue::textArray({"file"})));
   root.properties.push_back(constant(
       "SupportedMimeTypes",

@@ -42,8 +42,10 @@ Routine FilesOpener::answerFolderExplorer() {
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
   std::vector<std::string> paths = browser.chosen();
+  ImportSteps steps;
+  steps.rules.folderExtensions = folderExtensionsShown(browser);
   browser.close();
-  if (success) DialogResponse(paths);
+  if (success) _mainScript.startRoutine(searchAndAdd(_mainScript, std::move(paths), steps));
 }
 
 void FilesOpener::DialogResponse(const std::vector<std::string>& paths) {
@@ -64,27 +66,31 @@ Routine FilesOpener::answerFileSelect() {
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
   std::vector<std::string> paths = browser.chosen();
+  ImportSteps steps;
+  steps.rules.folderExtensions = folderExtensionsShown(browser);
   browser.close();
   logInfo(success ? "True" : "False");
   if (!success) co_return;
-  ImportSteps steps;
   steps.rules.recursive = false;
   steps.save = false;
   _mainScript.startRoutine(searchAndAdd(_mainScript, std::move(paths), steps));
 }
 
 void FilesOpener::PickFiles() {
-  if (picker_.busy()) return;
-  PickerRequest request;
-  request.multiple = true;
-  request.title = "Add music";
-  request.acceptLabel = "Add";
-  request.mediaTypes = {"audio/*"};
-  request.filters = {{"Audio files", audioExtensions()}, {"All files", {}}};
-  picker_.open(request);
-  // The desktop grants reading whatever the user picks.
+  // A pick already open keeps the user's attention; this one opens nothing more.
+  const bool opens = !picker_.busy();
+  if (opens) {
+    PickerRequest request;
+    request.multiple = true;
+    request.title = "Add music";
+    request.acceptLabel = "Add";
+    request.mediaTypes = {"audio/*"};
+    request.filters = {{"All audio", audioAndPlaylistExtensions()}, {"All files", {}}};
+    picker_.open(request);
+  }
+  // The desktop grants reading whatever the user picks, so the answer is the same either way.
   logInfo("Permission result: ", "Granted");
-  _mainScript.startRoutine(answerPick(PickKind::Files));
+  if (opens) _mainScript.startRoutine(answerPick(PickKind::Files));
 }
 
 void FilesOpener::OpenFilesNew() {

@@ -5,18 +5,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <set>
 #include <utility>
 
 #include "import/AudioFileNames.h"
+#include "import/SongListFiles.h"
+#include "platform/dialogs/BrowserSettings.h"
 
 namespace orbitone {
 
 namespace {
 
 using FolderId = std::pair<dev_t, ino_t>;
+
+// A name like "Track 01" or "song" says nothing of its kind; "01. Intro" neither.
+bool nameTellsNoKind(const std::string& path) {
+  const std::string e = extensionOf(path);
+  if (e.empty()) return true;
+  if (e.size() > 6) return true;
+  for (std::size_t i = 1; i < e.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(e[i]))) return true;
+  return false;
+}
+
+// A song found below a chosen folder: by the browser's filter when one was given, by the list
+// of audio kinds otherwise, by its content when its name tells nothing. Song lists inside a
+// folder are left alone: the folder's songs come in anyway.
+bool folderFileIsSong(const std::string& path, const ScanRules& rules) {
+  if (!rules.folderExtensions.empty()) {
+    const std::string e = extensionOf(path);
+    return std::find(rules.folderExtensions.begin(), rules.folderExtensions.end(), e) !=
+               rules.folderExtensions.end() &&
+           !isPlaylistFileName(path);
+  }
+  if (isAudioFileName(path)) return true;
+  return nameTellsNoKind(path) && holdsReadableAudio(path);
+}
 
 class Walker {
  public:
@@ -62,7 +90,7 @@ class Walker {
       }
       if (isFile) {
         if (progress_) progress_->files.fetch_add(1, std::memory_order_relaxed);
-        if (isAudioFileName(path)) {
+        if (folderFileIsSong(path, rules_)) {
           result_.songs.push_back(std::move(path));
           if (progress_) progress_->found.fetch_add(1, std::memory_order_relaxed);
         }
@@ -85,6 +113,37 @@ class Walker {
 
 }  // namespace
 
+namespace {
+
+void addSong(ScanResult& result, ScanProgress* progress, std::string path) {
+  result.songs.push_back(std::move(path));
+  if (progress) progress->found.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The songs a chosen song list names; lists inside a list are not followed (they could name
+// each other).
+void takeSongList(const std::string& listPath, ScanResult& result, ScanProgress* progress) {
+  SongListRead read = readSongListFile(listPath);
+  if (!read.error.empty()) {
+    result.warnings.push_back("Cannot read song list " + listPath + ": " + read.error);
+    return;
+  }
+  for (const std::string& entry : read.notFiles)
+    result.warnings.push_back(listPath + " names " + entry + ", which is not a file here");
+  for (std::string& path : read.paths) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      result.missing.push_back(std::move(path));
+    } else if (isAudioFileName(path) || (nameTellsNoKind(path) && holdsReadableAudio(path))) {
+      addSong(result, progress, std::move(path));
+    } else {
+      result.skipped.push_back(std::move(path));
+    }
+  }
+}
+
+}  // namespace
+
 ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRules& rules,
                            ScanProgress* progress, const std::atomic<bool>* cancel) {
   ScanResult result;
@@ -97,12 +156,13 @@ ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRule
       continue;
     }
     if (S_ISREG(status.st_mode)) {
-      if (rules.anyChosenFile || isAudioFileName(path)) {
-        result.songs.push_back(path);
-        if (progress) progress->found.fetch_add(1, std::memory_order_relaxed);
-      } else {
+      if (isPlaylistFileName(path))
+        takeSongList(path, result, progress);
+      else if (rules.anyChosenFile || isAudioFileName(path) ||
+               (nameTellsNoKind(path) && holdsReadableAudio(path)))
+        addSong(result, progress, path);
+      else
         result.skipped.push_back(path);
-      }
     } else if (S_ISDIR(status.st_mode)) {
       walker.walk(path, status);
     } else {

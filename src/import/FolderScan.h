@@ -1,7 +1,8 @@
 #pragma once
 // Turning the paths a user chose (in a dialog, or dropped on the window) into song files:
-// files by their name, folders by the audio files below them, in the order the file system
-// lists them. Folders reached twice (through links, or a link loop) are listed once; folders
+// files by their name (by their content when the name has no extension), song lists (M3U,
+// PLS) by the songs they name, folders by the audio files below them, in the order the file
+// system lists them. Folders reached twice (through links, or a link loop) are listed once; folders
 // that cannot be read are passed over with a warning. Runs on any thread; progress can be
 // watched and the scan cancelled from another.
 #include <atomic>
@@ -33,6 +34,9 @@ struct ScanRules {
   bool recursive = true;
   // True: a chosen file is a song whatever its name (a folder's files still go by name).
   bool anyChosenFile = false;
+  // When not empty, a folder gives only its files with these extensions (the browser's filter
+  // the user was looking at); otherwise every audio file.
+  std::vector<std::string> folderExtensions;
 };
 
 ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRules& rules,

@@ -2,6 +2,7 @@
 
 #include "import/AudioFileNames.h"
 #include "platform/dialogs/BrowserSettings.h"
+#include "platform/dialogs/FileBrowser.h"
 
 namespace orbitone {
 
@@ -9,8 +10,10 @@ namespace {
 
 const std::vector<std::string> kHidden = {".lnk", ".tmp", ".zip", ".rar", ".exe"};
 
-BrowserFilter audioFilesFilter() {
-  return {"Audio files", audioExtensions()};
+// Every kind the player reads, and song lists. It comes first, so the ".mp3" the dialogs
+// prefer picks it: a folder of FLAC files is not shown as empty.
+BrowserFilter allAudioFilter() {
+  return {"All audio", audioAndPlaylistExtensions()};
 }
 
 }  // namespace
@@ -19,7 +22,7 @@ void writeFolderImportSettings() {
   BrowserSettings& settings = BrowserSettings::shared();
   // ".aac" and ".m4a" stay visible: the player reads them.
   settings.excludeExtensions(kHidden);
-  settings.useFilters(true, {{"Music", {"mp3"}}, audioFilesFilter()});
+  settings.useFilters(true, {allAudioFilter(), {"Music", {"mp3"}}});
   settings.preferFilter(".mp3");
   settings.addShortcut("Phone Storage", "/sdcard/");
   settings.addShortcut("All Drives", "/storage/");
@@ -28,7 +31,7 @@ void writeFolderImportSettings() {
 void writeImportObjectSettings() {
   BrowserSettings& settings = BrowserSettings::shared();
   settings.excludeExtensions(kHidden);
-  settings.useFilters(false, {{"Music", {".mp3"}}, audioFilesFilter()});
+  settings.useFilters(false, {allAudioFilter(), {"Music", {".mp3"}}});
   settings.preferFilter(".mp3");
 }
 
@@ -36,8 +39,16 @@ void writeFileSelectSettings() {
   BrowserSettings& settings = BrowserSettings::shared();
   settings.excludeExtensions(kHidden);
   settings.useFilters(
-      true, {{"Music", {"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m", "xm", "aac"}},
-             audioFilesFilter()});
+      true, {allAudioFilter(),
+             {"Music", {"mp3", "ogg", "wav", "aiff", "aif", "mod", "it", "s3m", "xm", "aac"}}});
+}
+
+std::vector<std::string> folderExtensionsShown(const FileBrowser& browser) {
+  const BrowserFilter& filter = browser.filters()[browser.filterIndex()];
+  if (filter.allFiles()) return {};
+  for (const std::string& e : audioExtensions())
+    if (!filter.admits("x" + e)) return filter.extensions;
+  return {};
 }
 
 }  // namespace orbitone

@@ -1,17 +1,33 @@
 #pragma once
 // The file-browser settings each import writes before its dialog opens. They are app-wide:
-// whichever import writes last decides what the next dialog shows.
+// whichever import writes last decides what the next dialog shows. Every writer puts "All
+// audio" (every kind the player reads, and song lists) first among its own filters, so the
+// preferred ".mp3" makes it the filter a dialog opens with.
+#include <string>
+#include <vector>
+
 namespace orbitone {
 
+class FileBrowser;
+
 // The folder import's, at its set-up: hides link, temporary, archive and program files, offers
-// the "Music" and "Audio files" filters and all files, prefers ".mp3", and adds the
+// the "All audio" and "Music" filters and all files, prefers ".mp3", and adds the
 // "Phone Storage" and "All Drives" links.
 void writeFolderImportSettings();
-// The import object's, when it is made: the same hidden extensions, "Music" and "Audio files"
+// The import object's, when it is made: the same hidden extensions, "All audio" and "Music"
 // without all files, ".mp3" preferred.
 void writeImportObjectSettings();
 // The single-folder selection's (the import object's and the clip loader's FileSelect): the
-// wider "Music" filter and "Audio files", all files offered; the default filter is unchanged.
+// "All audio" and the wider "Music" filter, all files offered; the default filter is unchanged.
 void writeFileSelectSettings();
+
+}  // namespace orbitone
+
+namespace orbitone {
+
+// What a folder chosen in `browser` gives, so Load takes what the browser showed: the
+// extensions of its filter when that filter is narrower than every audio kind, else nothing
+// (every audio file). Read before the browser is closed.
+std::vector<std::string> folderExtensionsShown(const FileBrowser& browser);
 
 }  // namespace orbitone

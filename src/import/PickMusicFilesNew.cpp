@@ -30,9 +30,11 @@ Routine PickMusicFilesNew::showFileDialog() {
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
   std::vector<std::string> paths = browser.chosen();
+  ImportSteps steps;
+  steps.rules.folderExtensions = folderExtensionsShown(browser);
   browser.close();
   if (!success) co_return;  // cancelled: nothing added, nothing saved
-  startRoutine(searchAndAdd(*mainScript, std::move(paths), {}));
+  startRoutine(searchAndAdd(*mainScript, std::move(paths), steps));
 }
 
 }  // namespace orbitone

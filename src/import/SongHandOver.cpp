@@ -1,7 +1,9 @@
 #include "import/SongHandOver.h"
 
 #include <exception>
+#include <filesystem>
 
+#include "import/ImportSummary.h"
 #include "platform/core/Log.h"
 #include "player/Script.h"
 
@@ -15,8 +17,20 @@ std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportS
   if (reportSkipped)
     for (const std::string& path : result.skipped)
       logWarning("Not added: ", path, " is not an audio file");
-  for (const std::string& song : result.songs) script.AddSong(song);
-  return result.songs.size();
+  NotAdded refused;
+  for (const std::string& path : result.missing) refused.missing.push_back(path);
+  if (reportSkipped) refused.notAudio = result.skipped;
+  std::size_t taken = 0;
+  for (const std::string& song : result.songs) {
+    const int before = script._currentPlayList.TotalSongs();
+    script.AddSong(song);
+    if (script._currentPlayList.TotalSongs() > before)
+      ++taken;
+    else if (song.find_first_of("\r\n") == std::string::npos)
+      refused.sameName.push_back(std::filesystem::path(song).filename().string());
+  }
+  if (!refused.empty()) logWarning(notAddedSummary(refused));
+  return taken;
 }
 
 void savePlaylistReported(Script& script) {

@@ -11,7 +11,8 @@ namespace orbitone {
 class Script;
 
 // Adds result.songs; reports missing paths, unreadable folders and (when `reportSkipped`)
-// chosen files that are not audio files. Returns the number of songs handed over.
+// chosen files that are not audio files, each on its line, then one summary of everything not
+// added and why. Returns the number of songs the list took.
 std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportSkipped);
 
 // Script::SavePlaylist, with a failure to write reported instead of ending the frame loop.

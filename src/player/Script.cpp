@@ -125,6 +125,7 @@ void Script::AddSong(const std::string& path) {
 Routine Script::PlaySong(SongRef song) {
   if (!song) co_return;
   _currentIndex = _currentPlayList.Find(song);
+  for (const auto& handler : _songChosenHandlers) handler(_currentIndex);
 
   // The song asked for last is the one that plays: a load still running for an earlier pick
   // is cancelled, so a burst of picks decodes one file rather than all of them.
@@ -240,6 +241,27 @@ void Script::PlayAt(int index) {
   int total = _currentPlayList.TotalSongs();
   if (total == 0) return;
   startRoutine(PlaySong(_currentPlayList.GetSong(index % total)));
+}
+
+void Script::playSongs(const std::vector<std::string>& paths) {
+  ClearAllSongs();
+  for (const std::string& path : paths) AddSong(path);
+  PlayAt(0);
+}
+
+void Script::setRecordingFormat(const RecordingFormat& format) {
+  videoWidith = format.width;
+  videoHeight = format.height;
+  FrameRate = format.frameRate;
+  VideoBitRate = format.videoBitRate;
+}
+
+Script::RecordingFormat Script::recordingFormat() const {
+  return {videoWidith, videoHeight, FrameRate, VideoBitRate};
+}
+
+void Script::onSongChosen(std::function<void(int index)> handler) {
+  _songChosenHandlers.push_back(std::move(handler));
 }
 
 void Script::Next() {

@@ -63,6 +63,23 @@ class Script : public Component, public SongSink {
 
   static std::string FloatToTime(float seconds);
 
+  // --- whole-list steps and song events, for offline runs (the render command) and tests
+  // Replaces the list with `paths` (stored like a Clear followed by Adds) and plays the first.
+  void playSongs(const std::vector<std::string>& paths);
+  struct RecordingFormat {
+    int width = 640;
+    int height = 480;
+    int frameRate = 24;
+    int videoBitRate = 1000000;
+  };
+  // The size, frame rate and bit rate the next video recording uses.
+  void setRecordingFormat(const RecordingFormat& format);
+  RecordingFormat recordingFormat() const;
+  // `handler` runs with the song's index in the list each time a song is chosen to play,
+  // before it loads.
+  void onSongChosen(std::function<void(int index)> handler);
+  int currentSongIndex() const { return _currentIndex; }
+
   // --- sound controls: the sound sliders and buttons on audioPlayer and Rsource (src/spatial)
   void VolumeChange(float vol);
   void SpatialCase(float newSpatial);
@@ -218,6 +235,7 @@ class Script : public Component, public SongSink {
     std::shared_ptr<ClipLoadRequest> request;
     ~LoadEnd();
   };
+  std::vector<std::function<void(int index)>> _songChosenHandlers;
   // The load started last and its song; a routine whose load is no longer this one has been
   // superseded and leaves the screen alone.
   std::shared_ptr<ClipLoadRequest> _pendingLoad;

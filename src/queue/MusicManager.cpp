@@ -158,7 +158,7 @@ void MusicManager::Mute() {
   }
 }
 
-void MusicManager::VolumeUp(float n) {
+void MusicManager::volumeUpBy(float n) {
   if (volume > 100.0f - n)
     volume = 100.0f;
   else
@@ -166,7 +166,7 @@ void MusicManager::VolumeUp(float n) {
   if (uiManager) uiManager->ShowVolumeControl();
 }
 
-void MusicManager::VolumeDown(float n) {
+void MusicManager::volumeDownBy(float n) {
   if (volume < n)
     volume = 0.0f;
   else
@@ -174,7 +174,7 @@ void MusicManager::VolumeDown(float n) {
   if (uiManager) uiManager->ShowVolumeControl();
 }
 
-void MusicManager::DurationUp(float n) {
+void MusicManager::positionUpBy(float n) {
   AudioSource* source = sourceOf(audioManager);
   if (!source || !source->hasClip()) return;
   const float length = static_cast<float>(source->clip()->lengthSeconds());
@@ -182,7 +182,7 @@ void MusicManager::DurationUp(float n) {
   source->setTime(length > position + n ? position + n : length);
 }
 
-void MusicManager::DurationDown(float n) {
+void MusicManager::positionDownBy(float n) {
   AudioSource* source = sourceOf(audioManager);
   if (!source || !source->hasClip()) return;
   const float position = source->time();

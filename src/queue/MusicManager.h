@@ -63,14 +63,18 @@ class MusicManager : public Component {
   void Mute();
   // The repeat control changes nothing: `loop` keeps its configured value.
   void ChangeRepeat() {}
-  void VolumeUp(float n);
-  void VolumeUp() { VolumeUp(volumePressed); }
-  void VolumeDown(float n);
-  void VolumeDown() { VolumeDown(volumePressed); }
-  void DurationUp(float n);
-  void DurationUp() { DurationUp(durationPressed); }
-  void DurationDown(float n);
-  void DurationDown() { DurationDown(durationPressed); }
+  // The steps given a size take whole units (volume points, seconds); the argument-free ones
+  // use the configured, possibly fractional, steps.
+  void VolumeUp(int volumeAdded) { volumeUpBy(static_cast<float>(volumeAdded)); }
+  void VolumeUp() { volumeUpBy(volumePressed); }
+  void VolumeDown(int volumeSubtracted) { volumeDownBy(static_cast<float>(volumeSubtracted)); }
+  void VolumeDown() { volumeDownBy(volumePressed); }
+  void DurationUp(int durationAdded) { positionUpBy(static_cast<float>(durationAdded)); }
+  void DurationUp() { positionUpBy(durationPressed); }
+  void DurationDown(int durationSubtracted) {
+    positionDownBy(static_cast<float>(durationSubtracted));
+  }
+  void DurationDown() { positionDownBy(durationPressed); }
 
   // --- filling the queue
   // Appends a decoded clip (and the file it came from) to the end of the queue, builds its
@@ -181,6 +185,11 @@ class MusicManager : public Component {
  private:
   Routine LoadQueuedFiles();
   void KeepQueue();
+  void volumeUpBy(float n);
+  void volumeDownBy(float n);
+  // On the queue source, in seconds.
+  void positionUpBy(float n);
+  void positionDownBy(float n);
 
   std::deque<std::string> _pendingFiles;
   bool _loadingFiles = false;

@@ -650,7 +650,11 @@ struct ControlSurface {
             .watchField("rectTrans", item->rectTrans)
             .watchField("settingsMenu", item->settingsMenu)
             .watchField("button", item->button)
-            .watchField("index", item->index);
+            .watchField("index", item->index)
+            // Where the item sits now: the menu fans the items out and folds them back here.
+            .addField("anchoredPosition", [item]() -> Json {
+              return item->rectTrans ? controlValue(item->rectTrans->position()) : Json(nullptr);
+            });
       }
       ControlTarget& t = registry.addTarget("SettingsMenu");
       t.addOperation("ToggleMenu", [m] { m->ToggleMenu(); });

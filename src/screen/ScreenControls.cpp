@@ -173,6 +173,8 @@ void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
     registry.addTarget("AudioPeerTan")
         .watchField("_audioBand", p->_audioBand)
         .watchField("_audioBandBuffer", p->_audioBandBuffer)
+        .watchField("_audioBand64", p->_audioBand64)
+        .watchField("_audioBandBuffer64", p->_audioBandBuffer64)
         .watchField("_Amplitude", p->_Amplitude)
         .watchField("_AmplitudeBuffer", p->_AmplitudeBuffer);
   }

@@ -127,8 +127,12 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
   t.addOperation("ChangeRepeat", [q] { q->ChangeRepeat(); });
   const auto volumeUp = t.addOperation("VolumeUp", [q] { q->VolumeUp(); });
   const auto volumeDown = t.addOperation("VolumeDown", [q] { q->VolumeDown(); });
-  t.addOperation("DurationUp", [q](float n) { q->DurationUp(n); });
-  t.addOperation("DurationDown", [q](float n) { q->DurationDown(n); });
+  t.addOperation("VolumeUp", [q](int n) { q->VolumeUp(n); });
+  t.addOperation("VolumeDown", [q](int n) { q->VolumeDown(n); });
+  t.addOperation("DurationUp", [q] { q->DurationUp(); });
+  t.addOperation("DurationDown", [q] { q->DurationDown(); });
+  t.addOperation("DurationUp", [q](int n) { q->DurationUp(n); });
+  t.addOperation("DurationDown", [q](int n) { q->DurationDown(n); });
   const auto share = t.addOperation("OnShareButtonClick", [q] { q->OnShareButtonClick(); });
   const auto save =
       t.addOperation("OnSaveToCameraRollButtonClick", [q] { q->OnSaveToCameraRollButtonClick(); });

@@ -89,8 +89,22 @@ class TabFollower : public Component {
     if (index < 0 || index >= kShellTabCount) return;
     if (s.tabs) s.tabs->ChangeTab(kTabNames[index]);
     showPanel(index);
-    // The visualizer tab turns the main camera off; the Koch box view shows the visuals there.
+    matchCameras();
+  }
+
+  // The visualizer tab turns the main camera off; the Koch box view shows the visuals there.
+  void matchCameras() {
     if (mainCamera && spectrumCamera) spectrumCamera->setEnabled(!mainCamera->enabled());
+  }
+
+  // A switch by name: a known tab goes through the strip like a click, so the panel slides out
+  // and the strip follows; any other name shows the playlist as the switcher does for it.
+  void changeTab(const std::string& tab) {
+    const int i = tabIndex(tab);
+    if (i < 0)
+      shell->tabs->ChangeTab(tab);
+    else if (i != shown())
+      select(i);
   }
 
   void showPanel(int index) {
@@ -315,9 +329,10 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
 
   // A recording switches to the visualizer tab through the strip, so it stays in step.
   script.changeTab = [follower](const std::string& tab) {
-    const int i = tabIndex(tab);
-    if (i >= 0 && i != follower->shown()) follower->select(i);
+    if (tabIndex(tab) >= 0) follower->changeTab(tab);
   };
+  s.changeTab = [follower](const std::string& tab) { follower->changeTab(tab); };
+  t.afterSwitch = [follower] { follower->matchCameras(); };
 
   // The screen opens on the playlist tab, its panel out, the playlist marker shown.
   for (int i = 0; i < kShellTabCount; ++i) {
@@ -459,7 +474,7 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
 
   TabControlNew* tabs = s.tabs;
   ControlTarget& tabControl = registry.addTarget("TabControlNew");
-  tabControl.addOperation("ChangeTab", [tabs](std::string tab) { tabs->ChangeTab(tab); });
+  tabControl.addOperation("ChangeTab", [change = s.changeTab](std::string tab) { change(tab); });
   tabControl.addField("manualCounter", [tabs] { return Json(tabs->manualCounter()); });
 
   Demo* demo = s.demo;

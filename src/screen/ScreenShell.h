@@ -101,6 +101,8 @@ struct ShellParts {
   std::function<void(ShellTab)> openTab;
   // The tab whose panel is shown.
   std::function<ShellTab()> currentTab;
+  // Switches by the name TabControlNew knows a tab by, keeping the strip and views in step.
+  std::function<void(const std::string&)> changeTab;
 };
 
 // The name TabControlNew knows a tab by.

@@ -1,9 +1,9 @@
 #pragma once
 // How the screen's values that are not screen objects read through the control interface, so
-// every field holding one reads the same wherever it is registered: a sprite or a material as
-// its name, a curve as its keys, a gradient as its keys and mode, a recorder as the file it
-// writes, a recording clock as its seconds, a feed or the import object as its type; the Koch
-// figures' records field by field.
+// every field holding one reads the same wherever it is registered: a sprite as its name, a
+// material as its name and colours, a curve as its keys, a gradient as its keys and mode, a
+// recorder as the file it writes, a recording clock as its seconds, a feed or the import object as
+// its type; the Koch figures' records field by field.
 #include "import/FilesOpener.h"
 #include "platform/control/ControlValue.h"
 #include "platform/media/CameraFeed.h"
@@ -24,8 +24,14 @@ inline void to_json(Json& j, const Sprite& sprite) {
   j = sprite.name;
 }
 
+// The colours are what the visuals set every frame, so they read as the values drawn with
+// (unset ones as their defaults).
 inline void to_json(Json& j, const Material& material) {
-  j = material.name();
+  j = {{"name", material.name()},
+       {Material::kColor, controlValue(material.getColor(Material::kColor))},
+       {Material::kEmissionColor, controlValue(material.getColor(Material::kEmissionColor))},
+       {Material::kTintColor, controlValue(material.getColor(Material::kTintColor))},
+       {Material::kEmissionKeyword, material.isKeywordEnabled(Material::kEmissionKeyword)}};
 }
 
 inline void to_json(Json& j, const CurveKey& k) {

@@ -84,6 +84,7 @@ void TabControlNew::ChangeTab(const std::string& tab) {
     setShown(visibilityChanger, false);
     if (handler) handler->ToAuto();
   }
+  if (afterSwitch) afterSwitch();
 }
 
 }  // namespace orbitone

@@ -5,6 +5,7 @@
 // not one of the four shows the playlist tab without touching the indicators.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -47,6 +48,9 @@ class TabControlNew : public Component {
   Camera* maincamera = nullptr;
   SceneObject* spectrumSetting = nullptr;
   SceneObject* visibilityChanger = nullptr;
+  // Runs after a switch has changed what is shown, however it was asked for: the screen keeps
+  // the views this component does not know (the visualizer's own camera) in step with it.
+  std::function<void()> afterSwitch;
 
   std::int32_t manualCounter() const { return manualCounter_; }
 

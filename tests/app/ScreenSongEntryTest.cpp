@@ -41,7 +41,7 @@ TEST(ScreenSongEntryTest, AnAddedSongsEntryIsShownAndClickingItPlaysThatSong) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(script.CurrentSongText->text(), "second.mp3");
-  EXPECT_EQ(script._currentIndex, 1);
+  EXPECT_EQ(script.currentSongIndex(), 1);
   // The template stays out of sight: it is no entry of the list.
   EXPECT_FALSE(script.songButton->activeInTree());
 }

@@ -210,7 +210,7 @@ TEST_F(MprisServiceTest, StatusMetadataAndCapabilitiesDescribeTheSong) {
   for (const char* can : {"CanPlay", "CanPause", "CanSeek", "CanGoNext", "CanControl"})
     EXPECT_TRUE(property(can).asBool()) << can;
   EXPECT_EQ(property("Identity", "org.mpris.MediaPlayer2").asText(), "Orbitone");
-  EXPECT_EQ(property("DesktopEntry", "org.mpris.MediaPlayer2").asText(), "orbitone");
+  EXPECT_EQ(property("DesktopEntry", "org.mpris.MediaPlayer2").asText(), "org.orbitone.Orbitone");
 }
 
 TEST_F(MprisServiceTest, SeekingMovesWithinTheSongAndAnnouncesIt) {

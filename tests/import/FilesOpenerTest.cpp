@@ -5,6 +5,7 @@
 
 #include "ImportFixture.h"
 #include "import/AddMusi.h"
+#include "import/AudioFileNames.h"
 #include "support/AudioFixtures.h"
 #include "support/PrivateBus.h"
 #include "support/StandinPrograms.h"
@@ -27,9 +28,11 @@ TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
   EXPECT_EQ(s.excluded, (std::vector<std::string>{".lnk", ".tmp", ".zip", ".rar", ".exe"}));
   ASSERT_EQ(s.filters.size(), 3u);
   EXPECT_TRUE(s.filters[0].allFiles());
-  EXPECT_EQ(s.filters[1].name, "Music");
-  EXPECT_EQ(s.filters[1].extensions, std::vector<std::string>{".mp3"});
-  EXPECT_EQ(s.filters[2].name, "Audio files");
+  EXPECT_EQ(s.filters[1].name, "All audio");
+  EXPECT_EQ(s.filters[1].extensions, audioAndPlaylistExtensions());
+  EXPECT_EQ(s.filters[2].name, "Music");
+  EXPECT_EQ(s.filters[2].extensions, std::vector<std::string>{".mp3"});
+  // ".mp3" is preferred, and "All audio" is the first filter listing it.
   EXPECT_EQ(s.defaultFilter(), 1u);
   ASSERT_EQ(s.shortcuts.size(), 2u);
   EXPECT_EQ(s.shortcuts[0].name, "Phone Storage");
@@ -41,7 +44,8 @@ TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
   FilesOpener opener(*player);
   s = BrowserSettings::shared().snapshot();
   ASSERT_EQ(s.filters.size(), 2u);
-  EXPECT_EQ(s.filters[0].name, "Music");
+  EXPECT_EQ(s.filters[0].name, "All audio");
+  EXPECT_EQ(s.filters[1].name, "Music");
   EXPECT_EQ(s.defaultFilter(), 0u);
   EXPECT_EQ(s.shortcuts.size(), 2u);
 
@@ -49,7 +53,7 @@ TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
   opener.FileSelect();
   s = BrowserSettings::shared().snapshot();
   ASSERT_EQ(s.filters.size(), 3u);
-  EXPECT_EQ(s.filters[1].extensions,
+  EXPECT_EQ(s.filters[2].extensions,
             (std::vector<std::string>{".mp3", ".ogg", ".wav", ".aiff", ".aif", ".mod", ".it",
                                       ".s3m", ".xm", ".aac"}));
   EXPECT_EQ(s.defaultExtension, ".mp3");
@@ -108,6 +112,17 @@ TEST_F(FilesOpenerTest, SystemPickerAnswersAreCheckedPathByPath) {
   opener.PickFiles();
   ASSERT_TRUE(answered(opener));
   EXPECT_EQ(logCount("Operation cancelled"), 1u);
+
+  // A second pick while one is open still answers for the permission, and opens nothing.
+  const std::string go = music.file("go");
+  programs.add("zenity", "while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 1");
+  opener.PickFiles();
+  ASSERT_TRUE(opener.pickInProgress());
+  opener.PickFiles();
+  EXPECT_EQ(logCount("Permission result: Granted"), 4u);
+  file("go");
+  ASSERT_TRUE(answered(opener));
+  EXPECT_EQ(logCount("Operation cancelled"), 2u) << "the second call opened a picker of its own";
 }
 
 TEST_F(FilesOpenerTest, TheSinglePickTakesAnyExistingFileOnce) {

@@ -1,5 +1,7 @@
 // The add-music import end to end: the browser it opens, what the chosen files and folders
 // add to the player's list, the saved playlist file, cancelling and what is reported.
+#include <fstream>
+
 #include "ImportFixture.h"
 
 namespace orbitone::test {
@@ -64,6 +66,41 @@ TEST_F(PickMusicFilesNewTest, EveryAudioKindAndChosenFilesFirst) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "take.wav"), 1);
   EXPECT_EQ(logCount("dup.flacAlready in playlsit"), 1u);
   EXPECT_EQ(logCount("readme.txt"), 0u) << "a chosen file of another kind is skipped quietly";
+}
+
+TEST_F(PickMusicFilesNewTest, RefusedSongsEndInOnePlainSummaryWithTheirNames) {
+  // Albums with the same track names: the list keeps one song per file name.
+  for (const char* album : {"first", "second"})
+    for (int track = 1; track <= 7; ++track)
+      file(std::string(album) + "/0" + std::to_string(track) + " - Track.flac");
+  const std::string text = file("notes.txt");
+  // A song list naming a song that has gone.
+  std::ofstream(music.file("list.m3u")) << "gone.flac\n";
+  openDialog();
+  appFileBrowser().chooseFilter(0);  // all files
+  choose({music.file("first"), music.file("second"), text, music.file("list.m3u")});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(songNames().size(), 7u);
+  EXPECT_EQ(logCount("Already in playlsit"), 7u) << "the log keeps its line per song";
+
+  const std::vector<LogLine> lines = DevLog::instance().linesSince(0);
+  const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                 [](const LogLine& l) { return l.level == LogLevel::Warning; });
+  ASSERT_NE(last, lines.rend());
+  // The last warning, which the window shows, says all of it at once.
+  const std::string& summary = last->text;
+  EXPECT_EQ(summary.rfind("7 songs were not added: the list already has a song with the same "
+                          "file name (0",
+                          0),
+            0u)
+      << summary;
+  EXPECT_NE(summary.find(", ... and 2 more)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("1 file was not added: it does not exist (" + music.file("gone.flac")),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(logCount("songs were not added"), 1u);
+  // A chosen text file in the browser is passed over quietly, as before.
+  EXPECT_EQ(summary.find("notes.txt"), std::string::npos) << summary;
 }
 
 TEST_F(PickMusicFilesNewTest, NothingAddedStillSaves) {

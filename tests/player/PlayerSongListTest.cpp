@@ -43,7 +43,7 @@ TEST_F(PlayerSongList, StartUpWithOnePlaylistListsEachFileNameOnceInFileOrder) {
   EXPECT_EQ(entryTexts(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
   EXPECT_EQ(playlistNames(), entryTexts());
   EXPECT_EQ(player()._currentPlayList.GetName(), "Mix");
-  EXPECT_EQ(player()._currentIndex, -1);
+  EXPECT_EQ(player().currentSongIndex(), -1);
   EXPECT_TRUE(DevLog::instance().contains("a.mp3Already in playlsit"));
   EXPECT_TRUE(DevLog::instance().contains("b.mp3Already in playlsit"));
   EXPECT_FALSE(source().isPlaying());
@@ -79,7 +79,7 @@ TEST_F(PlayerSongList, DeletingThePlayingSongKeepsItSoundingAndListsParallel) {
   EXPECT_EQ(entryTexts(), (std::vector<std::string>{"1.mp3", "2.mp3", "4.mp3", "5.mp3"}));
   EXPECT_EQ(playlistNames(), entryTexts());
   EXPECT_EQ(screen->songList->childCount(), 4u);
-  EXPECT_EQ(player()._currentIndex, -1);
+  EXPECT_EQ(player().currentSongIndex(), -1);
   EXPECT_EQ(source().clip(), playing);
   EXPECT_TRUE(source().isPlaying());
 
@@ -87,7 +87,7 @@ TEST_F(PlayerSongList, DeletingThePlayingSongKeepsItSoundingAndListsParallel) {
   EXPECT_EQ(screen->entryCount(), 4u);
 
   player().Next();
-  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_EQ(player().currentSongIndex(), 0);
   EXPECT_TRUE(screen->waitForClip("1.mp3"));
 }
 

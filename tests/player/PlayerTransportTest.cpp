@@ -17,7 +17,7 @@ TEST_F(PlayerTransport, PlayingAnEntryLoadsItsClipAndDrivesTheWidgets) {
   EXPECT_FALSE(source().clip());  // adding never plays
 
   screen->clickEntry(0);
-  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_EQ(player().currentSongIndex(), 0);
   bool loadingShown = false;
   ASSERT_TRUE(screen->stepUntil([&] {
     loadingShown = loadingShown || screen->loading->ownActive();
@@ -61,7 +61,7 @@ TEST_P(PlayerNextPrevious, MovesWithinTheListAsTheButtonsPromise) {
     player().Next();
   else
     player().Previous();
-  EXPECT_EQ(player()._currentIndex, c.expectedIndex);
+  EXPECT_EQ(player().currentSongIndex(), c.expectedIndex);
   std::string expectedClip =
       c.expectedIndex >= 0 ? std::to_string(c.expectedIndex + 1) + ".mp3" : "";
   if (!expectedClip.empty()) {
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerNextPrevious,
 TEST_F(PlayerTransport, NextWithAnEmptyListDoesNothing) {
   start();
   player().Next();
-  EXPECT_EQ(player()._currentIndex, -1);
+  EXPECT_EQ(player().currentSongIndex(), -1);
   EXPECT_EQ(screen->playerRoutines(), 0u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(PlayerTransport, EndOfTheLastSongInRepeatAllLoadsTheFirstExactlyOnce) {
     return source().clip()->name() == "a.mp3" && source().isPlaying();
   }));
   EXPECT_LE(mostLoads, 1u);
-  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_EQ(player().currentSongIndex(), 0);
 
   // And a goes on from its start rather than being started again.
   float before = source().time();
@@ -145,7 +145,7 @@ TEST_F(PlayerTransport, EndOfSongInRepeatOneRestartsTheSameClipWithoutLoading) {
   EXPECT_EQ(restarts, 3);
   EXPECT_EQ(source().clip(), clip);
   EXPECT_TRUE(source().isPlaying());
-  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_EQ(player().currentSongIndex(), 0);
 
   player().ChangeMode();
   EXPECT_FALSE(screen->repeatOne->ownActive());
@@ -236,7 +236,7 @@ TEST_P(PlayerBadFile, KeepsThePreviousClipLogsOneLineAndHidesTheLoadingIndicator
   std::size_t logBefore = DevLog::instance().size();
   screen->loading->setActive(true);  // as an earlier load would leave it
   screen->clickEntry(1);
-  EXPECT_EQ(player()._currentIndex, 1);
+  EXPECT_EQ(player().currentSongIndex(), 1);
   ASSERT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }));
   screen->frames(1);
   EXPECT_EQ(source().clip(), good);
@@ -268,12 +268,12 @@ TEST_F(PlayerTransport, TheSongPickedLastPlaysAndEarlierLoadsAreCancelled) {
   player().AddSong(tone("short.mp3", 500.0, 0.5));
   for (int i = 0; i < 15; ++i) screen->clickEntry(0);
   screen->clickEntry(1);
-  EXPECT_EQ(player()._currentIndex, 1);
+  EXPECT_EQ(player().currentSongIndex(), 1);
   ASSERT_TRUE(screen->stepUntil([&] { return screen->playerRoutines() == 0; }));
   screen->frames(2);
   ASSERT_TRUE(source().clip());
   EXPECT_EQ(source().clip()->name(), "short.mp3");
-  EXPECT_EQ(player()._currentIndex, 1);
+  EXPECT_EQ(player().currentSongIndex(), 1);
   EXPECT_FALSE(screen->loading->ownActive());
 }
 
@@ -335,7 +335,7 @@ TEST_F(PlayerTransport, StreamedSongsSeekEndAndRepeatAsSongsInMemory) {
 
   ASSERT_TRUE(screen->stepUntil(
       [&] { return source().clip()->name() == "a.mp3" && source().isPlaying(); }));
-  EXPECT_EQ(player()._currentIndex, 0);
+  EXPECT_EQ(player().currentSongIndex(), 0);
   EXPECT_TRUE(source().clip()->streamed());
 
   player().ChangeMode();

@@ -125,8 +125,8 @@ TEST_F(QueuePlaybackTest, VolumeStepsStayWithinTheScaleAndMuteRemembersItsLevel)
     float expected;
   };
   const Case cases[] = {
-      {99.5f, [](MusicManager& m) { m.VolumeUp(1.0f); }, 100.0f},
-      {0.5f, [](MusicManager& m) { m.VolumeDown(1.0f); }, 0.0f},
+      {99.5f, [](MusicManager& m) { m.VolumeUp(1); }, 100.0f},
+      {0.5f, [](MusicManager& m) { m.VolumeDown(1); }, 0.0f},
       {50.0f, [](MusicManager& m) { m.VolumeUp(); }, 51.0f},
       {50.0f, [](MusicManager& m) { m.VolumeDown(); }, 49.0f},
       {50.0f, [](MusicManager& m) { m.AddVolume(-500.0f); }, 0.0f},
@@ -168,10 +168,10 @@ TEST_F(QueuePlaybackTest, PreviousWithinTenSecondsGoesBackLaterRestartsAndPositi
 
   s.queue().PlayIndex(1);
   src.setTime(17.0f);
-  s.queue().DurationUp(5.0f);
+  s.queue().DurationUp(5);
   EXPECT_FLOAT_EQ(src.time(), 20.0f);
   src.setTime(3.0f);
-  s.queue().DurationDown(5.0f);
+  s.queue().DurationDown(5);
   EXPECT_EQ(src.time(), 0.0f);
   src.setTime(3.0f);
   s.queue().DurationUp();

@@ -12,6 +12,8 @@
 #include "platform/control/ControlSession.h"
 #include "platform/core/Runtime.h"
 #include "platform/dialogs/FileBrowser.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Label.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
@@ -19,6 +21,7 @@
 #include "screen/Screen.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
+#include "visuals/KochLine.h"
 
 namespace orbitone {
 namespace {
@@ -386,6 +389,86 @@ TEST_F(ControlSurfaceTest, TheShellsFieldsReadUnderTheirNames) {
   EXPECT_EQ(get("TabStrip", "current")["value"], 1);
   EXPECT_EQ(call("GameManager", "DisablePulse")["ok"], true);
   EXPECT_EQ(call("SettingsMenu", "HideCoverAfterCollapse")["ok"], true);
+}
+
+TEST_F(ControlSurfaceTest, SpectraColoursAndMenuPlacesReadAsValues) {
+  Json bands = get("AudioPeerTan", "_audioBand64");
+  ASSERT_EQ(bands["ok"], true) << bands;
+  EXPECT_EQ(bands["value"].size(), 64u);
+  EXPECT_EQ(get("AudioPeerTan", "_audioBandBuffer64")["value"].size(), 64u);
+
+  // A material reads as the colours it is drawn with, not only its name.
+  ASSERT_FALSE(parts.kochLines.empty());
+  KochLine& line = *parts.kochLines.front();
+  ASSERT_TRUE(line._material);
+  line._material->setColor(Material::kEmissionColor, {0.5f, 0.25f, 2.0f, 1.0f});
+  const std::string target = ControlRegistry::instanceName("KochLine", line.object().name());
+  Json material = get(target, "_material");
+  ASSERT_EQ(material["ok"], true) << material;
+  EXPECT_EQ(material["value"]["name"], line._material->name()) << material;
+  EXPECT_EQ(material["value"]["_EmissionColor"], Json::array({0.5, 0.25, 2.0, 1.0})) << material;
+  EXPECT_EQ(material["value"]["_Color"].size(), 4u) << material;
+
+  // The items fan out from the main button by the spacing and fold back onto it.
+  auto place = [&](const std::string& item) { return get(item, "anchoredPosition")["value"]; };
+  const Json home = get("SettingsMenu", "mainButtonPosition")["value"];
+  const Json spacing = get("SettingsMenu", "spacing")["value"];
+  const std::vector<std::string> items = {"Music", "Sounds", "Keys"};
+  for (const std::string& item : items) EXPECT_EQ(place("SettingsMenuItem:" + item), home);
+  session.handle({{"cmd", "call"}, {"target", "SettingsMenu"}, {"op", "ToggleMenu"}});
+  runtime.stepFrames(120);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Json at = place("SettingsMenuItem:" + items[i]);
+    ASSERT_TRUE(at.is_array() && at.size() == 2) << at;
+    for (std::size_t axis = 0; axis < 2; ++axis)
+      EXPECT_NEAR(at[axis].get<float>(),
+                  home[axis].get<float>() + spacing[axis].get<float>() * float(i + 1), 0.01f)
+          << items[i] << ": " << at;
+  }
+}
+
+TEST_F(ControlSurfaceTest, QueueStepsTakeWholeStepsOrTheConfiguredOnes) {
+  auto call = [&](const std::string& op, Json args = Json::array()) {
+    return session.handle(
+        {{"cmd", "call"}, {"target", "MusicManager"}, {"op", op}, {"args", args}});
+  };
+  parts.queue->volume = 50.0f;
+  parts.queue->volumePressed = 1.5f;
+  ASSERT_EQ(call("VolumeUp", {5})["ok"], true);
+  EXPECT_FLOAT_EQ(parts.queue->volume, 55.0f);
+  ASSERT_EQ(call("VolumeDown", {10})["ok"], true);
+  EXPECT_FLOAT_EQ(parts.queue->volume, 45.0f);
+  ASSERT_EQ(call("VolumeUp")["ok"], true);
+  EXPECT_FLOAT_EQ(parts.queue->volume, 46.5f);
+  ASSERT_EQ(call("VolumeDown")["ok"], true);
+  EXPECT_FLOAT_EQ(parts.queue->volume, 45.0f);
+  // The sized forms take whole steps only.
+  EXPECT_EQ(call("VolumeUp", {2.5})["ok"], false);
+  EXPECT_FLOAT_EQ(parts.queue->volume, 45.0f);
+  // The position steps answer in both forms, with or without a clip on the source.
+  for (const char* op : {"DurationUp", "DurationDown"}) {
+    EXPECT_EQ(call(op)["ok"], true) << op;
+    EXPECT_EQ(call(op, {3})["ok"], true) << op;
+  }
+}
+
+TEST_F(ControlSurfaceTest, ATabChosenByNameIsShownWithItsCamera) {
+  auto change = [&](const std::string& tab) {
+    return session.handle(
+        {{"cmd", "call"}, {"target", "TabControlNew"}, {"op", "ChangeTab"}, {"args", {tab}}});
+  };
+  ASSERT_TRUE(parts.mainCamera && parts.kochBoxCamera);
+  ASSERT_EQ(change("spectrum")["ok"], true);
+  runtime.stepFrames(2);
+  EXPECT_FALSE(parts.mainCamera->enabled());
+  EXPECT_TRUE(parts.kochBoxCamera->enabled()) << "no camera shows the visualizer tab";
+  EXPECT_EQ(get("Shell", "currentTab")["value"], "spectrum");
+  EXPECT_EQ(get("TabStrip", "current")["value"], 1) << "the strip stayed behind";
+  ASSERT_EQ(change("playList")["ok"], true);
+  runtime.stepFrames(2);
+  EXPECT_TRUE(parts.mainCamera->enabled());
+  EXPECT_FALSE(parts.kochBoxCamera->enabled());
+  EXPECT_EQ(get("TabStrip", "current")["value"], 0);
 }
 
 }  // namespace

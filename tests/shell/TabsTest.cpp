@@ -70,6 +70,8 @@ TEST_F(TabsTest, EachNameShowsItsPanelMarkerCameraAndListenerMode) {
     EXPECT_EQ(shownMarker(), c.marker) << c.name;
     EXPECT_EQ(tabs().indicatorText[c.marker]->ownActive(), true) << c.name;
     EXPECT_EQ(screen.parts.mainCamera->enabled(), c.mainCamera) << c.name;
+    // Called directly too, some camera always shows the tab.
+    EXPECT_EQ(screen.parts.kochBoxCamera->enabled(), !c.mainCamera) << c.name;
     EXPECT_EQ(tabs().spectrumSetting->ownActive(), c.visualSettings) << c.name;
     EXPECT_EQ(tabs().visibilityChanger->ownActive(), c.visualSettings) << c.name;
     EXPECT_EQ(manualMode(), c.manual) << c.name;

@@ -40,8 +40,12 @@ bool BrowserFilter::admits(std::string_view fileName) const {
 
 std::string BrowserFilter::label() const {
   if (allFiles()) return name;
+  // A long list is cut so the filter list stays readable.
+  constexpr std::size_t kShown = 5;
   std::string text = name + " (";
-  for (std::size_t i = 0; i < extensions.size(); ++i) text += (i ? ", " : "") + extensions[i];
+  for (std::size_t i = 0; i < extensions.size() && i < kShown; ++i)
+    text += (i ? ", " : "") + extensions[i];
+  if (extensions.size() > kShown) text += ", ...";
   return text + ")";
 }
 

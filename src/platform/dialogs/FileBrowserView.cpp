@@ -113,7 +113,10 @@ void drawFileBrowser(FileBrowser& browser) {
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
-  ImGui::SetNextWindowFocus();
+  // The browser keeps the keyboard while it is open, but not from its own popups: taking the
+  // focus back every frame closed the filter list as soon as it opened.
+  if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+    ImGui::SetNextWindowFocus();
   const std::string title = browser.request().title + "###orbitone-file-browser";
   bool keepOpen = true;
   if (!ImGui::Begin(title.c_str(), &keepOpen,

@@ -1,0 +1,313 @@
+// `runRender`: one stage a step, each printing why it failed. The stages share a `RenderJob`.
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLoader.h"
+#include "platform/core/Runtime.h"
+#include "platform/media/MovieSink.h"
+#include "platform/media/Recorder.h"
+#include "platform/media/RecordingResult.h"
+#include "platform/media/SoundFileRecorder.h"
+#include "platform/media/SoundFileSink.h"
+#include "platform/storage/DataFolders.h"
+#include "player/Script.h"
+#include "recording/RecordingSession.h"
+#include "recording/ScriptRecordingSettings.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOutput.h"
+#include "render/RenderProgress.h"
+#include "render/RenderScratch.h"
+#include "render/RenderSongs.h"
+#include "screen/AppCore.h"
+#include "screen/ScreenVisualSets.h"
+#include "spatial/ReverbController.h"
+
+namespace orbitone {
+
+namespace stdfs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A song that was read up front loads again within this much wall time; one that does not has
+// gone missing during the run.
+constexpr double kSongLoadSeconds = 60.0;
+
+// The process-wide switches a run sets, taken back on every way out: the data folder is the
+// run's scratch folder (so the user's stored playlists are neither played nor written), and
+// movies take the fast sound coder.
+class RunSwitches {
+ public:
+  explicit RunSwitches(const std::string& dataDir) {
+    DataFolders::setDataDir(dataDir);
+    MovieSink::useFastAudioCoder(true);
+  }
+  ~RunSwitches() {
+    MovieSink::useFastAudioCoder(false);
+    DataFolders::setDataDir("");
+  }
+  RunSwitches(const RunSwitches&) = delete;
+  RunSwitches& operator=(const RunSwitches&) = delete;
+};
+
+// What the stages of one run share.
+struct RenderJob {
+  const RenderOptions& options;
+  const std::string& scratch;
+  const RenderPlaylist& playlist;
+  AppCore& core;
+  Script& script;
+  AudioSource& source;
+};
+
+AppCore::Options coreOptions(const RenderOptions& options) {
+  AppCore::Options core;
+  core.audio.device = AudioEngine::Device::Headless;
+  // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
+  // than a software GL rasteriser by several times.
+  core.cpuPictures = !options.audioOnly;
+  if (options.orbitSpeedSet) core.screen.orbit.speed = options.orbitSpeed;
+  return core;
+}
+
+// Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading
+// happens on worker threads in wall time.
+bool stepUntil(Runtime& runtime, const std::function<bool()>& done, double seconds) {
+  auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// The screen loads at the run's frame rate, then takes the size, the look and the room asked for.
+void setUpScreen(const RenderJob& job) {
+  const RenderOptions& options = job.options;
+  Runtime& runtime = job.core.runtime();
+  ScreenParts& parts = job.core.screen();
+  runtime.clock().setSteppedDt(1.0 / std::max(1, options.fps));
+  runtime.step();  // the screen loads: start-up
+  // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
+  job.script.setRecordingFormat({.width = options.width,
+                                 .height = options.height,
+                                 .frameRate = options.fps,
+                                 .videoBitRate = renderVideoBitRate(options)});
+  if (!options.visual.empty() || options.preset > 0) {
+    const VisualSet set = visualSetFromName(options.visual.empty() ? "lines" : options.visual)
+                              .value_or(VisualSet::KochLines);
+    runtime.step();  // what the switcher turned on at start-up sets itself up first
+    showVisualSet(parts.visualSets, set);
+    runtime.step();  // and so does the chosen set, before its preset is applied
+    if (options.preset > 0) applyVisualPreset(parts.visualSets, set, options.preset);
+  }
+  if (!options.reverb.empty()) {
+    for (const auto& op : ReverbController::operations())
+      if (strcasecmp(std::string(op.name).c_str(), options.reverb.c_str()) == 0)
+        (parts.reverb->*op.call)();
+  }
+}
+
+// The scratch folder has no stored playlists, so the list is exactly the songs given. False
+// when the first song does not load.
+bool startSongs(const RenderJob& job) {
+  std::vector<std::string> paths;
+  for (const ReadableSong& song : job.playlist.songs) paths.push_back(song.path);
+  job.script.playSongs(paths);
+  const std::string& firstName = job.playlist.songs.front().name;
+  AudioSource& source = job.source;
+  if (stepUntil(
+          job.core.runtime(), [&] { return source.clip() && source.clip()->name() == firstName; },
+          kSongLoadSeconds))
+    return true;
+  std::fprintf(stderr, "orbitone: the first song did not load\n");
+  return false;
+}
+
+// The mix alone into the kind of file OUT names: no picture track, nothing rendered. The song
+// starts over at the level the app records at, as its own recording does.
+std::shared_ptr<RecordingSession> startSoundRecording(const RenderJob& job) {
+  AudioSource& source = job.source;
+  source.stop();
+  source.setTime(0.0f);
+  source.setVolume(script_recording::kVolumeWhileRecording);
+  source.setPitch(job.options.pitch);
+  source.play();
+  const AudioEngine& audio = *job.core.audio();
+  auto sound = std::make_shared<SoundFileRecorder>(
+      job.scratch + "/sound" + SoundFileSink::kindOf(job.options.output), audio.sampleRate(),
+      audio.speakerMode(), script_recording::kSoundAudioBitRate);
+  sound->setTags(renderTags(job.playlist.songs, job.options.title));
+  // The song was set up above as the render wants it: the session changes nothing.
+  return RecordingSession::start({.runtime = &job.core.runtime(),
+                                  .listener = job.core.screen().listener,
+                                  .recorder = std::move(sound),
+                                  .playback = {}});
+}
+
+// The player's own video recording, at the pitch asked for rather than the app's recording lift.
+std::shared_ptr<RecordingSession> startVideoRecording(const RenderJob& job) {
+  job.script.StartVideoRecord();
+  std::shared_ptr<RecordingSession> session = job.script.videoRecording;
+  job.source.setPitch(job.options.pitch);
+  if (session) session->recorder()->setTags(renderTags(job.playlist.songs, job.options.title));
+  return session;
+}
+
+struct PlayedThrough {
+  bool stalled = false;      // a song stopped loading: what was recorded stops short
+  bool failedEarly = false;  // the recorder gave up (or never was) before the songs ended
+  int stalledSong = 0;       // the song that did not load
+};
+
+// Steps until the last song ends, telling the progress as it goes.
+PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgress& progress) {
+  const std::vector<ReadableSong>& songs = job.playlist.songs;
+  const int songCount = static_cast<int>(songs.size());
+  AudioSource& source = job.source;
+  Runtime& runtime = job.core.runtime();
+  int chosen = job.script.currentSongIndex();
+  job.script.onSongChosen([&chosen](int index) { chosen = index; });
+
+  PlayedThrough played;
+  auto lastProgress = Clock::now();
+  float lastTime = -1.0f;
+  double doneSeconds = 0.0;  // song time of songs finished so far
+  int previous = chosen;
+  bool reachedLast = false;
+  while (recorder && !recorder->result()->done()) {
+    // The next song decodes in wall time; stepping meanwhile would record that time as a gap
+    // between the songs (the faster the frames, the longer), so wait for it instead.
+    if (const auto& load = job.script.pendingLoad(); load && !load->done()) load->wait();
+    runtime.step();
+    // Give the encoder room: a render runs faster than real time, a recording must not.
+    recorder->waitForRoom();
+    if (chosen != previous) {
+      if (previous >= 0 && previous < songCount)
+        doneSeconds += songs[static_cast<std::size_t>(previous)].seconds;
+      // Repeat-all wraps to the first song after the last: the run is over.
+      if (reachedLast && chosen == 0) break;
+      previous = chosen;
+    }
+    const bool onLast =
+        source.clip() && source.clip()->name() == songs.back().name && chosen == songCount - 1;
+    if (onLast) reachedLast = true;
+    if (onLast && source.time() >= static_cast<float>(source.clip()->lengthSeconds()) - 1e-3f)
+      break;
+    const auto now = Clock::now();
+    if (source.isPlaying() && source.time() != lastTime) {
+      lastTime = source.time();
+      lastProgress = now;
+    } else if (now - lastProgress > std::chrono::duration<double>(kSongLoadSeconds)) {
+      played.stalled = true;
+      played.stalledSong = std::clamp(chosen, 0, songCount - 1);
+      break;
+    }
+    progress.update(doneSeconds + source.time());
+  }
+  played.failedEarly = !recorder || recorder->result()->done();
+  return played;
+}
+
+// Waits for the encoder (frames go on, so the player's own finishing steps run), then moves the
+// file to OUT. Returns the exit code.
+int finishRender(Runtime& runtime, RecordingSession* session, const RenderOptions& options,
+                 bool midLine) {
+  std::optional<RecordingSession::Outcome> outcome;
+  if (session) session->onFinished([&outcome](const auto& finished) { outcome = finished; });
+  while (session && !outcome) {
+    runtime.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!outcome || !outcome->succeeded()) {
+    std::fprintf(stderr, "%sorbitone: the recording failed: %s; nothing rendered\n",
+                 midLine ? "\n" : "",
+                 outcome && !outcome->error.empty() ? outcome->error.c_str() : "no recorder");
+    return 1;
+  }
+  const std::string out = stdfs::absolute(options.output).lexically_normal().string();
+  if (std::string why = placeOutput(outcome->path, out, options.replace); !why.empty()) {
+    std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", outcome->path.c_str(), out.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  std::printf("orbitone: wrote %s (%.1f s)\n", out.c_str(), mediaSeconds(out));
+  return 0;
+}
+
+// Records the songs from the first to the end of the last and writes OUT. Returns the exit code.
+int recordSongs(const RenderJob& job) {
+  const bool audioOnly = job.options.audioOnly;
+  std::shared_ptr<RecordingSession> session =
+      audioOnly ? startSoundRecording(job) : startVideoRecording(job);
+  RenderProgress progress(job.playlist.totalSeconds);
+  const PlayedThrough played =
+      playThrough(job, session ? session->recorder().get() : nullptr, progress);
+  if (played.stalled) {
+    std::fprintf(stderr, "%sorbitone: %s did not load (see the log above); stopped\n",
+                 progress.interactive() ? "\n" : "",
+                 job.playlist.songs[static_cast<std::size_t>(played.stalledSong)].name.c_str());
+    // What was recorded stops short of the songs given: no output rather than a cut one.
+    if (audioOnly)
+      session->cancel();
+    else
+      job.script.CancelRecord();
+    return 1;
+  }
+  if (!played.failedEarly) progress.finished();
+  if (audioOnly)
+    session->stop();
+  else
+    job.script.StopVideoRecord();
+  return finishRender(job.core.runtime(), session.get(), job.options,
+                      progress.interactive() && played.failedEarly);
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options) {
+  if (std::string refused = refusedOutput(options.output, options.replace); !refused.empty()) {
+    std::fprintf(stderr, "orbitone: %s; nothing rendered\n", refused.c_str());
+    return 1;
+  }
+  const std::string root =
+      stdfs::absolute(options.dataDir.empty() ? DataFolders::persistent() : options.dataDir)
+          .lexically_normal()
+          .string();
+  RenderScratch scratch(root);
+  if (scratch.path().empty()) {
+    std::fprintf(stderr, "orbitone: %s\n", scratch.error().c_str());
+    return 1;
+  }
+  const RunSwitches switches(scratch.path());
+
+  const std::optional<RenderPlaylist> playlist = gatherRenderSongs(options, scratch.path());
+  if (!playlist) return 1;
+
+  AppCore core(coreOptions(options));
+  if (!core.audio()) {
+    std::fprintf(stderr, "orbitone: no audio mixer available\n");
+    return 1;
+  }
+  const RenderJob job{.options = options,
+                      .scratch = scratch.path(),
+                      .playlist = *playlist,
+                      .core = core,
+                      .script = *core.screen().script,
+                      .source = *core.screen().songSource};
+  setUpScreen(job);
+  if (!startSongs(job)) return 1;
+  return recordSongs(job);
+}
+
+}  // namespace orbitone

@@ -1,0 +1,121 @@
+#include "render/RenderSongs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioProbe.h"
+#include "platform/audio/FileUrl.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
+#include "render/RenderCommand.h"
+#include "screen/DemoSong.h"
+
+namespace orbitone {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// Checks each song up front (its container and its first sound, not the whole file), so that
+// a song that cannot be read is reported at once and the others still render; the player then
+// decodes each song once, as it plays it.
+std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
+  std::vector<ReadableSong> out;
+  for (const std::string& song : songs) {
+    std::string path = stdfs::absolute(song).lexically_normal().string();
+    std::error_code ec;
+    AudioProbe probe;
+    if (!stdfs::is_regular_file(path, ec))
+      probe.error = stdfs::exists(path, ec) ? "not a file" : "no such file";
+    else
+      probe = probeAudioFile(path, audioTypeForName(path));
+    if (!probe.readable) {
+      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped %s)\n",
+                   fs::fileName(path).c_str(), probe.error.c_str(), song.c_str());
+      continue;
+    }
+    out.push_back({path, fs::fileName(path), probe.seconds});
+  }
+  return out;
+}
+
+// The song list holds each file name once; a later song of the same name (from another folder,
+// or given twice) plays through a link in the scratch folder named "NAME (2).mp3", so every
+// song given is played. Returns false with `error` set when a link cannot be made.
+bool giveUniqueNames(std::vector<ReadableSong>& songs, const std::string& scratch,
+                     std::string& error) {
+  std::set<std::string> taken;
+  const stdfs::path links = stdfs::path(scratch) / "songs";
+  for (ReadableSong& song : songs) {
+    if (taken.insert(song.name).second) continue;
+    const stdfs::path original(song.name);
+    for (int n = 2;; ++n) {
+      std::string name =
+          original.stem().string() + " (" + std::to_string(n) + ")" + original.extension().string();
+      if (!taken.insert(name).second) continue;
+      std::error_code ec;
+      stdfs::create_directories(links, ec);
+      stdfs::create_symlink(song.path, links / name, ec);
+      if (ec) {
+        error = "cannot link " + song.path + " into " + links.string() + ": " + ec.message();
+        return false;
+      }
+      song.path = (links / name).string();
+      song.name = name;
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RenderPlaylist> gatherRenderSongs(const RenderOptions& options,
+                                                const std::string& scratch) {
+  std::vector<std::string> songs = options.songs;
+  if (songs.empty()) {
+    std::string demo = DataFolders::join(DataFolders::persistent(), "orbitone-demo.mp3");
+    DemoSongOptions demoOptions;
+    demoOptions.seconds = options.demoSeconds;
+    if (std::string error = ensureDemoSong(demo, demoOptions); !error.empty()) {
+      std::fprintf(stderr, "orbitone: cannot make the demo song: %s\n", error.c_str());
+      return std::nullopt;
+    }
+    songs.push_back(demo);
+  }
+  RenderPlaylist playlist;
+  playlist.songs = readableSongs(songs);
+  if (playlist.songs.empty()) {
+    std::fprintf(stderr, "orbitone: no song could be read; nothing rendered\n");
+    return std::nullopt;
+  }
+  if (std::string error; !giveUniqueNames(playlist.songs, scratch, error)) {
+    std::fprintf(stderr, "orbitone: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  for (const ReadableSong& song : playlist.songs) playlist.totalSeconds += song.seconds;
+  return playlist;
+}
+
+MediaTags renderTags(const std::vector<ReadableSong>& songs, const std::string& title) {
+  MediaTags tags;
+  std::vector<std::string> artists;
+  for (const ReadableSong& song : songs) {
+    MediaTags own = readMediaTags(song.path);
+    if (own.title.empty()) own.title = stdfs::path(song.name).stem().string();
+    if (!tags.title.empty()) tags.title += " / ";
+    tags.title += own.title;
+    if (!own.artist.empty() &&
+        std::find(artists.begin(), artists.end(), own.artist) == artists.end())
+      artists.push_back(own.artist);
+  }
+  if (!title.empty()) tags.title = title;
+  for (const std::string& artist : artists)
+    tags.artist += (tags.artist.empty() ? "" : ", ") + artist;
+  return tags;
+}
+
+}  // namespace orbitone
