@@ -30,7 +30,10 @@ const char* usageText() {
          "  --data-dir DIR  keep every file of the run (data, installation data, store) in DIR\n"
          "  --add PATH      (window) add an audio file, or the audio files of a folder, at start\n"
          "  --play          (window) start the first song of the list at start\n"
-         "  --quit-after-frames N  (window) close the window after N frames\n";
+         "  --quit-after-frames N  (window) close the window after N frames\n"
+         "  --verbose, -v   every line of the developer log on the terminal, as "
+         "ORBITONE_LOG=debug\n"
+         "                  does; by default it shows warnings, errors and what you asked for\n";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -64,6 +67,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         o.quitAfterFrames = positiveCount(count);
         if (o.quitAfterFrames <= 0) parsed.error = a + " needs a positive whole number";
       }
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--help" || a == "-h") {

@@ -15,6 +15,7 @@ extern "C" {
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
 #include "platform/audio/AudioDecoderLog.h"
+#include "platform/core/Log.h"
 #include "platform/storage/DataFolders.h"
 #include "render/RenderCommand.h"
 #include "window/WindowApp.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbitone: %s\n%s", render.error.c_str(), orbitone::renderUsageText());
       return 2;
     }
+    if (render.options.verbose)
+      orbitone::DevLog::instance().setTerminalLevel(orbitone::LogLevel::Debug);
     if (render.options.help) {
       std::fputs(orbitone::renderUsageText(), stdout);
       return 0;
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   orbitone::AppOptions& options = parsed.options;
+  if (options.verbose) orbitone::DevLog::instance().setTerminalLevel(orbitone::LogLevel::Debug);
   // A running player (or this one, later) resolves them against another working folder.
   for (std::string& path : options.openPaths)
     path = std::filesystem::absolute(path).lexically_normal().string();

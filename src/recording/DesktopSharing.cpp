@@ -215,7 +215,7 @@ void DesktopSharing::stepExport(Export& job) {
       job.copier.join();
       switch (job.outcome.kind) {
         case CopyOutcome::Kind::Copied:
-          logInfo("Saved a copy of ", job.source, " to ", job.target);
+          logForUser("Saved a copy of ", job.source, " to ", job.target);
           offerFolder("Saved a copy to " + job.target, job.target);
           job.finish(true);
           break;

@@ -67,7 +67,7 @@ void MusicManager::FinishRecording() {
       return;
     }
     AudioPath = outcome.path;
-    logInfo("Saved recording to: ", AudioPath);
+    logForUser("Saved recording to: ", AudioPath);
   });
   soundRecording->stop();  // the pitch and the effects back, the volume after recording
   keepUntilFinished(finishingRecordings, std::move(soundRecording));

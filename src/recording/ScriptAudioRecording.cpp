@@ -62,6 +62,7 @@ void Script::FinishRecording() {
     try {
       if (!outcome.succeeded()) throw std::runtime_error(outcome.error);
       AudioPath = moveToExtension(outcome.path, ".m4a");
+      logForUser("Saved recording to: ", AudioPath);
     } catch (const std::runtime_error& e) {
       logWarning("Sound recording could not be saved: ", e.what());
     }

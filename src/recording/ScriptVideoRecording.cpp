@@ -67,7 +67,7 @@ void Script::StopVideoRecord() {
       return;
     }
     VideoPath = outcome.path;
-    logInfo(VideoPath);
+    logForUser(VideoPath);
   });
   videoRecording->stop();  // the pitch back down, the volume after recording
   keepUntilFinished(finishingRecordings, std::move(videoRecording));

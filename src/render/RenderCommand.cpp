@@ -77,7 +77,7 @@ const char* renderUsageText() {
                "                       [--pitch P] [--quality low|normal|high | --bitrate B]\n"
                "                       [--title TEXT] [--reverb PRESET] [--orbit-speed DEG]\n"
                "                       [--visual SET [--preset N]] [--audio-only] [--force]\n"
-               "                       [--data-dir DIR]\n"
+               "                       [--data-dir DIR] [--verbose]\n"
                "\n"
                "  Plays the songs through the orbiting source and records the visualizer with\n"
                "  everything the listener hears; with no song, the built-in demo song plays.\n"
@@ -102,7 +102,8 @@ const char* renderUsageText() {
            "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
            "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
            "  --force, -y        replace OUT if it exists\n"
-           "  --data-dir DIR     the data folder the run's scratch folder goes in\n";
+           "  --data-dir DIR     the data folder the run's scratch folder goes in\n"
+           "  --verbose, -v      every line of the developer log on the terminal\n";
   }();
   return text.c_str();
 }
@@ -212,6 +213,8 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
       o.replace = true;
     } else if (a == "--audio-only") {
       o.audioOnly = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--data-dir") {
       if (auto* v = value(i)) o.dataDir = *v;
     } else if (!a.empty() && a[0] == '-') {

@@ -30,6 +30,7 @@ struct RenderOptions {
   std::string dataDir;
   double demoSeconds = 24.0;
   bool help = false;
+  bool verbose = false;  // the terminal shows every line of the developer log
 };
 
 struct ParsedRenderCommand {

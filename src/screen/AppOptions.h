@@ -11,6 +11,7 @@ struct AppOptions {
   std::string controlSocket;  // a Unix socket path for control requests; empty when off
   std::string dataDir;
   bool version = false;
+  bool verbose = false;  // the terminal shows every line of the developer log
   bool help = false;
   // Window only: files or folders added after start-up (as if dropped), whether the first
   // song then starts, and a frame count after which the window closes itself (0: never).

@@ -98,8 +98,8 @@ void GameManager::Back() {
 
 Routine GameManager::QuitWhenRecordingsFinished() {
   // The encoder finishes in wall time, whatever pace the frames keep.
-  const auto giveUpAt = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(kFinishRecordingSeconds);
+  const auto giveUpAt =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(kFinishRecordingSeconds);
   while (!finishRecordings() && std::chrono::steady_clock::now() < giveUpAt) co_await nextFrame();
   AppLifecycle::requestQuit();
 }
@@ -116,14 +116,14 @@ void GameManager::OnUserClickYesNO(int choice) {
 void GameManager::ClearAppData() {
   const std::string folder = DataFolders::installation();
   const int deleted = deleteFiles(listOrNothing(fs::listFiles, folder), {".wav", ".mp4", ".m4a"});
-  if (deleted > 0) logInfo("Deleted ", deleted, " media files from ", folder);
+  if (deleted > 0) logForUser("Deleted ", deleted, " media files from ", folder);
 }
 
 void GameManager::ClearPlayLists() {
   const std::string folder = DataFolders::persistent();
   const int deleted = deleteFiles(listOrNothing(fs::listFilesRecursive, folder), {".playlist"});
   if (deleted == 0) return;
-  logInfo("Deleted ", deleted, " playlist files");
+  logForUser("Deleted ", deleted, " playlist files");
   AppLifecycle::requestQuit();
 }
 

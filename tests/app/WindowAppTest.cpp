@@ -66,6 +66,7 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
                                                      "XDG_RUNTIME_DIR",
                                                      "SDL_AUDIODRIVER=dummy",
                                                      "ASAN_OPTIONS=detect_leaks=0",
+                                                     "ORBITONE_LOG=info",
                                                      "xvfb-run",
                                                      "-a",
                                                      "-s",

@@ -34,7 +34,7 @@ fail() {
 }
 
 ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=60 -ac 2 "$scratch/tone.mp3"
-env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ORBITONE_LOG=info \
   "$exe" --data-dir "$scratch/data" --control-socket "$scratch/control.sock" "$scratch/tone.mp3" \
   2>"$scratch/log" &
 app=$!

@@ -1,7 +1,9 @@
 #pragma once
-// The developer log: lines go to stderr and to an in-memory sink that tests and the control
-// interface read back. Safe to call from any thread except the audio callback. Debug lines
-// (third-party libraries' chatter) are kept but reach stderr only when ORBITONE_DEBUG_LOG is set.
+// The developer log: an in-memory sink that tests and the control interface read back, every
+// line of every level. Safe to call from any thread except the audio callback. The terminal
+// (stderr) gets only warnings and errors, and the few lines written for the user (a recording's
+// file); `--verbose` or ORBITONE_LOG=debug shows every line there, ORBITONE_LOG=info the info
+// lines without the third-party libraries' debug chatter.
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -19,12 +21,16 @@ struct LogLine {
 };
 
 const char* logLevelName(LogLevel level);
+// "debug", "info", "warning" or "error" (any case); false for anything else.
+bool parseLogLevel(const std::string& name, LogLevel& level);
 
 class DevLog {
  public:
   static DevLog& instance();
 
   void write(LogLevel level, std::string text);
+  // A line the terminal shows whatever its level, because the user asked for what it tells.
+  void writeForUser(LogLevel level, std::string text);
   // Lines from index `since` on; `next` receives the index to ask for next time. Indices count
   // every line ever written; only the newest kMaxKept are held, so a long session's memory
   // stays bounded.
@@ -33,14 +39,19 @@ class DevLog {
   bool contains(const std::string& fragment) const;
   void clear();
   void setEchoToStderr(bool echo);
+  // The least level the terminal shows; Warning unless ORBITONE_LOG names another.
+  void setTerminalLevel(LogLevel level);
+  LogLevel terminalLevel() const;
 
  private:
   static constexpr std::size_t kMaxKept = 20000;
+  void append(LogLevel level, std::string text, bool forUser);
+
   mutable std::mutex mutex_;
   std::deque<LogLine> lines_;
   std::size_t dropped_ = 0;  // lines written before lines_.front()
   bool echo_ = true;
-  bool echoDebug_ = false;
+  LogLevel terminalLevel_ = LogLevel::Warning;
 };
 
 namespace detail {
@@ -59,6 +70,11 @@ void logDebug(Args&&... args) {
 template <typename... Args>
 void logInfo(Args&&... args) {
   DevLog::instance().write(LogLevel::Info, detail::concat(std::forward<Args>(args)...));
+}
+// An info line the terminal shows too: the answer to something the user asked for.
+template <typename... Args>
+void logForUser(Args&&... args) {
+  DevLog::instance().writeForUser(LogLevel::Info, detail::concat(std::forward<Args>(args)...));
 }
 template <typename... Args>
 void logWarning(Args&&... args) {
