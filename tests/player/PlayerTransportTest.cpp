@@ -252,12 +252,12 @@ TEST_P(PlayerBadFile, KeepsThePreviousClipLogsOneLineAndHidesTheLoadingIndicator
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerBadFile,
-    ::testing::Values(
-        BadFileCase{"Missing", "gone.mp3", nullptr, "cannot read gone.mp3: no such file"},
-        BadFileCase{"Corrupt", "bad.mp3", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
-                    "cannot read bad.mp3: "},
-        BadFileCase{"Unsupported", "notes.flac", "not audio at all, only words",
-                    "unsupported audio format: notes.flac"}),
+    ::testing::Values(BadFileCase{"Missing", "gone.mp3", nullptr, "gone.mp3 is gone"},
+                      BadFileCase{"Corrupt", "bad.mp3",
+                                  "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+                                  "bad.mp3 is not an audio file"},
+                      BadFileCase{"Unsupported", "notes.flac", "not audio at all, only words",
+                                  "notes.flac is not an audio file"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A slow load picked first must not replace the song picked after it; a burst of picks of a

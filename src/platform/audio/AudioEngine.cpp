@@ -13,6 +13,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Microphone.h"
+#include "platform/audio/TruePeakLimiter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -21,6 +22,9 @@ namespace orbitone {
 namespace {
 
 thread_local bool tInAudioCallback = false;
+
+const float kOutputTrim = std::pow(10.0f, AudioEngine::kOutputTrimDb / 20.0f);
+const float kOutputPeak = std::pow(10.0f, AudioEngine::kOutputPeakDb / 20.0f);
 
 // OpenAL is right-handed with -Z forward; the screen is left-handed with +Z forward.
 void setListenerPose(glm::vec3 position, glm::vec3 forward, glm::vec3 up) {
@@ -69,17 +73,12 @@ bool AudioEngine::open() {
   }
   const bool wantHrtf = options_.hrtf && options_.channels == 2;
   // The loopback device only learns its format from these attributes.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               channelFormat,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,
-                               options_.sampleRate,
-                               ALC_HRTF_SOFT,
-                               wantHrtf ? ALC_TRUE : ALC_FALSE,
-                               ALC_MAX_AUXILIARY_SENDS,
-                               2,
-                               0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channelFormat, ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT, ALC_FREQUENCY, options_.sampleRate, ALC_HRTF_SOFT,
+                               wantHrtf ? ALC_TRUE : ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 2,
+                               // A float device is not limited unless asked: a hot master
+                               // through a reverb would otherwise pass full scale.
+                               ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
   context_ = alcCreateContext(device_, attributes);
   if (!context_) {
     logError("Audio: cannot create the mixer context");
@@ -89,6 +88,10 @@ bool AudioEngine::open() {
   ALCint hrtfStatus = ALC_FALSE;
   alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &hrtfStatus);
   hrtfActive_ = hrtfStatus == ALC_TRUE;
+  ALCint limiterStatus = ALC_FALSE;
+  alcGetIntegerv(device_, ALC_OUTPUT_LIMITER_SOFT, 1, &limiterStatus);
+  mixerLimiterOn_ = limiterStatus == ALC_TRUE;
+  if (!mixerLimiterOn_) logWarning("Audio: the mixer's output limiter is unavailable");
   if (wantHrtf && !hrtfActive_) logWarning("Audio: binaural rendering unavailable");
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   if (options_.device == Device::SoundCard) openSoundCard();
@@ -133,6 +136,7 @@ void AudioEngine::soundCardCallback(void* user, std::uint8_t* stream, int length
   const int frames = length / static_cast<int>(sizeof(float) * engine->options_.channels);
   auto* samples = reinterpret_cast<float*>(stream);
   alcRenderSamplesSOFT(engine->device_, samples, frames);
+  engine->finishBlock(samples, frames);
   engine->deliverToTaps(samples, frames);
   engine->audioThreadPasses_.fetch_add(1);
   engine->inAudioCallback_.store(false);
@@ -146,7 +150,27 @@ void AudioEngine::use() const {
 void AudioEngine::render(float* interleaved, int frames) {
   if (frames <= 0) return;
   alcRenderSamplesSOFT(device_, interleaved, frames);
+  finishBlock(interleaved, frames);
   deliverToTaps(interleaved, frames);
+}
+
+// The mixer's limiter holds the sound at full scale and can overshoot by a hair while its gain
+// comes down; the trim takes it under, and the clamp makes sure of the last few hundredths.
+void AudioEngine::finishBlock(float* interleaved, int frames) {
+  const std::size_t count = static_cast<std::size_t>(frames) * options_.channels;
+  for (std::size_t i = 0; i < count; ++i)
+    interleaved[i] = std::clamp(interleaved[i] * kOutputTrim, -kOutputPeak, kOutputPeak);
+  if (TruePeakLimiter* limiter = outputLimiter_.load()) limiter->process(interleaved, frames);
+}
+
+void AudioEngine::setOutputLimiter(TruePeakLimiter* limiter) {
+  if (limiter && limiter->channels() != options_.channels) {
+    logError("Audio: a ", limiter->channels(), "-channel limiter on a ", options_.channels,
+             "-channel mix");
+    return;
+  }
+  outputLimiter_.store(limiter);
+  waitForAudioThreadPass();
 }
 
 void AudioEngine::pullForFrame(double dt) {

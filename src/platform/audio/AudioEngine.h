@@ -2,6 +2,8 @@
 // The mixer: OpenAL Soft's loopback device renders the listener's mix in blocks. With a sound
 // device an SDL2 audio callback pulls the blocks on the audio thread; headless (and in tests)
 // the frame loop pulls exactly one frame's worth per step. Every block goes to every tap.
+// Whatever the device, the mix never reaches full scale: OpenAL Soft's output limiter holds it
+// at 0 dBFS and a fixed trim after it leaves headroom, so peaks stay at or under -0.3 dBFS.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,6 +22,7 @@ namespace orbitone {
 
 class AudioSource;
 class AudioListener;
+class TruePeakLimiter;
 
 class AudioEngine;
 
@@ -63,6 +66,9 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   using TapId = std::uint64_t;
   static constexpr int kMaxTaps = 16;
   static constexpr int kBlockFrames = 1024;
+  // The fixed trim after the mixer's limiter, and the highest peak the output may have.
+  static constexpr float kOutputTrimDb = -0.4f;
+  static constexpr float kOutputPeakDb = -0.3f;
 
   // Fails (nullptr) only if OpenAL cannot give a loopback device; a missing sound card falls
   // back to headless with a warning.
@@ -87,6 +93,12 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   void pullForFrame(double dt);
 
   AudioTap addTap(Tap tap);
+
+  // A limiter every block goes through after the mixer's own, before the taps and the sound
+  // card (a render's loudness stage); nullptr removes it. Returns once the audio thread no
+  // longer uses the one before. The caller keeps it alive until it is removed.
+  void setOutputLimiter(TruePeakLimiter* limiter);
+  bool outputLimiterActive() const { return mixerLimiterOn_; }
 
   // Makes this the mixer of `runtime`: sources, listeners and reverbs created in it from now on
   // join this engine. Each frame of `runtime` (at the end of the frame) they take their
@@ -128,6 +140,7 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   void openSoundCard();
   void closeSoundCard();
   void deliverToTaps(const float* interleaved, int frames);
+  void finishBlock(float* interleaved, int frames);
   void waitForAudioThreadPass();
   static void soundCardCallback(void* user, std::uint8_t* stream, int length);
 
@@ -135,6 +148,8 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   bool hrtfActive_ = false;
+  bool mixerLimiterOn_ = false;
+  std::atomic<TruePeakLimiter*> outputLimiter_{nullptr};
   bool soundCardOpen_ = false;
   std::uint32_t sdlDevice_ = 0;
   std::atomic<std::uint64_t> audioThreadPasses_{0};

@@ -41,6 +41,12 @@ class MixerTest : public ::testing::Test {
   }
 
   std::vector<float> render(double seconds) { return renderSeconds(*engine, runtime, seconds); }
+  // What comes after a change once the output limiter's look-ahead (about a millisecond) has
+  // passed: one frame is dropped.
+  std::vector<float> renderAfterLookAhead(double seconds) {
+    render(1.0 / 60.0);
+    return render(seconds);
+  }
 
   static test::TempDir* dir_;
   static ClipRef* tone_;
@@ -119,14 +125,14 @@ TEST_F(MixerTest, PausedAndStoppedAreSilentAndResumeGoesOn) {
   EXPECT_TRUE(source->isPaused());
   const float pausedAt = source->time();
   EXPECT_NEAR(pausedAt, 0.5, 0.05);
-  EXPECT_LT(rms(render(0.5)), 1e-4);
+  EXPECT_LT(rms(renderAfterLookAhead(0.5)), 1e-4);
   EXPECT_FLOAT_EQ(source->time(), pausedAt);
   source->resume();
   EXPECT_GT(rms(render(0.25)), 0.05);
   EXPECT_NEAR(source->time(), pausedAt + 0.25, 0.05);
   source->stop();
   EXPECT_EQ(source->time(), 0.0f);
-  EXPECT_LT(rms(render(0.25)), 1e-4);
+  EXPECT_LT(rms(renderAfterLookAhead(0.25)), 1e-4);
   source->resume();  // only a paused source resumes
   EXPECT_FALSE(source->isPlaying());
 }
@@ -235,7 +241,7 @@ TEST_F(MixerTest, ADisabledSourceFallsSilentAndContinuesWhenEnabled) {
   render(0.3);
   sourceObject->setActive(false);
   const float heldAt = source->time();
-  EXPECT_LT(rms(render(0.3)), 1e-4);
+  EXPECT_LT(rms(renderAfterLookAhead(0.3)), 1e-4);
   sourceObject->setActive(true);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_NEAR(source->time(), heldAt, 0.01);
