@@ -52,7 +52,7 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
       return 1;
     }
     const ControlSocket::LineHandler serve = [&session](std::string_view line) {
-      return session.handleLine(line);
+      return session.serveLine(line);
     };
     while (!session.quitRequested() && !AppLifecycle::quitRequested()) socket.pump(serve, 250);
     finishRecordingsBeforeQuit(app.screen(), runtime);

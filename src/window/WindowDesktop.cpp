@@ -45,7 +45,7 @@ void WindowDesktop::frame(double dtSeconds) {
   if (service_) service_->pump(dtSeconds);
   if (socket_) {
     ControlSession& session = *session_;
-    socket_->pump([&session](std::string_view line) { return session.handleLine(line); }, 0);
+    socket_->pump([&session](std::string_view line) { return session.serveLine(line); }, 0);
   }
 }
 
