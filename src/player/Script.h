@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -79,6 +80,18 @@ class Script : public Component, public SongSink {
   // before it loads.
   void onSongChosen(std::function<void(int index)> handler);
   int currentSongIndex() const { return _currentIndex; }
+
+  // --- what really plays, and songs that cannot
+  // The song whose clip is on the source: the list's now-playing mark follows it, not the
+  // pick, which may have failed. Null before the first good load.
+  const SongRef& playingSong() const { return _playingSong; }
+  // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
+  // against it. Set by a failed load, or by the check made when songs are added.
+  const std::string* songTrouble(const Song& song) const;
+  // Whether any song of the list has trouble to show.
+  bool hasSongTrouble() const;
+  // From the check made when songs are added: ignored for a song that has played since.
+  void noteSongTrouble(const std::string& savePath, const std::string& reason);
 
   // --- sound controls: the sound sliders and buttons on audioPlayer and Rsource (src/spatial)
   void VolumeChange(float vol);
@@ -240,6 +253,10 @@ class Script : public Component, public SongSink {
   // superseded and leaves the screen alone.
   std::shared_ptr<ClipLoadRequest> _pendingLoad;
   SongRef _pendingSong;
+
+  SongRef _playingSong;
+  // By path: a reason, or "" for a song that has played well.
+  std::unordered_map<std::string, std::string> _songTrouble;
 
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
