@@ -14,6 +14,7 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/RemoteCommand.h"
 #include "platform/audio/AudioDecoderLog.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolders.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
+  if (!options.remote.empty()) return orbitone::runRemote(options);
   if (!options.dataDir.empty())
     if (int code = useDataDir(options.dataDir)) return code;
 

@@ -36,7 +36,7 @@ void Script::onSetUp() {
   } catch (const std::filesystem::filesystem_error&) {
   } catch (const std::ios_base::failure&) {
   }
-  if (makeFilesOpener) _filesOpener = makeFilesOpener(*this);
+  if (links.makeFilesOpener) _filesOpener = links.makeFilesOpener(*this);
 
   // An unreadable playlist folder is logged rather than allowed to take the frame loop down;
   // an unreadable playlist file is passed over and the others still load.
@@ -319,7 +319,7 @@ void Script::OnSelectProgress(bool held) {
 }
 
 void Script::OpenFolderExplorer() {
-  if (filePicker && pickFile) pickFile(*filePicker);
+  if (filePicker && links.pickFile) links.pickFile(*filePicker);
 }
 
 Component* Script::m_Title() {

@@ -14,6 +14,7 @@
 
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlClient.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/AppServices.h"
@@ -144,6 +145,10 @@ class WindowRun {
       const std::string why =
           desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
       if (!why.empty()) logWarning("No control socket: ", why);
+    } else if (const std::string path = defaultControlSocketPath(); !path.empty()) {
+      // `orbitone --remote` finds the window here; a second window leaves it to the first.
+      const std::string why = desktop_.serveControl(path, runtime_, registry_, input_);
+      if (!why.empty()) logInfo("No control socket for --remote: ", why);
     }
   }
 
