@@ -301,6 +301,10 @@ bool MprisService::isRunning(BusConnection& connection) {
   return reply.ok && !reply.values.empty() && reply.values[0].asBool();
 }
 
+bool MprisService::raiseRunning(BusConnection& connection) {
+  return connection.call({kBusName, kPath, kRootInterface, "Raise"}, {}, 2000ms).ok;
+}
+
 bool MprisService::sendToRunning(BusConnection& connection, const std::vector<std::string>& paths,
                                  std::string* why) {
   std::vector<BusValue> items;
