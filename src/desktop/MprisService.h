@@ -47,6 +47,7 @@ class MprisService {
     RemoteLoop loop = RemoteLoop::Playlist;
     bool hasSongs = false;
     bool canGoPrevious = false;
+    bool shuffle = false;
   };
 
   MprisService(BusConnection& connection, RemotePlayer& player);
