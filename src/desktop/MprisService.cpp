@@ -1,5 +1,7 @@
 #include "desktop/MprisService.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -73,6 +75,11 @@ BusPropertySpec constant(std::string name, BusValue value) {
 }
 
 // A file:// address as a plain path; other schemes are not ours to open.
+bool isFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool pathOfUri(const std::string& uri, std::string& path) {
   constexpr std::string_view scheme = "file://";
   if (uri.rfind(scheme, 0) != 0) return false;
@@ -168,6 +175,12 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
                                if (!pathOfUri(a.at(0).asText(), path)) {
                                  refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
                                  refusal.message = "only file:// addresses can be opened";
+                               } else if (isFolder(path)) {
+                                 // Any process on the bus may call this: "file:///" would
+                                 // otherwise take in the whole file system.
+                                 refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
+                                 refusal.message = "OpenUri opens files, not folders: " + path;
+                                 logWarning("Not opened: ", path, " is a folder");
                                } else if (!p.open({path})) {
                                  refusal.message = "no music found at " + path;
                                }
@@ -293,6 +306,10 @@ bool MprisService::isRunning(BusConnection& connection) {
       {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner"},
       {BusValue::text(kBusName)}, 2000ms);
   return reply.ok && !reply.values.empty() && reply.values[0].asBool();
+}
+
+bool MprisService::raiseRunning(BusConnection& connection) {
+  return connection.call({kBusName, kPath, kRootInterface, "Raise"}, {}, 2000ms).ok;
 }
 
 bool MprisService::sendToRunning(BusConnection& connection, const std::vector<std::string>& paths,

@@ -38,6 +38,8 @@ class MprisService {
                             std::string* why = nullptr);
   // True when some connection holds the player's name.
   static bool isRunning(BusConnection& connection);
+  // Asks the player that holds the name to show its window; false when none answers.
+  static bool raiseRunning(BusConnection& connection);
 
  private:
   struct Snapshot {

@@ -36,7 +36,7 @@ void Script::onSetUp() {
   } catch (const std::filesystem::filesystem_error&) {
   } catch (const std::ios_base::failure&) {
   }
-  if (makeFilesOpener) _filesOpener = makeFilesOpener(*this);
+  if (links.makeFilesOpener) _filesOpener = links.makeFilesOpener(*this);
 
   // An unreadable playlist folder is logged rather than allowed to take the frame loop down;
   // an unreadable playlist file is passed over and the others still load.
@@ -75,7 +75,7 @@ void Script::LoadPlayList(const Playlist& playlist) {
 void Script::ClearSongList() {
   CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
-  for (SceneObject* entry : _songsList) runtime().destroy(entry);
+  runtime().destroy(_songsList);
   _songsList.clear();
   _currentIndex = -1;
 }
@@ -181,6 +181,12 @@ Routine Script::PlaySong(SongRef song) {
 const std::string* Script::songTrouble(const Song& song) const {
   const auto it = _songTrouble.find(song.GetSavePath());
   return it == _songTrouble.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool Script::hasSongTrouble() const {
+  for (const auto& [path, reason] : _songTrouble)
+    if (!reason.empty()) return true;
+  return false;
 }
 
 void Script::noteSongTrouble(const std::string& savePath, const std::string& reason) {
@@ -323,7 +329,7 @@ void Script::OnSelectProgress(bool held) {
 }
 
 void Script::OpenFolderExplorer() {
-  if (filePicker && pickFile) pickFile(*filePicker);
+  if (filePicker && links.pickFile) links.pickFile(*filePicker);
 }
 
 Component* Script::m_Title() {

@@ -13,11 +13,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/RecordingFlow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Playlist.h"
+#include "player/ScriptLinks.h"
 #include "player/ShuffleRound.h"
 #include "player/Song.h"
 
@@ -31,12 +33,6 @@ class SpatialAudioSettings;
 class FilesOpener;
 class PickMusicFilesNew;
 class TabControlNew;
-class RecordingClock;
-class ListenerFeed;
-class CameraFeed;
-class Recorder;
-class RecordingSession;
-class DesktopSharing;
 
 class Script : public Component, public SongSink {
  public:
@@ -99,6 +95,8 @@ class Script : public Component, public SongSink {
   // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
   // against it. Set by a failed load, or by the check made when songs are added.
   const std::string* songTrouble(const Song& song) const;
+  // Whether any song of the list has trouble to show.
+  bool hasSongTrouble() const;
   // From the check made when songs are added: ignored for a song that has played since.
   void noteSongTrouble(const std::string& savePath, const std::string& reason);
 
@@ -122,21 +120,16 @@ class Script : public Component, public SongSink {
   void OncancelClick();
   void showP(bool) {}
   void BackFromAudioConsole() {}
-  // The recordings running now (their recorder, clock and feeds also sit in the fields the
-  // screen knows them by), and stopped ones whose file is still being written.
-  std::shared_ptr<RecordingSession> videoRecording;
-  std::shared_ptr<RecordingSession> soundRecording;
-  std::vector<std::shared_ptr<RecordingSession>> finishingRecordings;
-  // Calls tabnew's ChangeTab; the screen sets it once tab navigation exists, and recordings
-  // start on the current tab while it is empty.
-  std::function<void(const std::string& tab)> changeTab;
+  // The video and the sound recordings: the one running, and stopped ones whose file is still
+  // being written. Whether one records is theirs to say.
+  const RecordingFlow& videoFlow() const { return _videoFlow; }
+  const RecordingFlow& soundFlow() const { return _soundFlow; }
   // --- end of recording
 
   // --- the clip queue player takes songs from this list
-  // Hands the song's file to the queue player, which decodes it and adds it at the end. The
-  // screen sets `addToQueue`; without it nothing happens.
+  // Hands the song's file to the queue player, which decodes it and adds it at the end; without
+  // `links.addToQueue` nothing happens.
   void AddToQueue(const SongRef& song);
-  std::function<void(const std::string& path)> addToQueue;
 
   // --- share and save of the finished recordings (src/recording)
   void OnShareButtonClick();
@@ -144,8 +137,6 @@ class Script : public Component, public SongSink {
   void OnAudioShareButtonClick();
   void OnAudioSaveToCameraRollButtonClick();
   void SaveAudioFile();
-  // The desktop's share sheet and file exporter; the screen hands it in.
-  DesktopSharing* sharing = nullptr;
   // --- end of share and save
 
   const char* typeName() const override { return "Script"; }
@@ -188,11 +179,11 @@ class Script : public Component, public SongSink {
   Label* audiorecTime = nullptr;
   Label* videoRecTime = nullptr;
   Component* mTitle = nullptr;
-  std::shared_ptr<RecordingClock> videoClock;
-  std::shared_ptr<ListenerFeed> audioInput;
+  std::shared_ptr<RecordingClock> videoClock() const { return _videoFlow.clock(); }
+  std::shared_ptr<ListenerFeed> audioInput() const { return _videoFlow.soundFeed(); }
   AudioListener* audioListener = nullptr;
-  std::shared_ptr<CameraFeed> gameCamera;
-  std::shared_ptr<Recorder> camrecorder;
+  std::shared_ptr<CameraFeed> gameCamera() const { return _videoFlow.pictureFeed(); }
+  std::shared_ptr<Recorder> camrecorder() const { return _videoFlow.recorder(); }
   std::int32_t videoWidith = 640;
   std::int32_t videoHeight = 480;
   std::int32_t FrameRate = 24;
@@ -209,10 +200,10 @@ class Script : public Component, public SongSink {
   SceneObject* backButtonVideo = nullptr;
   std::string AudioPath;
   std::string finalPath;
-  std::shared_ptr<ListenerFeed> AudioRecorder;
-  std::shared_ptr<CameraFeed> AudioCameraInput;
-  std::shared_ptr<RecordingClock> audioClock;
-  std::shared_ptr<Recorder> Audiorecorder;
+  std::shared_ptr<ListenerFeed> AudioRecorder() const { return _soundFlow.soundFeed(); }
+  std::shared_ptr<CameraFeed> AudioCameraInput() const { return _soundFlow.pictureFeed(); }
+  std::shared_ptr<RecordingClock> audioClock() const { return _soundFlow.clock(); }
+  std::shared_ptr<Recorder> Audiorecorder() const { return _soundFlow.recorder(); }
   std::vector<Button*> AudioShareSaveButtons;
   SceneObject* AudioProgressIndicator = nullptr;
   std::int32_t AudioFrequency = 0;
@@ -222,9 +213,8 @@ class Script : public Component, public SongSink {
   SceneObject* VideoNotification = nullptr;
   SceneObject* audioNotification = nullptr;
 
-  // --- wiring from the import folder, which builds on this one and so cannot be named here
-  std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
-  std::function<void(PickMusicFilesNew&)> pickFile;
+  // What the screen connects this controller to: not state of its own.
+  ScriptLinks links;
 
   // The song load started last (done or not), or null: offline runs wait on it rather than step
   // frames, which would record the decode's wall time as silence.
@@ -277,6 +267,8 @@ class Script : public Component, public SongSink {
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 
   // --- recording: the steps that wait for a recording (src/recording)
+  RecordingFlow _videoFlow;
+  RecordingFlow _soundFlow;
   Routine CountRecordingSecond();
   Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
                             std::shared_ptr<RecordingClock> clock);

@@ -16,12 +16,12 @@
 #include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/media/RecordingSession.h"
 #include "platform/media/SoundFileRecorder.h"
 #include "platform/media/SoundFileSink.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "player/Script.h"
-#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "render/RenderCommand.h"
 #include "render/RenderOutput.h"
@@ -158,7 +158,7 @@ std::shared_ptr<RecordingSession> startSoundRecording(const RenderJob& job) {
 // The player's own video recording, at the pitch asked for rather than the app's recording lift.
 std::shared_ptr<RecordingSession> startVideoRecording(const RenderJob& job) {
   job.script.StartVideoRecord();
-  std::shared_ptr<RecordingSession> session = job.script.videoRecording;
+  std::shared_ptr<RecordingSession> session = job.script.videoFlow().session();
   job.source.setPitch(job.options.pitch);
   if (session) session->recorder()->setTags(renderTags(job.playlist.songs, job.options.title));
   return session;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlClient.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/AppServices.h"
@@ -35,6 +37,7 @@
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
 #include "window/WindowDesktop.h"
+#include "window/WindowDisplay.h"
 #include "window/WindowLayout.h"
 #include "window/WindowMusicImport.h"
 #include "window/WindowNotice.h"
@@ -145,6 +148,10 @@ class WindowRun {
       const std::string why =
           desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
       if (!why.empty()) logWarning("No control socket: ", why);
+    } else if (const std::string path = defaultControlSocketPath(); !path.empty()) {
+      // `orbitone --remote` finds the window here; a second window leaves it to the first.
+      const std::string why = desktop_.serveControl(path, runtime_, registry_, input_);
+      if (!why.empty()) logInfo("No control socket for --remote: ", why);
     }
   }
 
@@ -461,13 +468,17 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
   // Open at a size the screen can show: one remembered on a larger screen would otherwise be
   // cut off, with no resize to tell the layout.
   SDL_Rect usable{};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      remembered.width = std::min(remembered.width, usable.w);
-      remembered.height = std::min(remembered.height, usable.h);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (std::string why = startWindowDisplay(); !why.empty()) {
+    // Never a player that plays with no window to show it.
+    std::fprintf(stderr, "orbitone: cannot open a window: %s\n", why.c_str());
+    return 1;
   }
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    remembered.width = std::min(remembered.width, usable.w);
+    remembered.height = std::min(remembered.height, usable.h);
+  }
+  // The context starts video again on the same driver: the choice stays in SDL's hint.
+  stopWindowDisplay();
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
   if (!context) return 1;  // the reason is in the log
