@@ -75,7 +75,7 @@ void Script::LoadPlayList(const Playlist& playlist) {
 void Script::ClearSongList() {
   CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
-  for (SceneObject* entry : _songsList) runtime().destroy(entry);
+  runtime().destroy(_songsList);
   _songsList.clear();
   _currentIndex = -1;
 }
@@ -178,6 +178,7 @@ Routine Script::PlaySong(SongRef song) {
 
 void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
   _playingSong = song;
+  _shuffle.played(song);
   _songTrouble[song->GetSavePath()].clear();
   clip->setName(song->GetName());
   if (CurrentSongText) CurrentSongText->setText(clip->name());
@@ -192,6 +193,12 @@ void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
 const std::string* Script::songTrouble(const Song& song) const {
   const auto it = _songTrouble.find(song.GetSavePath());
   return it == _songTrouble.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool Script::hasSongTrouble() const {
+  for (const auto& [path, reason] : _songTrouble)
+    if (!reason.empty()) return true;
+  return false;
 }
 
 void Script::noteSongTrouble(const std::string& savePath, const std::string& reason) {
@@ -242,7 +249,7 @@ void Script::onFrame() {
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
   } else {
-    PlayAt(_currentIndex + 1);
+    Next();
   }
 }
 
@@ -295,10 +302,19 @@ void Script::onSongChosen(std::function<void(int index)> handler) {
 }
 
 void Script::Next() {
+  if (_shuffleOn) {
+    if (SongRef song = _shuffle.next(_currentPlayList._songs, _playingSong))
+      startRoutine(PlaySong(song));
+    return;
+  }
   PlayAt(_currentIndex + 1);
 }
 
 void Script::Previous() {
+  if (_shuffleOn) {
+    if (SongRef song = _shuffle.previous(_currentPlayList._songs)) startRoutine(PlaySong(song));
+    return;
+  }
   if (_currentIndex > 0) PlayAt(_currentIndex - 1);
 }
 

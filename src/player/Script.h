@@ -21,6 +21,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Playlist.h"
 #include "player/ScriptLinks.h"
+#include "player/ShuffleRound.h"
 #include "player/Song.h"
 
 namespace orbitone {
@@ -78,6 +79,16 @@ class Script : public Component, public SongSink {
   void onSongChosen(std::function<void(int index)> handler);
   int currentSongIndex() const { return _currentIndex; }
 
+  // --- order and shuffle of the list
+  // Puts the songs in the order `order` gives (each index of the list once), keeps the current
+  // song current, and saves the list in its new order. Nothing happens for a wrong `order`.
+  void ReorderSongs(const std::vector<std::size_t>& order);
+  // Shuffle on: Next and the end of a song go to a song not heard yet in this round, at
+  // random, and Previous goes back through the songs heard. Off: the list's order.
+  void ChangeShuffle();
+  bool shuffleOn() const { return _shuffleOn; }
+  ShuffleRound& shuffleRound() { return _shuffle; }
+
   // --- what really plays, and songs that cannot
   // The song whose clip is on the source: the list's now-playing mark follows it, not the
   // pick, which may have failed. Null before the first good load.
@@ -85,6 +96,8 @@ class Script : public Component, public SongSink {
   // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
   // against it. Set by a failed load, or by the check made when songs are added.
   const std::string* songTrouble(const Song& song) const;
+  // Whether any song of the list has trouble to show.
+  bool hasSongTrouble() const;
   // From the check made when songs are added: ignored for a song that has played since.
   void noteSongTrouble(const std::string& savePath, const std::string& reason);
 
@@ -242,6 +255,8 @@ class Script : public Component, public SongSink {
   SongRef _pendingSong;
 
   SongRef _playingSong;
+  bool _shuffleOn = false;
+  ShuffleRound _shuffle;
   // By path: a reason, or "" for a song that has played well.
   std::unordered_map<std::string, std::string> _songTrouble;
 
