@@ -49,6 +49,7 @@ class MprisService {
     RemoteLoop loop = RemoteLoop::Playlist;
     bool hasSongs = false;
     bool canGoPrevious = false;
+    bool shuffle = false;
   };
 
   MprisService(BusConnection& connection, RemotePlayer& player);

@@ -165,6 +165,7 @@ Routine Script::PlaySong(SongRef song) {
   if (loadObject) loadObject->setActive(false);
   audioPlayer->setClip(clip);
   _playingSong = song;
+  _shuffle.played(song);
   _songTrouble[song->GetSavePath()].clear();
   clip->setName(song->GetName());
   if (CurrentSongText) CurrentSongText->setText(clip->name());
@@ -232,7 +233,7 @@ void Script::onFrame() {
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
   } else {
-    PlayAt(_currentIndex + 1);
+    Next();
   }
 }
 
@@ -285,10 +286,19 @@ void Script::onSongChosen(std::function<void(int index)> handler) {
 }
 
 void Script::Next() {
+  if (_shuffleOn) {
+    if (SongRef song = _shuffle.next(_currentPlayList._songs, _playingSong))
+      startRoutine(PlaySong(song));
+    return;
+  }
   PlayAt(_currentIndex + 1);
 }
 
 void Script::Previous() {
+  if (_shuffleOn) {
+    if (SongRef song = _shuffle.previous(_currentPlayList._songs)) startRoutine(PlaySong(song));
+    return;
+  }
   if (_currentIndex > 0) PlayAt(_currentIndex - 1);
 }
 

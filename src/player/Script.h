@@ -20,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Playlist.h"
 #include "player/ScriptLinks.h"
+#include "player/ShuffleRound.h"
 #include "player/Song.h"
 
 namespace orbitone {
@@ -76,6 +77,16 @@ class Script : public Component, public SongSink {
   // before it loads.
   void onSongChosen(std::function<void(int index)> handler);
   int currentSongIndex() const { return _currentIndex; }
+
+  // --- order and shuffle of the list
+  // Puts the songs in the order `order` gives (each index of the list once), keeps the current
+  // song current, and saves the list in its new order. Nothing happens for a wrong `order`.
+  void ReorderSongs(const std::vector<std::size_t>& order);
+  // Shuffle on: Next and the end of a song go to a song not heard yet in this round, at
+  // random, and Previous goes back through the songs heard. Off: the list's order.
+  void ChangeShuffle();
+  bool shuffleOn() const { return _shuffleOn; }
+  ShuffleRound& shuffleRound() { return _shuffle; }
 
   // --- what really plays, and songs that cannot
   // The song whose clip is on the source: the list's now-playing mark follows it, not the
@@ -243,6 +254,8 @@ class Script : public Component, public SongSink {
   SongRef _pendingSong;
 
   SongRef _playingSong;
+  bool _shuffleOn = false;
+  ShuffleRound _shuffle;
   // By path: a reason, or "" for a song that has played well.
   std::unordered_map<std::string, std::string> _songTrouble;
 

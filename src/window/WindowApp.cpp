@@ -118,7 +118,8 @@ class WindowRun {
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
-                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); }}) {
+                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); },
+                  parts_.widgets.volume}) {
     // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
     // objects'.
     renderer_.attach(runtime_, target_);

@@ -19,8 +19,8 @@ namespace orbitone {
 
 WindowDesktop::WindowDesktop(Script& script, Hooks hooks) : script_(script) {
   remote_ = std::make_unique<ScriptRemote>(
-      script,
-      ScriptRemote::Hooks{std::move(hooks.open), std::move(hooks.raise), std::move(hooks.quit)});
+      script, ScriptRemote::Hooks{std::move(hooks.open), std::move(hooks.raise),
+                                  std::move(hooks.quit), hooks.volumeSlider});
   std::string why;
   bus_ = BusConnection::openSession(&why);
   if (!bus_) {

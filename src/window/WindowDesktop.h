@@ -19,6 +19,7 @@ class MprisService;
 class Runtime;
 class Script;
 class ScriptRemote;
+class Slider;
 
 class WindowDesktop {
  public:
@@ -27,6 +28,7 @@ class WindowDesktop {
     std::function<bool(const std::vector<std::string>& paths)> open;
     std::function<void()> raise;
     std::function<void()> quit;
+    Slider* volumeSlider = nullptr;  // follows a volume set over the bus
   };
 
   WindowDesktop(Script& script, Hooks hooks);
