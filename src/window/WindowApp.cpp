@@ -350,18 +350,6 @@ class WindowRun {
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
   }
 
-  void drawVisualSets() {
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
-                            ImVec2(1.0f, 0.0f));
-    ImGui::SetNextWindowBgAlpha(0.72f);
-    if (ImGui::Begin("Visuals", nullptr,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
-      visualSets_.draw();
-    ImGui::End();
-    visualSets_.remember();
-  }
-
   void pumpEvents() {
     SDL_Event e;
     int width = 0;
