@@ -1,5 +1,7 @@
 #include "desktop/MprisService.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -53,6 +55,7 @@ BusValue metadataOf(const RemoteTrack& track) {
     entries.emplace_back("xesam:artist", BusValue::textArray({track.artist}));
   if (!track.album.empty()) entries.emplace_back("xesam:album", BusValue::text(track.album));
   if (!track.url.empty()) entries.emplace_back("xesam:url", BusValue::text(track.url));
+  if (!track.artUrl.empty()) entries.emplace_back("mpris:artUrl", BusValue::text(track.artUrl));
   return BusValue::vardict(entries);
 }
 
@@ -72,6 +75,11 @@ BusPropertySpec constant(std::string name, BusValue value) {
 }
 
 // A file:// address as a plain path; other schemes are not ours to open.
+bool isFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool pathOfUri(const std::string& uri, std::string& path) {
   constexpr std::string_view scheme = "file://";
   if (uri.rfind(scheme, 0) != 0) return false;
@@ -167,6 +175,12 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
                                if (!pathOfUri(a.at(0).asText(), path)) {
                                  refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
                                  refusal.message = "only file:// addresses can be opened";
+                               } else if (isFolder(path)) {
+                                 // Any process on the bus may call this: "file:///" would
+                                 // otherwise take in the whole file system.
+                                 refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
+                                 refusal.message = "OpenUri opens files, not folders: " + path;
+                                 logWarning("Not opened: ", path, " is a folder");
                                } else if (!p.open({path})) {
                                  refusal.message = "no music found at " + path;
                                }
@@ -177,15 +191,20 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
   control.properties.push_back({"LoopStatus", "s",
                                 [&p] { return BusValue::text(loopName(p.loop())); },
                                 [&p](const BusValue& v) {
-                                  // The player always goes on through its list, so "None"
-                                  // reads back as "Playlist".
+                                  // The player always goes on through its list, round to the
+                                  // first song: it cannot stop at the end, so "None" is refused.
                                   const std::string& name = v.asText();
                                   if (name == "Track")
                                     p.setLoop(RemoteLoop::Track);
-                                  else if (name == "Playlist" || name == "None")
+                                  else if (name == "Playlist")
                                     p.setLoop(RemoteLoop::Playlist);
                                   else
                                     return false;
+                                  return true;
+                                }});
+  control.properties.push_back({"Shuffle", "b", [&p] { return BusValue::boolean(p.shuffle()); },
+                                [&p](const BusValue& v) {
+                                  p.setShuffle(v.asBool());
                                   return true;
                                 }});
   control.properties.push_back({"Rate", "d", [] { return BusValue::number(1.0); },
@@ -243,8 +262,8 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
 }
 
 MprisService::Snapshot MprisService::snapshot() const {
-  return {player_.status(), player_.track(),    player_.volume(),
-          player_.loop(),   player_.hasSongs(), player_.canGoPrevious()};
+  return {player_.status(),   player_.track(),         player_.volume(), player_.loop(),
+          player_.hasSongs(), player_.canGoPrevious(), player_.shuffle()};
 }
 
 void MprisService::seekedTo(double seconds) {
@@ -263,6 +282,7 @@ void MprisService::pump(double dtSeconds) {
   }
   if (now.volume != last_.volume) changed.push_back("Volume");
   if (now.loop != last_.loop) changed.push_back("LoopStatus");
+  if (now.shuffle != last_.shuffle) changed.push_back("Shuffle");
   if (now.hasSongs != last_.hasSongs) {
     changed.push_back("CanGoNext");
     changed.push_back("CanPlay");
@@ -286,6 +306,10 @@ bool MprisService::isRunning(BusConnection& connection) {
       {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner"},
       {BusValue::text(kBusName)}, 2000ms);
   return reply.ok && !reply.values.empty() && reply.values[0].asBool();
+}
+
+bool MprisService::raiseRunning(BusConnection& connection) {
+  return connection.call({kBusName, kPath, kRootInterface, "Raise"}, {}, 2000ms).ok;
 }
 
 bool MprisService::sendToRunning(BusConnection& connection, const std::vector<std::string>& paths,

@@ -2,11 +2,14 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "import/SongFileCheck.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
 #include "platform/audio/SpatialAudioSettings.h"
+#include "platform/control/ControlError.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -39,7 +42,8 @@ using Op = ControlOperationRef<>;
 // control interface alone.
 struct BoundOperations {
   // Script: transport and playlist.
-  Op pause, next, previous, changeMode, deleteSong, clearAllSongs, openFolderExplorer;
+  Op pause, next, previous, changeMode, changeShuffle, deleteSong, clearAllSongs,
+      openFolderExplorer;
   ControlOperationRef<bool> onSelectProgress;
   // Script: sound controls.
   ControlOperationRef<float> volumeChange, spatialCase, spreadCase;
@@ -57,12 +61,21 @@ struct BoundOperations {
 
 void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) {
   ControlTarget& t = registry.addTarget("Script");
-  t.addOperation("AddSong", [&s](std::string path) { s.AddSong(path); });
+  t.addOperation("AddSong", [&s](const std::string& path) {
+    std::string why;
+    const std::string song = songPathFromCaller(path, &why);
+    if (song.empty()) {
+      logWarning(why);
+      throw ControlError(why);
+    }
+    s.AddSong(song);
+  });
   t.addOperation("PlaySong", [&s](SongRef song) { s.startRoutine(s.PlaySong(song)); });
   ops.next = t.addOperation("Next", [&s] { s.Next(); });
   ops.previous = t.addOperation("Previous", [&s] { s.Previous(); });
   ops.pause = t.addOperation("Pause", [&s] { s.Pause(); });
   ops.changeMode = t.addOperation("ChangeMode", [&s] { s.ChangeMode(); });
+  ops.changeShuffle = t.addOperation("ChangeShuffle", [&s] { s.ChangeShuffle(); });
   ops.onSelectProgress =
       t.addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); });
   t.addOperation("GetDuration", [&s] { return s.GetDuration(); });
@@ -258,6 +271,7 @@ void bindWidgets(ControlRegistry& registry, const ScreenWidgets& w, const BoundO
   registry.bind(*w.next, ops.next);
   registry.bind(*w.previous, ops.previous);
   registry.bind(*w.repeat, ops.changeMode);
+  registry.bind(*w.shuffle, ops.changeShuffle);
   registry.bind(*w.deleteSong, ops.deleteSong);
   registry.bind(*w.clear, ops.clearAllSongs);
   registry.bind(*w.add, ops.openFolderExplorer);
