@@ -29,6 +29,7 @@ class AudioSource : public Component, public SpectrumSource {
   void setClip(ClipRef clip);
   const ClipRef& clip() const { return clip_; }
   bool hasClip() const override { return clip_ != nullptr; }
+  const void* clipIdentity() const override { return clip_.get(); }
 
   // From the start, or from a position set while stopped.
   void play();
