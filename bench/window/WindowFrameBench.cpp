@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "window/WindowApp.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/KeyValueStore.h"
@@ -31,6 +30,7 @@
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 #include "support/counting/AllocationCounter.h"
+#include "window/WindowApp.h"
 
 namespace orbitone {
 namespace {
@@ -187,7 +187,7 @@ std::vector<Page> pages() {
          click(rt, "/Canvas/RecordChoice/RecordVideo");
          click(rt, "/Canvas/RecordWindows/Video/Start");
        },
-       [](Runtime&, ScreenParts& p) { return p.script->camrecorder != nullptr; }},
+       [](Runtime&, ScreenParts& p) { return p.script->videoFlow().recording(); }},
   };
 }
 

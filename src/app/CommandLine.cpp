@@ -18,6 +18,7 @@ const char* usageText() {
          "                [--add PATH]... [--play] [--quit-after-frames N]\n"
          "       orbitone --headless --control -|--control-socket PATH [--data-dir DIR]\n"
          "       orbitone render [SONG...] -o OUT.mp4 [options]   (orbitone render --help)\n"
+         "       orbitone [--control-socket PATH] --remote COMMAND [ARGS...]\n"
          "       orbitone --version | --help\n"
          "\n"
          "  --headless      run with no display and no sound card, on the stepped clock\n"
@@ -31,6 +32,10 @@ const char* usageText() {
          "  --add PATH      (window) add an audio file, or the audio files of a folder, at start\n"
          "  --play          (window) start the first song of the list at start\n"
          "  --quit-after-frames N  (window) close the window after N frames\n"
+         "  --remote COMMAND  send a command to the running player (the window listens on\n"
+         "                  $XDG_RUNTIME_DIR/orbitone.sock, or on --control-socket PATH):\n"
+         "                  play, pause, next, previous, seek SECONDS, volume 0..1, add PATH...,\n"
+         "                  status (printed as JSON), record video|sound|stop\n"
          "  --verbose, -v   every line of the developer log on the terminal, as "
          "ORBITONE_LOG=debug\n"
          "                  does; by default it shows warnings, errors and what you asked for\n";
@@ -67,6 +72,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         o.quitAfterFrames = positiveCount(count);
         if (o.quitAfterFrames <= 0) parsed.error = a + " needs a positive whole number";
       }
+    } else if (a == "--remote") {
+      // The rest of the line is the command and its arguments.
+      o.remote.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+      if (o.remote.empty()) parsed.error = "--remote needs a command (orbitone --help lists them)";
+      break;
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--version") {
@@ -79,6 +89,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       parsed.error = "unknown option: " + a;
     }
   }
+  if (parsed.error.empty() && !o.remote.empty() &&
+      (o.headless || !o.control.empty() || !o.openPaths.empty() || !o.addPaths.empty() || o.play))
+    parsed.error = "--remote talks to a running player: it takes only --control-socket before it";
   if (parsed.error.empty() && o.headless && o.control.empty() && o.controlSocket.empty())
     parsed.error = "--headless needs --control or --control-socket (nothing else drives it)";
   if (parsed.error.empty() && !o.control.empty() && !o.controlSocket.empty())

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/HeadlessServices.h"
+#include "desktop/ScriptCommands.h"
+#include "desktop/ScriptRemote.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlLineReader.h"
 #include "platform/control/ControlSession.h"
@@ -35,6 +37,8 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
   ControlSession session(runtime, app.registry(), &input);
   HeadlessServices services(app);
   services.install(session);
+  ScriptRemote remote(*app.screen().script, {});
+  installScriptCommands(session, remote, *app.screen().script);
   // The back key quits once its frame has run, as on a device.
   const FrameHook backKey = runtime.addHook(FramePhase::EndOfFrame, [&input] {
     if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();
@@ -52,7 +56,7 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
       return 1;
     }
     const ControlSocket::LineHandler serve = [&session](std::string_view line) {
-      return session.handleLine(line);
+      return session.serveLine(line);
     };
     while (!session.quitRequested() && !AppLifecycle::quitRequested()) socket.pump(serve, 250);
     finishRecordingsBeforeQuit(app.screen(), runtime);

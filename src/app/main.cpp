@@ -14,9 +14,11 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/RemoteCommand.h"
 #include "platform/audio/AudioDecoderLog.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 #include "render/RenderCommand.h"
 #include "window/WindowApp.h"
 #include "window/WindowDesktop.h"
@@ -28,13 +30,19 @@ constexpr const char* kVersion = "orbitone " ORBITONE_VERSION;
 // Absolute and existing, so that nothing of the run lands beside the working directory. Returns
 // the exit code to end with, or 0 to go on.
 int useDataDir(const std::string& dir) {
-  std::error_code ec;
-  const std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
-  if (ec || absolute.size() >= PATH_MAX) {
+  std::string why;
+  const std::string absolute = orbitone::fs::absolutePath(dir, &why);
+  if (absolute.empty()) {
+    std::fprintf(stderr, "orbitone: cannot use %s as the data folder: %s\n", dir.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  if (absolute.size() >= PATH_MAX) {
     std::fprintf(stderr, "orbitone: --data-dir is longer than the system's path limit (%d bytes)\n",
                  PATH_MAX);
     return 2;
   }
+  std::error_code ec;
   std::filesystem::create_directories(absolute, ec);
   if (!std::filesystem::is_directory(absolute, ec)) {
     std::fprintf(stderr, "orbitone: cannot use %s as the data folder%s%s\n", dir.c_str(),
@@ -43,6 +51,20 @@ int useDataDir(const std::string& dir) {
   }
   orbitone::DataFolders::setDataDir(absolute);
   return 0;
+}
+
+// False, said on stderr, when a relative path cannot be resolved (the working folder is gone).
+bool resolveAgainstWorkingFolder(std::vector<std::string>& paths) {
+  for (std::string& path : paths) {
+    std::string why;
+    std::string absolute = orbitone::fs::absolutePath(path, &why);
+    if (absolute.empty()) {
+      std::fprintf(stderr, "orbitone: cannot open %s: %s\n", path.c_str(), why.c_str());
+      return false;
+    }
+    path = std::move(absolute);
+  }
+  return true;
 }
 
 }  // namespace
@@ -76,8 +98,9 @@ int main(int argc, char** argv) {
   orbitone::AppOptions& options = parsed.options;
   if (options.verbose) orbitone::DevLog::instance().setTerminalLevel(orbitone::LogLevel::Debug);
   // A running player (or this one, later) resolves them against another working folder.
-  for (std::string& path : options.openPaths)
-    path = std::filesystem::absolute(path).lexically_normal().string();
+  if (!resolveAgainstWorkingFolder(options.openPaths) ||
+      !resolveAgainstWorkingFolder(options.addPaths))
+    return 1;
   if (options.help) {
     std::fputs(orbitone::usageText(), stdout);
     return 0;
@@ -86,6 +109,7 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
+  if (!options.remote.empty()) return orbitone::runRemote(options);
   if (!options.dataDir.empty())
     if (int code = useDataDir(options.dataDir)) return code;
 

@@ -1,5 +1,7 @@
 #include "desktop/MprisService.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -72,6 +74,11 @@ BusPropertySpec constant(std::string name, BusValue value) {
 }
 
 // A file:// address as a plain path; other schemes are not ours to open.
+bool isFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool pathOfUri(const std::string& uri, std::string& path) {
   constexpr std::string_view scheme = "file://";
   if (uri.rfind(scheme, 0) != 0) return false;
@@ -167,6 +174,12 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
                                if (!pathOfUri(a.at(0).asText(), path)) {
                                  refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
                                  refusal.message = "only file:// addresses can be opened";
+                               } else if (isFolder(path)) {
+                                 // Any process on the bus may call this: "file:///" would
+                                 // otherwise take in the whole file system.
+                                 refusal.name = "org.freedesktop.DBus.Error.InvalidArgs";
+                                 refusal.message = "OpenUri opens files, not folders: " + path;
+                                 logWarning("Not opened: ", path, " is a folder");
                                } else if (!p.open({path})) {
                                  refusal.message = "no music found at " + path;
                                }

@@ -54,6 +54,8 @@ Routine AddMusi::answerFileSelect() {
   co_await waitUntil(finished);
   for (const std::string& path : search->result().missing)
     logWarning("Not loaded: ", path, " does not exist");
+  for (const ScanRefusal& refusal : search->result().refused)
+    logWarning("Not loaded: ", refusal.path, " ", refusal.reason);
   for (const std::string& warning : search->result().warnings) logWarning(warning);
   for (const std::string& path : search->result().songs) startRoutine(LoadClip(path));
 }

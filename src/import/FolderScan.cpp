@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
 
 #include "import/AudioFileNames.h"
+#include "import/SongFileCheck.h"
 #include "import/SongListFiles.h"
 #include "platform/dialogs/BrowserSettings.h"
 
@@ -54,10 +56,28 @@ class Walker {
 
   void walk(const std::string& root, const struct stat& rootStatus) {
     if (!visited_.insert({rootStatus.st_dev, rootStatus.st_ino}).second) return;
+    rootReal_ = realPath(root);
+    if (rootReal_.empty()) rootReal_ = root;
     listFolder(root);
   }
 
  private:
+  static std::string realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string out = real ? real : "";
+    std::free(real);
+    return out;
+  }
+
+  // Whether the folder a link leads to lies within the chosen folder's tree.
+  bool insideChosenFolder(const std::string& link) const {
+    const std::string target = realPath(link);
+    if (target.empty()) return false;
+    if (rootReal_ == "/" || target == rootReal_) return true;
+    return target.size() > rootReal_.size() &&
+           target.compare(0, rootReal_.size(), rootReal_) == 0 && target[rootReal_.size()] == '/';
+  }
+
   bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
   void listFolder(const std::string& folder) {
@@ -80,7 +100,10 @@ class Walker {
       path += name;
       bool isFolder = entry->d_type == DT_DIR;
       bool isFile = entry->d_type == DT_REG;
+      bool isLink = entry->d_type == DT_LNK;
       struct stat status {};
+      if (entry->d_type == DT_UNKNOWN && fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        isLink = S_ISLNK(status.st_mode);
       // Links (and file systems that do not say) need a look at what the entry really is;
       // plain files and folders are taken from the listing, which keeps big trees fast.
       if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN || isFolder) {
@@ -95,6 +118,11 @@ class Walker {
           if (progress_) progress_->found.fetch_add(1, std::memory_order_relaxed);
         }
       } else if (isFolder && rules_.recursive) {
+        if (isLink && !insideChosenFolder(path)) {
+          result_.warnings.push_back("Not following the link " + path + ": it leads out of " +
+                                     rootReal_);
+          continue;
+        }
         // A folder seen before (through a link, or a loop of links) is not listed again.
         if (!visited_.insert({status.st_dev, status.st_ino}).second) continue;
         listFolder(path);
@@ -109,6 +137,7 @@ class Walker {
   ScanProgress* progress_;
   const std::atomic<bool>* cancel_;
   std::set<FolderId> visited_;
+  std::string rootReal_;  // the chosen folder being walked, links resolved
 };
 
 }  // namespace
@@ -152,12 +181,18 @@ ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRule
     if (result.cancelled) break;
     struct stat status {};
     if (path.empty() || stat(path.c_str(), &status) != 0) {
-      result.missing.push_back(path);
+      const int error = path.empty() ? ENOENT : errno;
+      if (error == ENOENT)
+        result.missing.push_back(path);
+      else
+        result.refused.push_back({path, whyUnreachable(error)});
       continue;
     }
     if (S_ISREG(status.st_mode)) {
       if (isPlaylistFileName(path))
         takeSongList(path, result, progress);
+      else if (status.st_size == 0 && (rules.anyChosenFile || isAudioFileName(path)))
+        result.refused.push_back({path, whyNotASongFile(status)});
       else if (rules.anyChosenFile || isAudioFileName(path) ||
                (nameTellsNoKind(path) && holdsReadableAudio(path)))
         addSong(result, progress, path);
@@ -166,7 +201,8 @@ ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRule
     } else if (S_ISDIR(status.st_mode)) {
       walker.walk(path, status);
     } else {
-      result.skipped.push_back(path);
+      // A pipe or a device would block the first read of it until something writes to it.
+      result.refused.push_back({path, whyNotASongFile(status)});
     }
   }
   return result;

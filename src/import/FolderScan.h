@@ -2,8 +2,10 @@
 // Turning the paths a user chose (in a dialog, or dropped on the window) into song files:
 // files by their name (by their content when the name has no extension), song lists (M3U,
 // PLS) by the songs they name, folders by the audio files below them, in the order the file
-// system lists them. Folders reached twice (through links, or a link loop) are listed once; folders
-// that cannot be read are passed over with a warning. Runs on any thread; progress can be
+// system lists them. Folders reached twice (through links, or a link loop) are listed once; a
+// link to a folder outside the chosen one is not followed (a link to "/" would take in the
+// whole file system); folders that cannot be read and links not followed are passed over with
+// a warning. Runs on any thread; progress can be
 // watched and the scan cancelled from another.
 #include <atomic>
 #include <cstddef>
@@ -18,13 +20,23 @@ struct ScanProgress {
   std::atomic<std::size_t> found{0};    // songs kept
 };
 
+// A chosen path that cannot be a song, and why, worded to follow the path: "is a named pipe,
+// not a file", "is empty", "cannot be opened: its name is too long".
+struct ScanRefusal {
+  std::string path;
+  std::string reason;
+};
+
 struct ScanResult {
   std::vector<std::string> songs;
   // Chosen files that are not audio files (left out, as the filter is the only rule).
   std::vector<std::string> skipped;
   // Chosen paths that do not exist: refused, and said so.
   std::vector<std::string> missing;
-  // "Cannot read folder X: reason" for every folder passed over.
+  // Chosen paths that cannot be songs, each with why.
+  std::vector<ScanRefusal> refused;
+  // "Cannot read folder X: reason" for every folder passed over, "Not following the link X:
+  // it leads out of Y" for every link left alone.
   std::vector<std::string> warnings;
   bool cancelled = false;
 };

@@ -33,6 +33,17 @@ std::string notAddedSummary(const NotAdded& refused) {
   addReason(text, refused.notAudio, "file", "it holds no audio the player reads",
             "they hold no audio the player reads");
   addReason(text, refused.missing, "file", "it does not exist", "they do not exist");
+  if (!refused.unusable.empty()) {
+    // Each says its own reason.
+    if (!text.empty()) text += "; ";
+    const bool one = refused.unusable.size() == 1;
+    text += std::to_string(refused.unusable.size()) + (one ? " file was" : " files were") +
+            " not added: ";
+    for (std::size_t i = 0; i < refused.unusable.size() && i < kNamesShown; ++i)
+      text += (i ? ", " : "") + refused.unusable[i];
+    if (refused.unusable.size() > kNamesShown)
+      text += ", ... and " + std::to_string(refused.unusable.size() - kNamesShown) + " more";
+  }
   return text;
 }
 

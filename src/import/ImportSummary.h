@@ -11,7 +11,10 @@ struct NotAdded {
   std::vector<std::string> sameName;  // file names already in the list
   std::vector<std::string> notAudio;  // chosen files of no kind the player reads
   std::vector<std::string> missing;   // chosen paths that do not exist
-  bool empty() const { return sameName.empty() && notAudio.empty() && missing.empty(); }
+  std::vector<std::string> unusable;  // "NAME is a named pipe, not a file", "NAME is empty"
+  bool empty() const {
+    return sameName.empty() && notAudio.empty() && missing.empty() && unusable.empty();
+  }
 };
 
 // "" when nothing was refused; else, for example, "58 songs were not added: the list already

@@ -13,6 +13,8 @@ std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportS
   for (const std::string& path : result.missing)
     logWarning("Not added: ", path.empty() ? std::string("(an empty path)") : path,
                " does not exist");
+  for (const ScanRefusal& refusal : result.refused)
+    logWarning("Not added: ", refusal.path, " ", refusal.reason);
   for (const std::string& warning : result.warnings) logWarning(warning, " (passed over)");
   if (reportSkipped)
     for (const std::string& path : result.skipped)
@@ -20,6 +22,9 @@ std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportS
   NotAdded refused;
   for (const std::string& path : result.missing) refused.missing.push_back(path);
   if (reportSkipped) refused.notAudio = result.skipped;
+  for (const ScanRefusal& refusal : result.refused)
+    refused.unusable.push_back(std::filesystem::path(refusal.path).filename().string() + " " +
+                               refusal.reason);
   std::size_t taken = 0;
   for (const std::string& song : result.songs) {
     const int before = script._currentPlayList.TotalSongs();

@@ -65,11 +65,13 @@ void SongTagLabels::relabelEntries() {
   const auto& songs = player->_currentPlayList._songs;
   const auto& entries = player->_songsList;
   for (std::size_t i = 0; i < songs.size() && i < entries.size(); ++i) {
+    const std::string& path = songs[i]->GetSavePath();
+    if (const std::string* trouble = tags.troubleOf(path)) player->noteSongTrouble(path, *trouble);
     SceneObject* entry = entries[i];
     if (!entry) continue;
     Label* label = entry->componentInTree<Label>();
     if (!label) continue;
-    const std::string text = entryText(tags.find(songs[i]->GetSavePath()), songs[i]->GetName());
+    const std::string text = entryText(tags.find(path), songs[i]->GetName());
     if (label->text() != text) label->setText(text);
   }
 }

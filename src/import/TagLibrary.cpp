@@ -1,5 +1,10 @@
 #include "import/TagLibrary.h"
 
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioProbe.h"
+#include "platform/storage/FileSystem.h"
+#include "player/SongTrouble.h"
+
 namespace orbitone {
 
 TagLibrary& TagLibrary::shared() {
@@ -30,14 +35,22 @@ const AudioTags* TagLibrary::find(const std::string& path) {
   return nullptr;
 }
 
+const std::string* TagLibrary::troubleOf(const std::string& path) const {
+  const auto it = trouble_.find(path);
+  return it == trouble_.end() ? nullptr : &it->second;
+}
+
 bool TagLibrary::collect() {
-  std::vector<std::pair<std::string, AudioTags>> finished;
+  std::vector<Read> finished;
   {
     std::lock_guard lock(mutex_);
     if (done_.empty()) return false;
     finished.swap(done_);
   }
-  for (auto& [path, tags] : finished) known_[path] = std::move(tags);
+  for (Read& read : finished) {
+    if (!read.trouble.empty()) trouble_[read.path] = std::move(read.trouble);
+    known_[read.path] = std::move(read.tags);
+  }
   ++version_;
   return true;
 }
@@ -56,9 +69,17 @@ void TagLibrary::run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    AudioTags tags = readAudioTags(path).value_or(AudioTags{});
+    Read read{path, {}, {}};
+    if (std::optional<AudioTags> tags = readAudioTags(path)) {
+      read.tags = std::move(*tags);
+      // Headers that read well can still hold sound that does not decode.
+      if (!probeAudioFile(path, audioTypeForName(fs::fileName(path))).readable)
+        read.trouble = kSongHoldsNoAudio;
+    } else {
+      read.trouble = plainSongTrouble(path);
+    }
     lock.lock();
-    done_.emplace_back(std::move(path), std::move(tags));
+    done_.push_back(std::move(read));
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The tags of every song the app has been shown, read on a thread of their own so a list of
 // thousands fills without holding up a frame. Ask for a path; its tags arrive a little later.
+// The same look finds songs that cannot play (gone, or no sound that decodes), so the list can
+// mark them before anyone picks them.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +29,9 @@ class TagLibrary {
   // Main thread. The tags once read (empty fields for a file that could not be read);
   // nullptr until then, the path being queued the first time it is asked for.
   const AudioTags* find(const std::string& path);
+  // Main thread. Why the song at `path` cannot play ("The file is gone"), once it has been
+  // read and found so; nullptr otherwise.
+  const std::string* troubleOf(const std::string& path) const;
   // Main thread, once per frame: takes what the reader has finished. True when anything new
   // arrived.
   bool collect();
@@ -38,15 +43,21 @@ class TagLibrary {
  private:
   void run();
 
-  std::unordered_map<std::string, AudioTags> known_;  // main thread
-  std::unordered_map<std::string, bool> asked_;       // main thread
+  struct Read {
+    std::string path;
+    AudioTags tags;
+    std::string trouble;
+  };
+  std::unordered_map<std::string, AudioTags> known_;      // main thread
+  std::unordered_map<std::string, std::string> trouble_;  // main thread
+  std::unordered_map<std::string, bool> asked_;           // main thread
   std::uint64_t version_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::string> queue_;
-  std::vector<std::pair<std::string, AudioTags>> done_;
+  std::vector<Read> done_;
   bool busy_ = false;
   bool stop_ = false;
   std::thread reader_;

@@ -25,7 +25,7 @@ bool Playlist::AddSong(const SongRef& song) {
   return true;
 }
 
-void Playlist::RemoveSong(const SongRef& song) {
+void Playlist::RemoveSong(SongRef song) {
   for (auto it = _songs.begin(); it != _songs.end(); ++it) {
     if (*it == song) {
       SyncNames();

@@ -23,7 +23,8 @@ class Playlist {
   // false (and no change) when a song with the same file name is already listed. Looked up in
   // an index of the names, so a long playlist loads in linear time.
   bool AddSong(const SongRef& song);
-  void RemoveSong(const SongRef& song);
+  // By value: the song may be an element of this very list.
+  void RemoveSong(SongRef song);
   void RemoveSongAt(int index);
   int Find(const SongRef& song) const;
   SongRef GetSong(int index) const;

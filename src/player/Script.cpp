@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
+#include "player/SongTrouble.h"
 #include "player/TimeText.h"
 
 namespace orbitone {
@@ -35,7 +36,7 @@ void Script::onSetUp() {
   } catch (const std::filesystem::filesystem_error&) {
   } catch (const std::ios_base::failure&) {
   }
-  if (makeFilesOpener) _filesOpener = makeFilesOpener(*this);
+  if (links.makeFilesOpener) _filesOpener = links.makeFilesOpener(*this);
 
   // An unreadable playlist folder is logged rather than allowed to take the frame loop down;
   // an unreadable playlist file is passed over and the others still load.
@@ -139,6 +140,7 @@ Routine Script::PlaySong(SongRef song) {
 
   if (!request->error().empty()) {
     logWarning(request->error());
+    _songTrouble[song->GetSavePath()] = plainSongTrouble(song->GetSavePath());
     co_return;
   }
 
@@ -153,6 +155,7 @@ Routine Script::PlaySong(SongRef song) {
   // A file that opened but could not be decoded ends with an error and no clip.
   if (!request->error().empty()) {
     logWarning(request->error());
+    _songTrouble[song->GetSavePath()] = plainSongTrouble(song->GetSavePath());
     co_return;
   }
   if (!request->warning().empty()) logWarning(request->warning());
@@ -161,6 +164,8 @@ Routine Script::PlaySong(SongRef song) {
 
   if (loadObject) loadObject->setActive(false);
   audioPlayer->setClip(clip);
+  _playingSong = song;
+  _songTrouble[song->GetSavePath()].clear();
   clip->setName(song->GetName());
   if (CurrentSongText) CurrentSongText->setText(clip->name());
   auto length = static_cast<float>(clip->lengthSeconds());
@@ -170,6 +175,15 @@ Routine Script::PlaySong(SongRef song) {
   if (ProgressSlider) ProgressSlider->setValue(0.0f);
   if (!_pause) audioPlayer->play();
   _started = true;
+}
+
+const std::string* Script::songTrouble(const Song& song) const {
+  const auto it = _songTrouble.find(song.GetSavePath());
+  return it == _songTrouble.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void Script::noteSongTrouble(const std::string& savePath, const std::string& reason) {
+  _songTrouble.emplace(savePath, reason);
 }
 
 Script::LoadEnd::~LoadEnd() {
@@ -299,7 +313,7 @@ void Script::OnSelectProgress(bool held) {
 }
 
 void Script::OpenFolderExplorer() {
-  if (filePicker && pickFile) pickFile(*filePicker);
+  if (filePicker && links.pickFile) links.pickFile(*filePicker);
 }
 
 Component* Script::m_Title() {

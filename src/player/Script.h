@@ -7,16 +7,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/RecordingFlow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Playlist.h"
+#include "player/ScriptLinks.h"
 #include "player/Song.h"
 
 namespace orbitone {
@@ -29,12 +32,6 @@ class SpatialAudioSettings;
 class FilesOpener;
 class PickMusicFilesNew;
 class TabControlNew;
-class RecordingClock;
-class ListenerFeed;
-class CameraFeed;
-class Recorder;
-class RecordingSession;
-class DesktopSharing;
 
 class Script : public Component, public SongSink {
  public:
@@ -80,6 +77,16 @@ class Script : public Component, public SongSink {
   void onSongChosen(std::function<void(int index)> handler);
   int currentSongIndex() const { return _currentIndex; }
 
+  // --- what really plays, and songs that cannot
+  // The song whose clip is on the source: the list's now-playing mark follows it, not the
+  // pick, which may have failed. Null before the first good load.
+  const SongRef& playingSong() const { return _playingSong; }
+  // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
+  // against it. Set by a failed load, or by the check made when songs are added.
+  const std::string* songTrouble(const Song& song) const;
+  // From the check made when songs are added: ignored for a song that has played since.
+  void noteSongTrouble(const std::string& savePath, const std::string& reason);
+
   // --- sound controls: the sound sliders and buttons on audioPlayer and Rsource (src/spatial)
   void VolumeChange(float vol);
   void SpatialCase(float newSpatial);
@@ -100,21 +107,16 @@ class Script : public Component, public SongSink {
   void OncancelClick();
   void showP(bool) {}
   void BackFromAudioConsole() {}
-  // The recordings running now (their recorder, clock and feeds also sit in the fields the
-  // screen knows them by), and stopped ones whose file is still being written.
-  std::shared_ptr<RecordingSession> videoRecording;
-  std::shared_ptr<RecordingSession> soundRecording;
-  std::vector<std::shared_ptr<RecordingSession>> finishingRecordings;
-  // Calls tabnew's ChangeTab; the screen sets it once tab navigation exists, and recordings
-  // start on the current tab while it is empty.
-  std::function<void(const std::string& tab)> changeTab;
+  // The video and the sound recordings: the one running, and stopped ones whose file is still
+  // being written. Whether one records is theirs to say.
+  const RecordingFlow& videoFlow() const { return _videoFlow; }
+  const RecordingFlow& soundFlow() const { return _soundFlow; }
   // --- end of recording
 
   // --- the clip queue player takes songs from this list
-  // Hands the song's file to the queue player, which decodes it and adds it at the end. The
-  // screen sets `addToQueue`; without it nothing happens.
+  // Hands the song's file to the queue player, which decodes it and adds it at the end; without
+  // `links.addToQueue` nothing happens.
   void AddToQueue(const SongRef& song);
-  std::function<void(const std::string& path)> addToQueue;
 
   // --- share and save of the finished recordings (src/recording)
   void OnShareButtonClick();
@@ -122,8 +124,6 @@ class Script : public Component, public SongSink {
   void OnAudioShareButtonClick();
   void OnAudioSaveToCameraRollButtonClick();
   void SaveAudioFile();
-  // The desktop's share sheet and file exporter; the screen hands it in.
-  DesktopSharing* sharing = nullptr;
   // --- end of share and save
 
   const char* typeName() const override { return "Script"; }
@@ -166,11 +166,11 @@ class Script : public Component, public SongSink {
   Label* audiorecTime = nullptr;
   Label* videoRecTime = nullptr;
   Component* mTitle = nullptr;
-  std::shared_ptr<RecordingClock> videoClock;
-  std::shared_ptr<ListenerFeed> audioInput;
+  std::shared_ptr<RecordingClock> videoClock() const { return _videoFlow.clock(); }
+  std::shared_ptr<ListenerFeed> audioInput() const { return _videoFlow.soundFeed(); }
   AudioListener* audioListener = nullptr;
-  std::shared_ptr<CameraFeed> gameCamera;
-  std::shared_ptr<Recorder> camrecorder;
+  std::shared_ptr<CameraFeed> gameCamera() const { return _videoFlow.pictureFeed(); }
+  std::shared_ptr<Recorder> camrecorder() const { return _videoFlow.recorder(); }
   std::int32_t videoWidith = 640;
   std::int32_t videoHeight = 480;
   std::int32_t FrameRate = 24;
@@ -187,10 +187,10 @@ class Script : public Component, public SongSink {
   SceneObject* backButtonVideo = nullptr;
   std::string AudioPath;
   std::string finalPath;
-  std::shared_ptr<ListenerFeed> AudioRecorder;
-  std::shared_ptr<CameraFeed> AudioCameraInput;
-  std::shared_ptr<RecordingClock> audioClock;
-  std::shared_ptr<Recorder> Audiorecorder;
+  std::shared_ptr<ListenerFeed> AudioRecorder() const { return _soundFlow.soundFeed(); }
+  std::shared_ptr<CameraFeed> AudioCameraInput() const { return _soundFlow.pictureFeed(); }
+  std::shared_ptr<RecordingClock> audioClock() const { return _soundFlow.clock(); }
+  std::shared_ptr<Recorder> Audiorecorder() const { return _soundFlow.recorder(); }
   std::vector<Button*> AudioShareSaveButtons;
   SceneObject* AudioProgressIndicator = nullptr;
   std::int32_t AudioFrequency = 0;
@@ -200,9 +200,8 @@ class Script : public Component, public SongSink {
   SceneObject* VideoNotification = nullptr;
   SceneObject* audioNotification = nullptr;
 
-  // --- wiring from the import folder, which builds on this one and so cannot be named here
-  std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
-  std::function<void(PickMusicFilesNew&)> pickFile;
+  // What the screen connects this controller to: not state of its own.
+  ScriptLinks links;
 
   // The song load started last (done or not), or null: offline runs wait on it rather than step
   // frames, which would record the decode's wall time as silence.
@@ -241,6 +240,10 @@ class Script : public Component, public SongSink {
   std::shared_ptr<ClipLoadRequest> _pendingLoad;
   SongRef _pendingSong;
 
+  SongRef _playingSong;
+  // By path: a reason, or "" for a song that has played well.
+  std::unordered_map<std::string, std::string> _songTrouble;
+
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
   bool _endHandled = false;
@@ -249,6 +252,8 @@ class Script : public Component, public SongSink {
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 
   // --- recording: the steps that wait for a recording (src/recording)
+  RecordingFlow _videoFlow;
+  RecordingFlow _soundFlow;
   Routine CountRecordingSecond();
   Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
                             std::shared_ptr<RecordingClock> clock);

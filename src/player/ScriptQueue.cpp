@@ -5,9 +5,9 @@
 namespace orbitone {
 
 void Script::AddToQueue(const SongRef& song) {
-  if (!song || !addToQueue) return;
+  if (!song || !links.addToQueue) return;
   logInfo("Adding ", song->GetSavePath(), " to the queue");
-  addToQueue(song->GetSavePath());
+  links.addToQueue(song->GetSavePath());
 }
 
 }  // namespace orbitone

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/media/RecordingFlow.h"
 
 namespace orbitone {
 
@@ -151,11 +152,11 @@ class MusicManager : public Component {
   Label* pitchText = nullptr;
   Image* RepeatImage = nullptr;
   Script* script = nullptr;
-  std::shared_ptr<RecordingClock> videoClock;
-  std::shared_ptr<ListenerFeed> audioInput;
+  std::shared_ptr<RecordingClock> videoClock() const { return _videoFlow.clock(); }
+  std::shared_ptr<ListenerFeed> audioInput() const { return _videoFlow.soundFeed(); }
   AudioListener* audioListener = nullptr;
-  std::shared_ptr<CameraFeed> gameCamera;
-  std::shared_ptr<Recorder> camrecorder;
+  std::shared_ptr<CameraFeed> gameCamera() const { return _videoFlow.pictureFeed(); }
+  std::shared_ptr<Recorder> camrecorder() const { return _videoFlow.recorder(); }
   std::int32_t videoWidith = 640;
   std::int32_t videoHeight = 480;
   std::int32_t AudioSampleRate = 44100;
@@ -165,12 +166,12 @@ class MusicManager : public Component {
   std::int32_t AudioBitrate = 128000;
   std::string VideoPath;
   SceneObject* recording_Progress_Indicator = nullptr;
-  bool isrecording = false;
+  bool isrecording() const { return _videoFlow.recording(); }
   std::vector<Button*> SaveAndShareButtons;
   std::string AudioPath;
-  std::shared_ptr<ListenerFeed> AudioRecorder;
-  std::shared_ptr<RecordingClock> audioClock;
-  std::shared_ptr<Recorder> Audiorecorder;
+  std::shared_ptr<ListenerFeed> AudioRecorder() const { return _soundFlow.soundFeed(); }
+  std::shared_ptr<RecordingClock> audioClock() const { return _soundFlow.clock(); }
+  std::shared_ptr<Recorder> Audiorecorder() const { return _soundFlow.recorder(); }
   std::vector<Button*> AudioShareSaveButtons;
   SceneObject* AudioProgressIndicator = nullptr;
   std::int32_t AudioFrequency = 0;
@@ -200,11 +201,10 @@ class MusicManager : public Component {
 
   // --- recording: state of the running recordings and the steps that wait for them
   AudioSource* queueSource() const;
-  // The recordings running now (their parts also sit in the public fields), and stopped ones
-  // whose file is still being written.
-  std::shared_ptr<RecordingSession> videoRecording;
-  std::shared_ptr<RecordingSession> soundRecording;
-  std::vector<std::shared_ptr<RecordingSession>> finishingRecordings;
+  // The video and the sound recordings: the one running (the public fields above read its
+  // parts), and stopped ones whose file is still being written.
+  RecordingFlow _videoFlow;
+  RecordingFlow _soundFlow;
   // --- end of recording
 };
 

@@ -110,7 +110,7 @@ void UIManager::AddMusic(const ClipRef& clip) {
   playlistMusicDict[clip] = item;
 }
 
-void UIManager::RemoveMusic(const ClipRef& clip) {
+void UIManager::RemoveMusic(ClipRef clip) {
   if (!musicManager) return;
   std::vector<ClipRef>& musics = musicManager->musics;
   const auto found = std::find(musics.begin(), musics.end(), clip);

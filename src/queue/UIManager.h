@@ -34,7 +34,8 @@ class UIManager : public Component {
   void ShowVolumeControl();
   void LoadingScreen(bool enable);
   // What a list item's remove button does; public so the control interface reaches it too.
-  void RemoveMusic(const ClipRef& clip);
+  // By value: callers may hand in an element of the very list this erases from.
+  void RemoveMusic(ClipRef clip);
 
   static std::string FloatToTime(float seconds);
   // Items are stacked downwards this far apart, in the list's local units.

@@ -5,12 +5,12 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/media/RecordingSession.h"
 #include "platform/media/WaveRecorder.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "recording/QueueRecordingSettings.h"
 #include "recording/RecordingControls.h"
-#include "recording/RecordingSession.h"
 
 namespace orbitone {
 
@@ -32,36 +32,29 @@ void MusicManager::StartRecord() {
 
   AudioFrequency = source->clip()->frequency();
   if (pause) pause = false;
-  source->stop();
-  source->setTime(0.0f);
-  source->play();
   setInteractable(AudioShareSaveButtons, false);
   setShown(AudioProgressIndicator, true);
 
-  // Recorded dry: the source's effects stay off until the recording ends. A start while
-  // recording replaces that recording and keeps its lift and bypass.
-  soundRecording = RecordingSession::start(
-      {.runtime = &runtime(),
-       .listener = audioListener,
-       .recorder = std::make_shared<WaveRecorder>(AudioFrequency, kSoundChannels),
-       .playback = {.source = source,
-                    .pitchLift = kSoundPitchLift,
-                    .volumeWhileRecording = kVolumeAtStart,
-                    .volumeAfterStop = kVolumeAtEnd,
-                    .bypassEffects = true}},
-      soundRecording.get());
-  Audiorecorder = soundRecording->recorder();
-  audioClock = soundRecording->clock();
-  AudioRecorder = soundRecording->soundFeed();
+  // The clip starts over, recorded dry: the source's effects stay off until the recording ends.
+  // A start while recording replaces that recording and keeps its lift and bypass.
+  _soundFlow.start({.runtime = &runtime(),
+                    .listener = audioListener,
+                    .recorder = std::make_shared<WaveRecorder>(AudioFrequency, kSoundChannels),
+                    .playback = {.source = source,
+                                 .pitchLift = kSoundPitchLift,
+                                 .volumeWhileRecording = kVolumeAtStart,
+                                 .volumeAfterStop = kVolumeAtEnd,
+                                 .bypassEffects = true}});
 }
 
 void MusicManager::FinishRecording() {
   // Nothing is running after a finish or a cancel: nothing to take back, pause or finish.
-  if (!soundRecording || !soundRecording->recording()) return;
+  if (!_soundFlow.recording()) return;
   if (AudioSource* source = queueSource(); source && source->hasClip()) pause = true;
   setInteractable(AudioShareSaveButtons, true);
   setShown(AudioProgressIndicator, false);
-  soundRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+  // The pitch and the effects back, the volume after recording.
+  _soundFlow.stop([this](const RecordingSession::Outcome& outcome) {
     if (!outcome.succeeded()) {
       logWarning("Sound recording could not be saved: ", outcome.error);
       return;
@@ -69,17 +62,10 @@ void MusicManager::FinishRecording() {
     AudioPath = outcome.path;
     logForUser("Saved recording to: ", AudioPath);
   });
-  soundRecording->stop();  // the pitch and the effects back, the volume after recording
-  keepUntilFinished(finishingRecordings, std::move(soundRecording));
-  AudioRecorder.reset();
-  Audiorecorder.reset();
 }
 
 void MusicManager::OncancelClick() {
-  if (soundRecording) soundRecording->cancel();
-  soundRecording.reset();
-  AudioRecorder.reset();
-  Audiorecorder.reset();
+  _soundFlow.cancel();
 }
 
 }  // namespace orbitone

@@ -1,9 +1,5 @@
 #include "recording/RecordingControls.h"
 
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 
 namespace orbitone {
@@ -22,29 +18,6 @@ void setInteractable(Button* button, bool interactable) {
 
 void setInteractable(const std::vector<Button*>& buttons, bool interactable) {
   for (Button* button : buttons) setInteractable(button, interactable);
-}
-
-Camera* currentMainCamera(Runtime& runtime) {
-  Camera* best = nullptr;
-  // Depth-first order is creation order for objects made by the screen, so the first camera of
-  // a given depth wins.
-  for (Camera* camera : runtime.root().componentsInTree<Camera>()) {
-    if (!camera->isLive()) continue;
-    if (!best || camera->depth() < best->depth()) best = camera;
-  }
-  return best;
-}
-
-AudioEngine* listenedEngine(Runtime& runtime, AudioListener* listener) {
-  return listener && listener->engine() ? listener->engine() : runtime.audioEngine().get();
-}
-
-int recordingSampleRate(const AudioEngine* engine) {
-  return engine ? engine->sampleRate() : AudioEngine::Options{}.sampleRate;
-}
-
-int recordingSpeakerMode(const AudioEngine* engine) {
-  return engine ? engine->speakerMode() : AudioEngine::Options{}.channels;
 }
 
 }  // namespace orbitone

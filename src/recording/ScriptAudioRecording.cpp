@@ -6,10 +6,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/media/MovieRecorder.h"
+#include "platform/media/RecordingSession.h"
+#include "platform/media/RecordingSources.h"
 #include "player/Script.h"
 #include "recording/RecordingControls.h"
 #include "recording/RecordingFileMove.h"
-#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 
 namespace orbitone {
@@ -17,14 +18,9 @@ namespace orbitone {
 using namespace script_recording;
 
 void Script::StartAudioRecord() {
-  if (changeTab) changeTab("spectrum");
+  if (links.changeTab) links.changeTab("spectrum");
   setShown(cancelAudioRecord, true);
   setShown(AudiobackButton, false);
-  if (audioPlayer) {
-    audioPlayer->stop();
-    audioPlayer->setTime(0.0f);
-    audioPlayer->play();
-  }
   setInteractable(stopButton, true);
   setInteractable(AudioShareSaveButtons, false);
   setShown(AudioProgressIndicator, true);
@@ -34,17 +30,12 @@ void Script::StartAudioRecord() {
                                                   kSoundFrameRate, recordingSampleRate(engine),
                                                   recordingSpeakerMode(engine), kSoundVideoBitRate,
                                                   kKeyframeIntervalSeconds, kSoundAudioBitRate);
-  // A start while recording replaces that recording; its pitch lift stays on the song.
-  soundRecording = RecordingSession::start(
-      sessionStart(runtime(), audioListener, audioPlayer, std::move(recorder)),
-      soundRecording.get());
-  Audiorecorder = soundRecording->recorder();
-  audioClock = soundRecording->clock();
-  AudioRecorder = soundRecording->soundFeed();
-  AudioCameraInput = soundRecording->pictureFeed();
+  // The song starts over; a start while recording replaces that recording, and its pitch lift
+  // stays on the song.
+  _soundFlow.start(sessionStart(runtime(), audioListener, audioPlayer, std::move(recorder)));
 
   startRoutine(CountRecordingSecond());
-  startRoutine(ShowRecordingTime(audiorecTime, Audiorecorder, audioClock));
+  startRoutine(ShowRecordingTime(audiorecTime, Audiorecorder(), audioClock()));
 }
 
 void Script::FinishRecording() {
@@ -53,10 +44,11 @@ void Script::FinishRecording() {
   setInteractable(stopButton, false);
   // The finish button outlives a cancel: with no recording running there is no pitch to take
   // back and nothing to finish.
-  if (!soundRecording || !soundRecording->recording()) return;
+  if (!_soundFlow.recording()) return;
   setInteractable(AudioShareSaveButtons, true);
   setShown(AudioProgressIndicator, false);
-  soundRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+  // The pitch back down, the volume after recording.
+  _soundFlow.stop([this](const RecordingSession::Outcome& outcome) {
     // Failures of the recording or of the move are the user's to see in the log. Either way
     // AudioPath keeps the recording before this one.
     try {
@@ -67,20 +59,11 @@ void Script::FinishRecording() {
       logWarning("Sound recording could not be saved: ", e.what());
     }
   });
-  soundRecording->stop();  // the pitch back down, the volume after recording
-  keepUntilFinished(finishingRecordings, std::move(soundRecording));
-  AudioRecorder.reset();
-  AudioCameraInput.reset();
-  Audiorecorder.reset();
 }
 
 void Script::OncancelClick() {
   // Only a running recording has lifted the pitch; a cancel without one leaves it alone.
-  if (soundRecording) soundRecording->cancel();
-  soundRecording.reset();
-  AudioRecorder.reset();
-  AudioCameraInput.reset();
-  Audiorecorder.reset();
+  _soundFlow.cancel();
 }
 
 }  // namespace orbitone

@@ -2,7 +2,7 @@
 // How the main player plays its song while it records, and the fixed parts of its recorders.
 #include <memory>
 
-#include "recording/RecordingSession.h"
+#include "platform/media/RecordingSession.h"
 
 namespace orbitone::script_recording {
 

@@ -21,7 +21,7 @@ Routine Script::ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder
   // Runs while this recording is the one running; the label then keeps the time it reached.
   auto stillRunning = [this, recorder] {
     const std::shared_ptr<Recorder> current = recorder.lock();
-    return current && (current == camrecorder || current == Audiorecorder);
+    return current && (current == camrecorder() || current == Audiorecorder());
   };
   double shownSecond = -1.0;
   while (stillRunning()) {

@@ -5,9 +5,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/media/MovieRecorder.h"
+#include "platform/media/RecordingSession.h"
+#include "platform/media/RecordingSources.h"
 #include "player/Script.h"
 #include "recording/RecordingControls.h"
-#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "recording/VideoResolution.h"
 
@@ -20,13 +21,8 @@ void Script::ChangeVideoRes(int value) {
 }
 
 void Script::StartVideoRecord() {
-  if (changeTab) changeTab("spectrum");
+  if (links.changeTab) links.changeTab("spectrum");
   setInteractable(videoStopButton, true);
-  if (audioPlayer) {
-    audioPlayer->stop();
-    audioPlayer->setTime(0.0f);
-    audioPlayer->play();
-  }
   setInteractable(SaveAndShareButtons, false);
   setShown(recording_Progress_Indicator, true);
   setShown(videocancelButton, true);
@@ -35,33 +31,24 @@ void Script::StartVideoRecord() {
   auto recorder = std::make_shared<MovieRecorder>(
       videoWidith, videoHeight, static_cast<float>(FrameRate), recordingSampleRate(engine),
       recordingSpeakerMode(engine), VideoBitRate, kKeyframeIntervalSeconds, AudioBitrate);
-  // A start while recording replaces that recording; its pitch lift stays on the song.
-  videoRecording = RecordingSession::start(
-      sessionStart(runtime(), audioListener, audioPlayer, std::move(recorder)),
-      videoRecording.get());
-  camrecorder = videoRecording->recorder();
-  videoClock = videoRecording->clock();
-  audioInput = videoRecording->soundFeed();
-  gameCamera = videoRecording->pictureFeed();
+  // The song starts over; a start while recording replaces that recording, and its pitch lift
+  // stays on the song.
+  _videoFlow.start(sessionStart(runtime(), audioListener, audioPlayer, std::move(recorder)));
   setShown(backButtonVideo, false);
 
   startRoutine(CountRecordingSecond());
-  startRoutine(ShowRecordingTime(videoRecTime, camrecorder, videoClock));
+  startRoutine(ShowRecordingTime(videoRecTime, camrecorder(), videoClock()));
 }
 
 void Script::StopVideoRecord() {
   setShown(videocancelButton, false);
   setShown(backButtonVideo, true);
   setInteractable(videoStopButton, false);
-  // The stop button outlives a cancel: with no recording running there is nothing to take back
-  // and nothing to finish.
-  if (!videoRecording || !videoRecording->recording()) {
-    setShown(recording_Progress_Indicator, false);
-    return;
-  }
-  setInteractable(SaveAndShareButtons, true);
   setShown(recording_Progress_Indicator, false);
-  videoRecording->onFinished([this](const RecordingSession::Outcome& outcome) {
+  // The stop button outlives a cancel: with no recording running there is nothing to take back
+  // and nothing to finish. Stopping takes the pitch back down and sets the volume after
+  // recording.
+  const bool stopped = _videoFlow.stop([this](const RecordingSession::Outcome& outcome) {
     if (!outcome.succeeded()) {
       logWarning("Recording could not be saved: ", outcome.error);
       return;
@@ -69,21 +56,13 @@ void Script::StopVideoRecord() {
     VideoPath = outcome.path;
     logForUser(VideoPath);
   });
-  videoRecording->stop();  // the pitch back down, the volume after recording
-  keepUntilFinished(finishingRecordings, std::move(videoRecording));
-  audioInput.reset();
-  gameCamera.reset();
-  camrecorder.reset();
+  if (stopped) setInteractable(SaveAndShareButtons, true);
 }
 
 void Script::CancelRecord() {
   // Only a running recording has lifted the pitch; a cancel without one leaves it alone.
-  if (videoRecording) videoRecording->cancel();
-  videoRecording.reset();
+  _videoFlow.cancel();
   setShown(recording_Progress_Indicator, false);
-  gameCamera.reset();
-  audioInput.reset();
-  camrecorder.reset();
 }
 
 void Script::BackFromRecord() {

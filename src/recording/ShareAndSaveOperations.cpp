@@ -39,25 +39,25 @@ std::function<void(SceneObject&, float)> shakeOf(DesktopSharing* sharing) {
 // --- the main player
 
 void Script::OnShareButtonClick() {
-  if (sharing) sharing->share(kVideoShareText, VideoPath);
+  if (links.sharing) links.sharing->share(kVideoShareText, VideoPath);
 }
 
 void Script::OnSaveToCameraRollButtonClick() {
-  exportLogged(sharing, VideoPath);
+  exportLogged(links.sharing, VideoPath);
 }
 
 void Script::OnAudioShareButtonClick() {
-  shareAudioLogged(sharing, AudioPath);
+  shareAudioLogged(links.sharing, AudioPath);
 }
 
 void Script::OnAudioSaveToCameraRollButtonClick() {
   logInfo("OnSaveToCameraRollButtonClick ()");
-  startRoutine(ShowSaveNotification(audioNotification, kAudioNotification, shakeOf(sharing)));
+  startRoutine(ShowSaveNotification(audioNotification, kAudioNotification, shakeOf(links.sharing)));
   logInfo("");
 }
 
 void Script::SaveAudioFile() {
-  exportLogged(sharing, AudioPath);
+  exportLogged(links.sharing, AudioPath);
 }
 
 // --- the queue player: shares as the main player does

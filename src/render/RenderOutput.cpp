@@ -31,16 +31,46 @@ bool renameInto(const std::string& from, const std::string& to, bool replace, in
 
 std::string refusedOutput(const std::string& output, bool replace) {
   std::error_code ec;
-  auto status = stdfs::status(output, ec);
-  if (!stdfs::exists(status)) return "";
-  if (stdfs::is_directory(status)) return output + " is a folder";
+  // The entry itself, not what a link points at: replacing means renaming over this entry.
+  const auto status = stdfs::symlink_status(output, ec);
+  if (status.type() == stdfs::file_type::not_found) return "";
+  if (ec) return "cannot use " + output + ": " + ec.message();
+  // Only a file of our own kind is ever replaced; a device, a pipe or a link may be something
+  // else's, and renaming over a folder would fail half-way anyway.
+  const char* kind = nullptr;
+  switch (status.type()) {
+    case stdfs::file_type::regular:
+      break;
+    case stdfs::file_type::directory:
+      kind = "a folder";
+      break;
+    case stdfs::file_type::symlink:
+      kind = "a symbolic link";
+      break;
+    case stdfs::file_type::block:
+    case stdfs::file_type::character:
+      kind = "a device";
+      break;
+    case stdfs::file_type::fifo:
+      kind = "a named pipe";
+      break;
+    case stdfs::file_type::socket:
+      kind = "a socket";
+      break;
+    default:
+      kind = "not a regular file";
+      break;
+  }
+  if (kind)
+    return output + " is " + kind + (replace ? " (--force replaces regular files only)" : "");
   if (!replace) return output + " already exists (--force replaces it)";
   return "";
 }
 
 std::string placeOutput(const std::string& recording, const std::string& output, bool replace) {
-  stdfs::path out = stdfs::absolute(output);
   std::error_code ec;
+  stdfs::path out = stdfs::absolute(output, ec);
+  if (ec) return ec.message();
   if (out.has_parent_path()) stdfs::create_directories(out.parent_path(), ec);
   if (std::string refused = refusedOutput(out.string(), replace); !refused.empty()) return refused;
   int error = 0;

@@ -4,8 +4,9 @@
 
 namespace orbitone {
 
-// Why `output` cannot be written ("" when it can): a folder, or a file that is already there
-// while `replace` is off.
+// Why `output` cannot be written ("" when it can): anything there that is not a regular file
+// (a folder, a device, a named pipe, a symbolic link: never replaced), or a file that is
+// already there while `replace` is off.
 std::string refusedOutput(const std::string& output, bool replace);
 
 // Moves the finished recording to `output`. Within one file system this is a rename; across

@@ -21,11 +21,12 @@
 #include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/media/RecordingSession.h"
 #include "platform/media/SoundFileRecorder.h"
 #include "platform/media/SoundFileSink.h"
 #include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 #include "player/Script.h"
-#include "recording/RecordingSession.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "render/RenderCommand.h"
 #include "render/RenderLoudness.h"
@@ -39,7 +40,6 @@
 
 namespace orbitone {
 
-namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -173,7 +173,7 @@ std::shared_ptr<RecordingSession> startSoundRecording(const RenderJob& job) {
 // The player's own video recording, at the pitch asked for rather than the app's recording lift.
 std::shared_ptr<RecordingSession> startVideoRecording(const RenderJob& job) {
   job.script.StartVideoRecord();
-  std::shared_ptr<RecordingSession> session = job.script.videoRecording;
+  std::shared_ptr<RecordingSession> session = job.script.videoFlow().session();
   job.source.setPitch(job.options.pitch);
   if (session) session->recorder()->setTags(renderTags(job.playlist.songs, job.options.title));
   return session;
@@ -252,7 +252,7 @@ int finishRender(Runtime& runtime, RecordingSession* session, const RenderOption
                  outcome && !outcome->error.empty() ? outcome->error.c_str() : "no recorder");
     return 1;
   }
-  const std::string out = stdfs::absolute(options.output).lexically_normal().string();
+  const std::string& out = options.output;
   if (std::string why = placeOutput(outcome->path, out, options.replace); !why.empty()) {
     std::fprintf(stderr, "orbitone: cannot move %s to %s: %s\n", outcome->path.c_str(), out.c_str(),
                  why.c_str());
@@ -376,15 +376,28 @@ int recordSongsThrough(const RenderJob& job) {
 
 }  // namespace
 
-int runRender(const RenderOptions& options) {
+int runRender(const RenderOptions& given) {
+  // Every path given is made absolute once, here: a working folder removed under the run is
+  // said plainly instead of failing later, somewhere deep in the run.
+  RenderOptions options = given;
+  std::string why;
+  options.output = fs::absolutePath(given.output, &why);
+  if (options.output.empty()) {
+    std::fprintf(stderr, "orbitone: cannot write %s: %s; nothing rendered\n", given.output.c_str(),
+                 why.c_str());
+    return 1;
+  }
   if (std::string refused = refusedOutput(options.output, options.replace); !refused.empty()) {
     std::fprintf(stderr, "orbitone: %s; nothing rendered\n", refused.c_str());
     return 1;
   }
-  const std::string root =
-      stdfs::absolute(options.dataDir.empty() ? DataFolders::persistent() : options.dataDir)
-          .lexically_normal()
-          .string();
+  const std::string dataDir = options.dataDir.empty() ? DataFolders::persistent() : options.dataDir;
+  const std::string root = fs::absolutePath(dataDir, &why);
+  if (root.empty()) {
+    std::fprintf(stderr, "orbitone: cannot use %s as the data folder: %s; nothing rendered\n",
+                 dataDir.c_str(), why.c_str());
+    return 1;
+  }
   RenderScratch scratch(root);
   if (scratch.path().empty()) {
     std::fprintf(stderr, "orbitone: %s\n", scratch.error().c_str());

@@ -25,7 +25,12 @@ namespace {
 std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
   std::vector<ReadableSong> out;
   for (const std::string& song : songs) {
-    std::string path = stdfs::absolute(song).lexically_normal().string();
+    std::string why;
+    std::string path = fs::absolutePath(song, &why);
+    if (path.empty()) {
+      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped)\n", song.c_str(), why.c_str());
+      continue;
+    }
     std::error_code ec;
     AudioProbe probe;
     if (!stdfs::is_regular_file(path, ec))

@@ -21,6 +21,8 @@ struct AppOptions {
   std::vector<std::string> openPaths;
   bool play = false;
   int quitAfterFrames = 0;
+  // --remote: a script command and its arguments for the running player (empty when off).
+  std::vector<std::string> remote;
 };
 
 }  // namespace orbitone

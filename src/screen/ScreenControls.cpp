@@ -2,11 +2,14 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "import/SongFileCheck.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
 #include "platform/audio/SpatialAudioSettings.h"
+#include "platform/control/ControlError.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/control/ControlValue.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -57,7 +60,15 @@ struct BoundOperations {
 
 void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) {
   ControlTarget& t = registry.addTarget("Script");
-  t.addOperation("AddSong", [&s](std::string path) { s.AddSong(path); });
+  t.addOperation("AddSong", [&s](const std::string& path) {
+    std::string why;
+    const std::string song = songPathFromCaller(path, &why);
+    if (song.empty()) {
+      logWarning(why);
+      throw ControlError(why);
+    }
+    s.AddSong(song);
+  });
   t.addOperation("PlaySong", [&s](SongRef song) { s.startRoutine(s.PlaySong(song)); });
   ops.next = t.addOperation("Next", [&s] { s.Next(); });
   ops.previous = t.addOperation("Previous", [&s] { s.Previous(); });
@@ -237,7 +248,7 @@ void registerSound(ControlRegistry& registry, ScreenParts& parts, BoundOperation
         .watchField("volume", q->volume)
         .watchField("pause", q->pause)
         .watchField("musicIndex", q->musicIndex)
-        .watchField("isrecording", q->isrecording)
+        .addField("isrecording", [q] { return q->isrecording(); })
         .watchField("VideoPath", q->VideoPath)
         .watchField("AudioPath", q->AudioPath);
   }

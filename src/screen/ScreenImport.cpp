@@ -15,8 +15,8 @@ namespace orbitone {
 
 void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   Script& script = *parts.script;
-  script.makeFilesOpener = [](Script& s) { return std::make_shared<FilesOpener>(s); };
-  script.pickFile = [](PickMusicFilesNew& picker) { picker.pickFile(); };
+  script.links.makeFilesOpener = [](Script& s) { return std::make_shared<FilesOpener>(s); };
+  script.links.pickFile = [](PickMusicFilesNew& picker) { picker.pickFile(); };
 
   SceneObject* imports = rt.createObject("Import", parts.canvas);
   parts.pickMusic = rt.createObject("PickMusicFilesNew", imports)->add<PickMusicFilesNew>();

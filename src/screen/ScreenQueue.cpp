@@ -79,7 +79,7 @@ void buildQueueScreen(Runtime& rt, SceneObject* canvas, SceneObject* templates,
 
   queue->queueStorePath = DataFolders::join(DataFolders::persistent(), "queue.json");
   if (parts.script)
-    parts.script->addToQueue = [queue](const std::string& path) { queue->QueueFile(path); };
+    parts.script->links.addToQueue = [queue](const std::string& path) { queue->QueueFile(path); };
 
   // The queue player's recordings: its share and save buttons (made with the recording
   // windows) move here, beside buttons that start and end its recordings.
@@ -102,7 +102,7 @@ void buildQueueScreen(Runtime& rt, SceneObject* canvas, SceneObject* templates,
     TweenDriver::ensure(*runtime).shakePosition(object, glm::vec3(14.0f, 0.0f, 0.0f), seconds);
   };
   queue->sharing = parts.sharing;
-  if (parts.script) parts.script->sharing = parts.sharing;
+  if (parts.script) parts.script->links.sharing = parts.sharing;
 }
 
 void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {

@@ -22,12 +22,12 @@ int finishRecordingsBeforeQuit(ScreenParts& parts, Runtime& runtime, double maxS
     stop();
   };
   if (Script* s = parts.script) {
-    take(s->camrecorder, [s] { s->StopVideoRecord(); });
-    take(s->Audiorecorder, [s] { s->FinishRecording(); });
+    take(s->camrecorder(), [s] { s->StopVideoRecord(); });
+    take(s->Audiorecorder(), [s] { s->FinishRecording(); });
   }
   if (MusicManager* q = parts.queue) {
-    take(q->camrecorder, [q] { q->StopRecord(); });
-    take(q->Audiorecorder, [q] { q->FinishRecording(); });
+    take(q->camrecorder(), [q] { q->StopRecord(); });
+    take(q->Audiorecorder(), [q] { q->FinishRecording(); });
   }
   if (finishing.empty()) return 0;
   logInfo("Finishing ", finishing.size(), finishing.size() == 1 ? " recording" : " recordings",

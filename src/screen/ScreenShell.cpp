@@ -328,7 +328,7 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   s.openTab = [follower](ShellTab tab) { follower->open(static_cast<int>(tab)); };
 
   // A recording switches to the visualizer tab through the strip, so it stays in step.
-  script.changeTab = [follower](const std::string& tab) {
+  script.links.changeTab = [follower](const std::string& tab) {
     if (tabIndex(tab) >= 0) follower->changeTab(tab);
   };
   s.changeTab = [follower](const std::string& tab) { follower->changeTab(tab); };
@@ -445,7 +445,7 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   // The controller's object may go before this one (it is asked every frame).
   g.wantsScreenAwake = [&script, alive = script.aliveFlag(), song] {
     if (song && song->isPlaying()) return true;
-    return !alive.expired() && (script.camrecorder || script.Audiorecorder);
+    return !alive.expired() && (script.videoFlow().recording() || script.soundFlow().recording());
   };
   // A recording still running at a quit is finished into its file by the app's quit path
   // (finishRecordingsBeforeQuit), after the frame loop ends.

@@ -12,20 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "window/WindowDesktop.h"
-#include "window/WindowLayout.h"
-#include "window/WindowMusicImport.h"
-#include "window/WindowNotice.h"
-#include "window/WindowOverlay.h"
-#include "window/WindowQueuePanel.h"
-#include "window/WindowSharing.h"
-#include "window/WindowShell.h"
-#include "window/WindowState.h"
-#include "window/WindowTheme.h"
-#include "window/WindowVisualSets.h"
-#include "window/WindowWidgets.h"
 #include "import/FolderImport.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/control/ControlClient.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/AppServices.h"
@@ -46,6 +35,18 @@
 #include "screen/ScreenQuit.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
+#include "window/WindowDesktop.h"
+#include "window/WindowLayout.h"
+#include "window/WindowMusicImport.h"
+#include "window/WindowNotice.h"
+#include "window/WindowOverlay.h"
+#include "window/WindowQueuePanel.h"
+#include "window/WindowSharing.h"
+#include "window/WindowShell.h"
+#include "window/WindowState.h"
+#include "window/WindowTheme.h"
+#include "window/WindowVisualSets.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -144,6 +145,10 @@ class WindowRun {
       const std::string why =
           desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
       if (!why.empty()) logWarning("No control socket: ", why);
+    } else if (const std::string path = defaultControlSocketPath(); !path.empty()) {
+      // `orbitone --remote` finds the window here; a second window leaves it to the first.
+      const std::string why = desktop_.serveControl(path, runtime_, registry_, input_);
+      if (!why.empty()) logInfo("No control socket for --remote: ", why);
     }
   }
 
@@ -202,7 +207,10 @@ class WindowRun {
   // then the first of them plays. False when none of them exists.
   bool openPaths(const std::vector<std::string>& paths) {
     bool any = false;
-    for (const std::string& path : paths) any = any || std::filesystem::exists(path);
+    // Names come from outside (the command line, another process on the bus): a name too long
+    // or a loop of links is an answer here, not an exception.
+    std::error_code ec;
+    for (const std::string& path : paths) any = any || std::filesystem::exists(path, ec);
     import_.open(paths, [this, paths] { playFirstOf(paths); });
     return any;
   }

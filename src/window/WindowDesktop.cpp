@@ -1,6 +1,7 @@
 #include "window/WindowDesktop.h"
 
 #include "desktop/MprisService.h"
+#include "desktop/ScriptCommands.h"
 #include "desktop/ScriptRemote.h"
 #include "platform/bus/BusConnection.h"
 #include "platform/control/ControlSession.h"
@@ -9,7 +10,7 @@
 
 namespace orbitone {
 
-WindowDesktop::WindowDesktop(Script& script, Hooks hooks) {
+WindowDesktop::WindowDesktop(Script& script, Hooks hooks) : script_(script) {
   remote_ = std::make_unique<ScriptRemote>(
       script,
       ScriptRemote::Hooks{std::move(hooks.open), std::move(hooks.raise), std::move(hooks.quit)});
@@ -37,6 +38,7 @@ std::string WindowDesktop::serveControl(const std::string& path, Runtime& runtim
   auto socket = std::make_unique<ControlSocket>();
   if (std::string why = socket->open(path); !why.empty()) return why;
   session_ = std::make_unique<ControlSession>(runtime, registry, &input);
+  installScriptCommands(*session_, *remote_, script_);
   socket_ = std::move(socket);
   return "";
 }
@@ -45,7 +47,7 @@ void WindowDesktop::frame(double dtSeconds) {
   if (service_) service_->pump(dtSeconds);
   if (socket_) {
     ControlSession& session = *session_;
-    socket_->pump([&session](std::string_view line) { return session.handleLine(line); }, 0);
+    socket_->pump([&session](std::string_view line) { return session.serveLine(line); }, 0);
   }
 }
 

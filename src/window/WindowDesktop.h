@@ -43,6 +43,7 @@ class WindowDesktop {
   bool onBus() const { return service_ != nullptr; }
 
  private:
+  Script& script_;
   std::unique_ptr<BusConnection> bus_;
   std::unique_ptr<ScriptRemote> remote_;
   std::unique_ptr<MprisService> service_;

@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -16,6 +12,10 @@
 #include "platform/ui/WidgetPresenter.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -30,29 +30,38 @@ void drawSongs(Script& s, float height) {
     if (!entry || entry->isDestroyed()) continue;
     Button* b = entry->component<Button>();
     if (!b) continue;
-    const bool current = static_cast<int>(i) == s._currentIndex;
+    const SongRef song = s._currentPlayList.GetSong(static_cast<int>(i));
+    // The mark is on the song that sounds: a pick that failed leaves it where it was.
+    const bool current = song && song == s.playingSong();
+    const std::string* trouble = song ? s.songTrouble(*song) : nullptr;
     const std::string_view name = buttonCaption(*b);
     ImGui::PushID(entry);
     const ImVec2 corner = ImGui::GetCursorScreenPos();
-    const float rowHeight = ImGui::GetFrameHeight() + 4.0f;
+    const float lineHeight = ImGui::GetFrameHeight() + 4.0f;
+    const float rowHeight = trouble ? lineHeight + ImGui::GetTextLineHeight() : lineHeight;
     if (ImGui::Selectable("##song", current, ImGuiSelectableFlags_None, ImVec2(width, rowHeight)))
       b->click();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    const float icon = rowHeight * 0.5f;
-    if (current)
+    const float icon = lineHeight * 0.5f;
+    const float textTop = corner.y + (lineHeight - ImGui::GetTextLineHeight()) / 2;
+    if (current) {
       drawIcon(list, s._pause ? Icon::Pause : Icon::Play,
-               ImVec2(corner.x + icon * 0.8f, corner.y + rowHeight * 0.5f), icon,
+               ImVec2(corner.x + icon * 0.8f, corner.y + lineHeight * 0.5f), icon,
                theme::colour(theme::kCyan));
-    else {
-      char number[24];
-      std::snprintf(number, sizeof number, "%zu", i + 1);
-      list->AddText(
-          ImVec2(corner.x + 4.0f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2),
-          theme::colour(theme::kTextDim), number);
+    } else {
+      char number[24] = "!";
+      if (!trouble) std::snprintf(number, sizeof number, "%zu", i + 1);
+      list->AddText(ImVec2(corner.x + 4.0f, textTop),
+                    theme::colour(trouble ? theme::kAmber : theme::kTextDim), number);
     }
-    ImGui::SetCursorScreenPos(
-        ImVec2(corner.x + icon * 2.2f, corner.y + (rowHeight - ImGui::GetTextLineHeight()) / 2));
-    ui::textFitted(name, width - icon * 2.6f, false);
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop));
+    ui::textFitted(name, width - icon * 2.6f, trouble != nullptr);
+    if (trouble) {
+      ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop + lineHeight - 6.0f));
+      ImGui::PushStyleColor(ImGuiCol_Text, theme::kAmber);
+      ui::textFitted(*trouble, width - icon * 2.6f, false);
+      ImGui::PopStyleColor();
+    }
     ImGui::SetCursorScreenPos(
         ImVec2(corner.x, corner.y + rowHeight + ImGui::GetStyle().ItemSpacing.y));
     ImGui::PopID();

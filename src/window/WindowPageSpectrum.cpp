@@ -4,10 +4,6 @@
 
 #include <cstdio>
 
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -15,6 +11,10 @@
 #include "recording/VideoResolution.h"
 #include "screen/Screen.h"
 #include "shell/TabControlNew.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -64,8 +64,8 @@ void drawRecordingSection(PageContext& page) {
     ImGui::SameLine();
     ui::button(ui::findButton(rt, "/Canvas/RecordChoice/RecordSound"), "Record sound...",
                "Record the sound alone as an M4A file");
-    if (s.camrecorder || s.Audiorecorder)
-      recordingState(s.camrecorder ? s.videoRecTime : s.audiorecTime, true);
+    if (s.videoFlow().recording() || s.soundFlow().recording())
+      recordingState(s.videoFlow().recording() ? s.videoRecTime : s.audiorecTime, true);
     return;
   }
   const bool isVideo = shown(video);
@@ -90,7 +90,7 @@ void drawRecordingSection(PageContext& page) {
       ui::button(ui::findButton(rt, path), caption, nullptr,
                  s.videoWidith == res->width && s.videoHeight == res->height);
     }
-    const bool recording = s.camrecorder != nullptr;
+    const bool recording = s.videoFlow().recording();
     ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Video/Start"),
                recording ? "Restart" : "Start",
                "Start recording from the beginning of the song (R)");
@@ -103,7 +103,7 @@ void drawRecordingSection(PageContext& page) {
     recordingState(s.videoRecTime, recording);
     shareAndSave(rt, "Video");
   } else {
-    const bool recording = s.Audiorecorder != nullptr;
+    const bool recording = s.soundFlow().recording();
     ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Audio/Start"),
                recording ? "Restart" : "Start", "Start recording from the beginning of the song");
     ImGui::SameLine();

@@ -6,11 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "window/WindowFonts.h"
-#include "window/WindowIcons.h"
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/AnchoredRect.h"
@@ -29,6 +24,11 @@
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "window/WindowFonts.h"
+#include "window/WindowIcons.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -355,13 +355,13 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   centreRow(small);
   IconButtonLook rec;
   rec.size = buttonSize * 0.9f;
-  const bool recording = s.camrecorder != nullptr;
+  const bool recording = s.videoFlow().recording();
   rec.tint = recording ? theme::kAmber : theme::kRed;
   if (iconAction("record", recording ? Icon::Stop : Icon::Record,
                  recording ? "Stop the video recording (R)" : "Record a video of the visuals (R)",
                  rec))
     toggleVideoRecording();
-  if (recording || s.Audiorecorder) {
+  if (recording || s.soundFlow().recording()) {
     ImGui::SameLine();
     centreRow(ImGui::GetTextLineHeight());
     const Label* t = recording ? s.videoRecTime : s.audiorecTime;
@@ -668,7 +668,7 @@ void WindowShell::volumeBy(float step) {
 
 void WindowShell::toggleVideoRecording() {
   Script& s = *parts_.script;
-  if (s.camrecorder) {
+  if (s.videoFlow().recording()) {
     if (Button* stop = ui::findButton(runtime_, "/Canvas/RecordWindows/Video/Stop")) stop->click();
     return;
   }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/ChildApp.h"
 #include "support/SocketClient.h"
@@ -46,6 +48,38 @@ TEST(ControlSocketApp, ScriptsDriveAHeadlessRunInTurnWithoutDisturbingIt) {
   Json listed = answer(second, R"({"cmd":"list"})");
   EXPECT_EQ(listed["ok"], true);
   EXPECT_EQ(answer(second, R"({"cmd":"quit"})")["ok"], true);
+  EXPECT_EQ(app.wait(), 0);
+}
+
+TEST(ControlSocketApp, AClientThatAsksForALongStepAndLeavesHoldsUpNobody) {
+  test::TempDir dir{"socket-long"};
+  test::ShortTempDir sockets;
+  const std::string path = sockets.path() + "/orbitone.sock";
+  test::ChildApp app({"--headless", "--control-socket", path, "--data-dir", dir.file("data")},
+                     dir.file("stderr.txt"));
+  SocketClient idle(path, 20000);  // connected, never sends
+  ASSERT_TRUE(idle.connected());
+  SocketClient other(path);
+  const long long before = answer(other, R"({"cmd":"step","frames":0})").value("frame", -1LL);
+
+  SocketClient stepper(path);
+  ASSERT_TRUE(stepper.send(R"({"cmd":"step","frames":1000000})"
+                           "\n"));
+  // Served beside the step: a "list" is answered well before a million frames could run.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(answer(other, R"({"cmd":"list"})")["ok"], true);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  stepper.hangUp();
+  // Once its client has gone the step stops: the frame count settles far short of a million.
+  long long frame = 0, settled = -1;
+  for (int i = 0; i < 50 && frame != settled; ++i) {
+    settled = frame;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    frame = answer(other, R"({"cmd":"step","frames":0})").value("frame", -1LL);
+  }
+  EXPECT_EQ(frame, settled) << "frames still running for a client that left";
+  EXPECT_LT(frame - before, 900000);
+  EXPECT_EQ(answer(other, R"({"cmd":"quit"})")["ok"], true);
   EXPECT_EQ(app.wait(), 0);
 }
 

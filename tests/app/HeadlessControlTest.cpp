@@ -1,10 +1,12 @@
 // The headless app driven end to end through its control interface, as scripts drive it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -61,6 +63,8 @@ TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
   std::string second = tone("second.mp3", 880.0, 3.0);
   EXPECT_EQ(call("AddSong", {first})["ok"], true);
   EXPECT_EQ(call("AddSong", {second})["ok"], true);
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  std::filesystem::copy_file(first, dir.file("elsewhere/first.mp3"));
   EXPECT_EQ(call("AddSong", {dir.file("elsewhere/first.mp3")})["ok"], true);
   EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({first, second}));
   Json log = app.request({{"cmd", "log"}, {"since", 0}});
@@ -89,6 +93,40 @@ TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
   EXPECT_EQ(app.request({{"cmd", "press"}, {"path", entries[0]}})["result"], true);
   ASSERT_TRUE(stepUntil([&] { return clipName() == "first.mp3"; }));
   EXPECT_EQ(field("_currentIndex")["value"], 0);
+}
+
+// AddSong names one file by itself: one that cannot be a song is refused at once, in words that
+// say why, rather than failing when it is played; a relative name is the caller's, resolved
+// against the app's working folder. A pipe among them must not hold up the quit.
+TEST_F(HeadlessControlTest, AddSongResolvesRelativeNamesAndRefusesWhatCannotBeASong) {
+  const std::string song = tone("tone.mp3", 440.0, 1.0);
+  const std::string pipe = dir.file("stream.mp3");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string empty = dir.file("empty.mp3");
+  std::ofstream{empty};
+  struct Case {
+    std::string path;
+    std::string said;
+  };
+  const std::vector<Case> refused = {
+      {pipe, "Cannot add \"" + pipe + "\": it is a named pipe, not a file"},
+      {empty, "Cannot add \"" + empty + "\": it is empty"},
+      {dir.file("gone.mp3"), "Cannot add \"" + dir.file("gone.mp3") + "\": it does not exist"},
+      {dir.path(), "Cannot add \"" + dir.path() + "\": it is a folder"},
+      {dir.file(std::string(300, 'x') + ".mp3"), "its name is too long"},
+  };
+  for (const Case& c : refused) {
+    const Json answer = call("AddSong", {c.path});
+    EXPECT_EQ(answer["ok"], false) << c.path;
+    EXPECT_NE(answer.value("error", "").find(c.said), std::string::npos) << answer;
+  }
+  const std::string relative =
+      std::filesystem::relative(song, std::filesystem::current_path()).string();
+  ASSERT_NE(relative.front(), '/');
+  EXPECT_EQ(call("AddSong", {relative})["ok"], true);
+  EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({song}));
+  EXPECT_EQ(app.request({{"cmd", "quit"}})["ok"], true);
+  EXPECT_EQ(app.wait(), 0);
 }
 
 TEST_F(HeadlessControlTest, ButtonsAndSlidersOfTheScreenAreBoundToThePlayer) {

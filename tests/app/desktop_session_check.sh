@@ -76,6 +76,16 @@ await Metadata "'xesam:title': <'second.mp3'>"
 grep -qx "$scratch/second.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" ||
   fail "the handed file was not saved in the playlist"
 
+# A script's commands reach the running window through --remote.
+remote() { "$exe" --control-socket "$scratch/control.sock" --remote "$@"; }
+status=$(remote status) || fail "--remote status failed"
+[[ $status == *'"title":"second.mp3"'* && $status == *'"playing":true'* ]] ||
+  fail "--remote status said: $status"
+remote pause || fail "--remote pause failed"
+await PlaybackStatus "'Paused'"
+refused=$(remote add "$scratch/missing.mp3" 2>&1) && fail "--remote added a missing file"
+[[ $refused == *"no such file"* ]] || fail "--remote add of a missing file said: $refused"
+
 gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Quit >/dev/null
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Quit did not end the player"

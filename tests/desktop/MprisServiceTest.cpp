@@ -280,6 +280,9 @@ TEST_F(MprisServiceTest, FilesAreHandedToTheRunningPlayer) {
   EXPECT_FALSE(MprisService::sendToRunning(*client, {"/nothing"}, &why));
   EXPECT_TRUE(call("OpenUri", {BusValue::text("file:///music/a%20b.flac")}).ok);
   EXPECT_FALSE(call("OpenUri", {BusValue::text("https://example.com/a.mp3")}).ok);
+  // A folder, the root above all, is never taken in whole from a bare bus call.
+  EXPECT_FALSE(call("OpenUri", {BusValue::text("file:///")}).ok);
+  EXPECT_FALSE(call("OpenUri", {BusValue::text("file:///tmp/")}).ok);
   EXPECT_EQ(player.asked(), (std::vector<std::string>{"open /music/caf\xe9.mp3 /music/folder",
                                                       "open /nothing", "open /music/a b.flac"}));
 }

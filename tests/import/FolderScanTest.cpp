@@ -88,20 +88,70 @@ TEST_F(FolderScanTest, ChosenFilesThenFoldersInFileSystemOrder) {
   EXPECT_EQ(scanChosenPaths({notes}, flat).songs, std::vector<std::string>{notes});
 }
 
-TEST_F(FolderScanTest, LinkLoopsEndAndLinkedFoldersAreListedOnce) {
+// Links inside the chosen tree are followed once; a link out of it (to "/", say, which would
+// take in the whole file system) is left alone and said so.
+TEST_F(FolderScanTest, LinkLoopsEndLinkedFoldersAreListedOnceAndLinksOutAreNotFollowed) {
   file("tree/a.mp3");
-  file("elsewhere/album/b.mp3");
+  file("tree/albums/album/b.mp3");
+  file("elsewhere/c.mp3");
   stdfs::create_directory_symlink(dir.path() + "/tree", dir.file("tree/loop"));
-  stdfs::create_directory_symlink(dir.file("elsewhere/album"), dir.file("tree/album"));
-  stdfs::create_directory_symlink(dir.file("elsewhere/album"), dir.file("tree/again"));
+  stdfs::create_directory_symlink(dir.file("tree/albums/album"), dir.file("tree/album"));
+  stdfs::create_directory_symlink(dir.file("tree/albums/album"), dir.file("tree/again"));
+  stdfs::create_directory_symlink(dir.file("elsewhere"), dir.file("tree/out"));
+  stdfs::create_directory_symlink("/", dir.file("tree/root"));
   stdfs::create_symlink(dir.file("nowhere"), dir.file("tree/dangling.mp3"));
   const ScanResult r = scanChosenPaths({dir.file("tree")}, {});
   std::vector<std::string> names;
   for (const std::string& s : r.songs) names.push_back(stdfs::path(s).filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "b.mp3"}));
+  std::vector<std::string> warnings = r.warnings;
+  std::sort(warnings.begin(), warnings.end());
+  const std::string real = stdfs::canonical(dir.file("tree")).string();
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "Not following the link " + dir.file("tree/out") + ": it leads out of " + real,
+                "Not following the link " + dir.file("tree/root") + ": it leads out of " + real}));
   // Choosing the same folder twice in one dialog lists it once.
   EXPECT_EQ(scanChosenPaths({dir.file("tree"), dir.file("tree")}, {}).songs.size(), 2u);
+  // A folder chosen through a link of its own is still the tree the links are measured by.
+  stdfs::create_directory_symlink(dir.file("tree"), dir.file("chosen"));
+  EXPECT_EQ(scanChosenPaths({dir.file("chosen")}, {}).songs.size(), 2u);
+}
+
+// A chosen path that cannot be a song says why in plain words, and nothing is opened: a named
+// pipe would block the first read of it for as long as nothing writes to it.
+TEST_F(FolderScanTest, ChosenPathsThatCannotBeSongsAreRefusedWithTheirReason) {
+  const std::string pipe = dir.file("stream.mp3");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string empty = dir.file("empty.mp3");
+  std::ofstream{empty};
+  const std::string emptyNotes = dir.file("empty.txt");
+  std::ofstream{emptyNotes};
+  const std::string tooLong = dir.file(std::string(300, 'x') + ".mp3");
+  stdfs::create_symlink(dir.file("loop-b"), dir.file("loop-a"));
+  stdfs::create_symlink(dir.file("loop-a"), dir.file("loop-b"));
+  const std::string loop = dir.file("loop-a") + "/song.mp3";
+  const ScanResult r = scanChosenPaths({pipe, empty, emptyNotes, tooLong, loop}, {});
+  EXPECT_TRUE(r.songs.empty());
+  EXPECT_EQ(r.skipped, std::vector<std::string>{emptyNotes}) << "not a song, whatever its size";
+  ASSERT_EQ(r.refused.size(), 4u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {pipe, "is a named pipe, not a file"},
+      {empty, "is empty"},
+      {tooLong, "cannot be opened: its name is too long"},
+      {loop, "cannot be opened: its path goes round a loop of links"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(r.refused[i].path, expected[i].first);
+    EXPECT_EQ(r.refused[i].reason, expected[i].second);
+  }
+  EXPECT_TRUE(r.missing.empty());
+  // /dev/null is a device: refused the same way, even when any chosen file would do.
+  ScanRules any;
+  any.anyChosenFile = true;
+  const ScanResult device = scanChosenPaths({"/dev/null"}, any);
+  ASSERT_EQ(device.refused.size(), 1u);
+  EXPECT_EQ(device.refused[0].reason, "is a device, not a file");
 }
 
 TEST_F(FolderScanTest, AnUnreadableFolderIsPassedOverWithAWarning) {

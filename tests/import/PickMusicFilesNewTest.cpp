@@ -11,7 +11,7 @@ class PickMusicFilesNewTest : public ImportFixture {
  protected:
   // Opens the dialog through the controller, as the add-music button does.
   void openDialog() {
-    player->pickFile = [](PickMusicFilesNew& p) { p.pickFile(); };
+    player->links.pickFile = [](PickMusicFilesNew& p) { p.pickFile(); };
     player->filePicker = picker;
     player->OpenFolderExplorer();
   }

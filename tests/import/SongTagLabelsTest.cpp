@@ -51,6 +51,12 @@ TEST_F(SongTagLabelsTest, EntriesAndNowPlayingShowTagsOrTheFileName) {
   EXPECT_EQ(text(1), "plain.mp3  0:01");
   EXPECT_EQ(text(2), "broken.mp3");
   EXPECT_EQ(player->_currentPlayList._songs[0]->GetName(), "tagged.flac") << "names stay";
+  // The same look marks the song that cannot play, before anyone picks it.
+  EXPECT_FALSE(player->songTrouble(*player->_currentPlayList._songs[0]));
+  EXPECT_FALSE(player->songTrouble(*player->_currentPlayList._songs[1]));
+  const std::string* trouble = player->songTrouble(*player->_currentPlayList._songs[2]);
+  ASSERT_TRUE(trouble);
+  EXPECT_EQ(*trouble, "This file holds no audio we can read");
 
   // The controller writes the playing clip's name each frame; it shows as that song's tags,
   // also while another song is loading (the index has moved on, the clip not yet).

@@ -218,6 +218,7 @@ struct BadFileCase {
   const char* name;
   const char* content;  // nullptr: no such file
   const char* warning;  // the one line logged, up to the end of this text
+  const char* trouble;  // what the song's row says
 };
 
 class PlayerBadFile : public PlayerFixture, public ::testing::WithParamInterface<BadFileCase> {};
@@ -248,16 +249,22 @@ TEST_P(PlayerBadFile, KeepsThePreviousClipLogsOneLineAndHidesTheLoadingIndicator
     if (line.level >= LogLevel::Warning) warnings.push_back(line.text);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+  // The list's mark stays on the song that sounds; the failed one says why on its row.
+  EXPECT_EQ(player().playingSong(), player()._currentPlayList.GetSong(0));
+  const std::string* trouble = player().songTrouble(*player()._currentPlayList.GetSong(1));
+  ASSERT_TRUE(trouble);
+  EXPECT_EQ(*trouble, c.trouble);
+  EXPECT_FALSE(player().songTrouble(*player()._currentPlayList.GetSong(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerBadFile,
     ::testing::Values(
-        BadFileCase{"Missing", "gone.mp3", nullptr, "cannot read gone.mp3: no such file"},
+        BadFileCase{"Missing", "gone.mp3", nullptr, "gone.mp3 is gone", "The file is gone"},
         BadFileCase{"Corrupt", "bad.mp3", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
-                    "cannot read bad.mp3: "},
+                    "bad.mp3 is not an audio file", "This file holds no audio we can read"},
         BadFileCase{"Unsupported", "notes.flac", "not audio at all, only words",
-                    "unsupported audio format: notes.flac"}),
+                    "notes.flac is not an audio file", "This file holds no audio we can read"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A slow load picked first must not replace the song picked after it; a burst of picks of a

@@ -115,6 +115,43 @@ TEST_F(QueueScreenTest, RemovingClipsClosesTheGapAndKeepsOrMovesOnFromTheCurrent
   EXPECT_EQ(s.queue().musicIndex, 0);
 }
 
+// The control interface names a clip by its place in the list, the very list the removal
+// changes: the clip removed, the one playing and the index must all follow from the clip
+// named, not from whatever the list holds at that place afterwards.
+TEST_F(QueueScreenTest, RemovingByIndexThroughControlsRemovesTheClipNamed) {
+  ClipRef a = toneClip("a", 440.0, 5.0), b = toneClip("b", 550.0, 5.0),
+          c = toneClip("c", 660.0, 5.0), d = toneClip("d", 770.0, 5.0);
+  QueueScreen s({a, b, c, d});
+  s.frames(1);
+  s.queue().PlayIndex(1);
+  s.queue().ResumeMusic();
+  s.frames(2);
+  const auto remove = [&](int index) {
+    s.core().registry().call("UIManager", "RemoveMusic", Json::array({index}));
+    s.frames(1);
+  };
+
+  remove(0);  // before the current clip: b keeps playing
+  EXPECT_EQ(s.queue().musics, (std::vector<ClipRef>{b, c, d}));
+  EXPECT_EQ(s.source().clip(), b);
+  EXPECT_EQ(s.queue().musicIndex, 0);
+
+  remove(0);  // the current clip: the next one starts
+  EXPECT_EQ(s.queue().musics, (std::vector<ClipRef>{c, d}));
+  EXPECT_EQ(s.source().clip(), c);
+  EXPECT_EQ(s.queue().musicIndex, 0);
+  EXPECT_TRUE(s.source().isPlaying());
+
+  remove(1);  // the last element of the list, not the current one
+  EXPECT_EQ(s.queue().musics, (std::vector<ClipRef>{c}));
+  EXPECT_EQ(s.source().clip(), c);
+  EXPECT_EQ(s.item(d), nullptr);
+
+  remove(0);
+  EXPECT_TRUE(s.queue().musics.empty());
+  EXPECT_FALSE(s.source().hasClip());
+}
+
 TEST_F(QueueScreenTest, TheVolumePanelStaysOpenFiveSecondsAfterTheLastChange) {
   QueueScreen s;
   s.frames(1);

@@ -48,7 +48,7 @@ TEST(KilledScreenRecording, DISABLED_ChildRecordsUntilKilled) {
   // Let the encoder catch up with what was stepped, however loaded the machine is.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const auto settled = [&] {
-    const auto& recorder = screen.player().camrecorder;
+    const auto& recorder = screen.player().camrecorder();
     return !recorder || recorder->queuedFrames() == 0 || std::chrono::steady_clock::now() > giveUp;
   };
   while (!settled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));

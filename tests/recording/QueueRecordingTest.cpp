@@ -62,7 +62,7 @@ TEST_F(QueueRecording, ScreenRecordingsTakeTheirPitchBackAndLeaveTheQueuePaused)
     const std::string before = queue().VideoPath;
     queue().startRecord();
     EXPECT_FALSE(queue().pause);
-    EXPECT_TRUE(queue().isrecording);
+    EXPECT_TRUE(queue().isrecording());
     EXPECT_FLOAT_EQ(source().pitch(), 1.1f);
     EXPECT_FLOAT_EQ(source().volume(), 0.3f);
     EXPECT_LT(source().time(), 0.05f);
@@ -71,7 +71,7 @@ TEST_F(QueueRecording, ScreenRecordingsTakeTheirPitchBackAndLeaveTheQueuePaused)
     screen->seconds(0.5);
     queue().StopRecord();
     EXPECT_TRUE(queue().pause);
-    EXPECT_FALSE(queue().isrecording);
+    EXPECT_FALSE(queue().isrecording());
     EXPECT_FLOAT_EQ(source().volume(), 0.5f);
     EXPECT_FALSE(screen->queueVideoIndicator->ownActive());
     for (Button* b : screen->queueVideoShareSave) EXPECT_TRUE(b->interactable());
@@ -104,7 +104,7 @@ TEST_F(QueueRecording, ScreenRecordingCancelLeavesNoFileAndNothingForStopToDo) {
   queue().CancelRecord();
   EXPECT_FLOAT_EQ(source().pitch(), 1.2f);
   EXPECT_FALSE(screen->queueVideoIndicator->ownActive());
-  EXPECT_FALSE(queue().audioInput || queue().gameCamera || queue().camrecorder);
+  EXPECT_FALSE(queue().audioInput() || queue().gameCamera() || queue().camrecorder());
   queue().StopRecord();
   EXPECT_FALSE(queue().pause) << "the cancelled recording is not stopped again";
   for (Button* b : screen->queueVideoShareSave) EXPECT_FALSE(b->interactable());
@@ -121,7 +121,7 @@ TEST_F(QueueRecording, SoundRecordingIsAWavAtTheClipsRateWithExactSamples) {
   source().setBypassEffects(false);
   const std::size_t logStart = DevLog::instance().size();
   queue().OnRecordAudioButtonClick();
-  ASSERT_TRUE(queue().Audiorecorder);
+  ASSERT_TRUE(queue().Audiorecorder());
   // Takes the very blocks the recorder takes, from the first one on.
   std::vector<float> mix;
   AudioTap tap = screen->engine().addTap([&](const float* s, int frames, int channels) {
@@ -208,7 +208,7 @@ TEST_F(QueueRecording, SoundRecordingWithoutAClipLogsAndChangesNothing) {
   EXPECT_TRUE(error);
   EXPECT_FALSE(source().bypassEffects());
   EXPECT_FLOAT_EQ(source().pitch(), 1.0f);
-  EXPECT_FALSE(queue().Audiorecorder);
+  EXPECT_FALSE(queue().Audiorecorder());
   EXPECT_FALSE(screen->queueAudioIndicator->ownActive());
 }
 

@@ -30,7 +30,7 @@ RecordingScreen::RecordingScreen() {
   audioIndicator = p.AudioProgressIndicator;
   audioShareSave = p.AudioShareSaveButtons;
   audioTime = p.audiorecTime;
-  p.changeTab = [this](const std::string& tab) { tabsShown.push_back(tab); };
+  p.links.changeTab = [this](const std::string& tab) { tabsShown.push_back(tab); };
 
   MusicManager& q = queue();
   queueVideoIndicator = q.recording_Progress_Indicator;

@@ -22,8 +22,8 @@ std::string readAll(const std::string& path) {
 
 TEST_F(ScriptAudioRecording, FinishLeavesOneM4aWithAMinimalPictureAndRichSound) {
   player().StartAudioRecord();
-  ASSERT_TRUE(player().Audiorecorder);
-  const RecordingFormat format = player().Audiorecorder->format();
+  ASSERT_TRUE(player().Audiorecorder());
+  const RecordingFormat format = player().Audiorecorder()->format();
   EXPECT_EQ(format.audioBitRate, 192000);
   EXPECT_EQ(format.videoBitRate, 64);
   EXPECT_EQ(format.frameRate, 24.0);
@@ -51,8 +51,8 @@ TEST_F(ScriptAudioRecording, FinishLeavesOneM4aWithAMinimalPictureAndRichSound) 
 TEST_F(ScriptAudioRecording, MoveNeverReplacesAnEarlierFileOfTheSameName) {
   player().AudioPath = "earlier.m4a";
   player().StartAudioRecord();
-  ASSERT_TRUE(player().Audiorecorder);
-  const std::string mp4 = player().Audiorecorder->path();
+  ASSERT_TRUE(player().Audiorecorder());
+  const std::string mp4 = player().Audiorecorder()->path();
   const std::string m4a = withExtension(mp4, ".m4a");
   std::ofstream(m4a) << "the user's earlier file";
   screen->seconds(1.0);

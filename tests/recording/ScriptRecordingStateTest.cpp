@@ -68,7 +68,7 @@ TEST_F(ScriptRecordingState, VideoStartRestartsTheSongOnTheSpectrumTabAndStopRes
   EXPECT_TRUE(screen->videoBack->ownActive());
   EXPECT_FALSE(screen->videoIndicator->ownActive());
   for (Button* b : screen->videoShareSave) EXPECT_TRUE(b->interactable());
-  EXPECT_FALSE(player().audioInput || player().gameCamera);
+  EXPECT_FALSE(player().audioInput() || player().gameCamera());
   waitForVideo();
   EXPECT_EQ(screen->videoTime->text(), "0:02") << "the label keeps the time reached";
 }
@@ -147,7 +147,7 @@ TEST_F(ScriptRecordingState, AudioCancelKeepsTheIndicatorAndTheFinishButton) {
   EXPECT_TRUE(screen->audioStop->interactable());
   EXPECT_TRUE(screen->audioCancel->ownActive());
   for (Button* b : screen->audioShareSave) EXPECT_FALSE(b->interactable());
-  EXPECT_FALSE(player().AudioRecorder || player().AudioCameraInput || player().Audiorecorder);
+  EXPECT_FALSE(player().AudioRecorder() || player().AudioCameraInput() || player().Audiorecorder());
   BackgroundThreads::joinAll();
   EXPECT_FALSE(anyRecordingFile());
 }

@@ -27,7 +27,7 @@ class ShareAndSaveTest : public ::testing::Test {
     queue = runtime.createObject("Queue")->add<MusicManager>();
     queue->setEnabled(false);
     sharing = runtime.createObject("Sharing")->add<DesktopSharing>();
-    script->sharing = queue->sharing = sharing;
+    script->links.sharing = queue->sharing = sharing;
     script->audioNotification = runtime.createObject("AudioNotification");
     queue->VideoNotification = runtime.createObject("VideoNotification");
     for (SceneObject* o : {script->audioNotification, queue->VideoNotification})

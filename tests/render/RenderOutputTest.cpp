@@ -113,5 +113,55 @@ TEST(RenderOutput, ACopyFailingAcrossFileSystemsLeavesNoOutputAndSaysWhy) {
   EXPECT_FALSE(stdfs::exists(recording));
 }
 
+// --force replaces a file of a render's own kind and nothing else: whatever else sits at OUT
+// (a device, a pipe, a link, a folder) may belong to something else and is refused by name.
+TEST(RenderOutput, ForceReplacesRegularFilesOnlyAndSaysWhatElseIsThere) {
+  FolderOn dir(stdfs::temp_directory_path().string());
+  ASSERT_FALSE(dir.path.empty());
+  const std::string file = dir.path + "/old.mp4";
+  std::ofstream(file) << "an older render";
+  const std::string pipe = dir.path + "/pipe.mp4";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string link = dir.path + "/link.mp4";
+  stdfs::create_symlink(file, link);
+  const std::string dangling = dir.path + "/dangling.mp4";
+  stdfs::create_symlink(dir.path + "/nothing", dangling);
+  const std::string folder = dir.path + "/folder.mp4";
+  stdfs::create_directory(folder);
+  const std::string longName = dir.path + "/" + std::string(300, 'x') + ".mp4";
+
+  struct Case {
+    std::string out;
+    bool replace;
+    std::string said;  // "" when the output may be written
+  };
+  const std::vector<Case> cases = {
+      {dir.path + "/new.mp4", false, ""},
+      {file, true, ""},
+      {file, false, "already exists (--force replaces it)"},
+      {"/dev/null", true, "/dev/null is a device (--force replaces regular files only)"},
+      {pipe, true, "is a named pipe"},
+      {link, true, "is a symbolic link"},
+      {dangling, true, "is a symbolic link"},
+      {folder, true, "is a folder"},
+      {folder, false, "is a folder"},
+      {longName, true, "File name too long"},
+  };
+  for (const Case& c : cases) {
+    const std::string why = refusedOutput(c.out, c.replace);
+    if (c.said.empty())
+      EXPECT_EQ(why, "") << c.out;
+    else
+      EXPECT_NE(why.find(c.said), std::string::npos) << c.out << ": " << why;
+  }
+  // And the move itself refuses as well (what sits at OUT may change during a render).
+  const std::string recording = dir.path + "/render.mp4";
+  std::ofstream(recording) << "new";
+  EXPECT_NE(placeOutput(recording, pipe, true), "");
+  EXPECT_TRUE(stdfs::is_fifo(pipe));
+  EXPECT_EQ(placeOutput(recording, file, true), "");
+  EXPECT_EQ(readAll(file), "new");
+}
+
 }  // namespace
 }  // namespace orbitone

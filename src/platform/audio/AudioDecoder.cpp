@@ -20,6 +20,8 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio/AudioDecoderLog.h"
+#include "platform/audio/SongProblem.h"
+#include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
 
 namespace orbitone {
@@ -35,10 +37,6 @@ std::string ffmpegError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
-}
-
-std::string cannotRead(const std::string& name, const std::string& reason) {
-  return "cannot read " + name + ": " + reason;
 }
 
 // "M:SS" of whole seconds; minutes go past 59 rather than add an hours field.
@@ -141,8 +139,10 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
         readFailed = true;
         break;
       }
-      return {nullptr, cannotRead(name, ffmpegError(rc)), {}};
+      logDebug("decoder: " + name + ": reading failed: " + ffmpegError(rc));
+      return {nullptr, session.describe(session.noSoundReason()), {}};
     }
+    if (!session.packetIsAudio()) session.file().foundSound();
     if (session.packetIsAudio()) {
       // Only a packet at a byte position no earlier packet reached can be found again by it.
       const bool findable = packet.pos > furthestPosition;
@@ -157,6 +157,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       } else {
         ++goodPackets;
         badSinceGood = 0;
+        session.file().foundSound();
       }
       dropCounted();
       streamIfLong();
@@ -175,18 +176,22 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
   const int channels = session.converter().outChannels();
   const std::int64_t decodedFrames = decodedSoFar();
   if (decodedFrames == 0) {
-    if (type == AudioType::MPEG && goodPackets == 0)
-      return {nullptr, cannotRead(name, "no MP3 audio in it"), {}};
-    return {nullptr, cannotRead(name, "no audio could be decoded"), {}};
+    logDebug("decoder: " + name + ": nothing decoded from " + std::to_string(badPackets) +
+             " packets" + (session.file().gaveUp() ? ", given up" : ""));
+    return {nullptr, session.describe(session.noSoundReason()), {}};
   }
-  if (badPackets > goodPackets) return {nullptr, cannotRead(name, "not a valid audio file"), {}};
+  if (badPackets > goodPackets) {
+    logDebug("decoder: " + name + ": " + std::to_string(badPackets) + " bad packets, " +
+             std::to_string(goodPackets) + " good");
+    return {nullptr, session.describe(SongProblem::NoAudio), {}};
+  }
 
   const int rate = session.converter().outRate();
   const auto declaredFrames = static_cast<std::int64_t>(declaredSeconds * rate);
   std::string warning;
-  if (readFailed || badSinceGood > 0 ||
+  if (readFailed || badSinceGood > 0 || session.file().gaveUp() ||
       (lengthStated && shortOfDeclared(decodedFrames, declaredFrames)))
-    warning = name + " is truncated: playing " +
+    warning = songProblemText(SongProblem::CutShort, name) + ": playing " +
               minutesAndSeconds(static_cast<double>(decodedFrames) / rate);
 
   if (progress) progress->store(1.0f, std::memory_order_relaxed);
@@ -219,11 +224,12 @@ DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std:
   try {
     return decode(path, type, clipName, progress, cancel);
   } catch (const std::bad_alloc&) {
-    return {nullptr, cannotRead(fs::fileName(path), "not enough memory to decode it"), {}};
+    return {nullptr, songProblemText(SongProblem::TooLarge, fs::fileName(path)), {}};
   } catch (const std::exception& e) {
-    return {nullptr, cannotRead(fs::fileName(path), e.what()), {}};
+    logWarning("decoder: " + fs::fileName(path) + ": " + e.what());
+    return {nullptr, songProblemText(SongProblem::NoAudio, fs::fileName(path)), {}};
   } catch (...) {
-    return {nullptr, cannotRead(fs::fileName(path), "the decoder failed"), {}};
+    return {nullptr, songProblemText(SongProblem::NoAudio, fs::fileName(path)), {}};
   }
 }
 

@@ -11,9 +11,9 @@ namespace orbitone {
 
 struct DecodeResult {
   ClipRef clip;         // null on failure
-  std::string error;    // empty on success: "unsupported audio format: NAME" or
-                        // "cannot read NAME: reason"
-  std::string warning;  // set when a clip was made from a file cut short
+  std::string error;    // empty on success, else one line of songProblemText
+  std::string warning;  // set when a clip was made from a file cut short:
+                        // "NAME is cut short: playing M:SS"
 };
 
 // Songs the container says are longer than this are streamed: the decode counts them at load

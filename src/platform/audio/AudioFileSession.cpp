@@ -6,9 +6,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <new>
 
 #include "platform/audio/AudioDemuxer.h"
+#include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
 
 namespace orbitone {
@@ -21,12 +24,25 @@ std::string ffmpegError(int code) {
   return text;
 }
 
-std::string cannotRead(const std::string& name, const std::string& reason) {
-  return "cannot read " + name + ": " + reason;
-}
+// Enough of a file's start for the library to tell its kind.
+constexpr std::size_t kContentProbeBytes = 64 * 1024;
 
-std::string unsupported(const std::string& name) {
-  return "unsupported audio format: " + name;
+enum class ContentKind { Unknown, Mp3, OtherAudio };
+
+// What a file named .mp3 really holds, judged from its first bytes alone (its name would sway
+// the library's guess).
+ContentKind contentKind(const std::string& head) {
+  if (head.rfind("ID3", 0) == 0) return ContentKind::Mp3;
+  std::vector<std::uint8_t> padded(head.begin(), head.end());
+  padded.resize(head.size() + AVPROBE_PADDING_SIZE, 0);
+  AVProbeData probe{};
+  probe.filename = "";
+  probe.buf = padded.data();
+  probe.buf_size = static_cast<int>(head.size());
+  int score = 0;
+  const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
+  if (!format || score < AVPROBE_SCORE_MAX / 4) return ContentKind::Unknown;
+  return std::string(format->name) == "mp3" ? ContentKind::Mp3 : ContentKind::OtherAudio;
 }
 
 int interruptWhenCancelled(void* opaque) {
@@ -138,47 +154,109 @@ AudioFileSession::~AudioFileSession() {
 
 std::string AudioFileSession::open(const std::string& path, AudioType type,
                                    const std::atomic<bool>* cancel) {
-  std::string error = openFile(path, type, cancel);
+  name_ = fs::fileName(path);
+  type_ = type;
+  cancel_ = cancel;
+  problem_ = openFile(path, type);
   // Reads cut short by the cancel can look like an empty or damaged file, or one without audio:
   // whatever failed, say what really happened.
-  if (!error.empty() && cancelled(cancel)) return kCancelled;
-  return error;
+  if (problem_ != SongProblem::None && cancelled(cancel)) problem_ = SongProblem::Cancelled;
+  if (problem_ == SongProblem::None) return {};
+  if (problem_ != SongProblem::Cancelled)
+    logDebug("decoder: " + name_ + ": " + describe(problem_) + " (" + libraryDetail_ + ")");
+  return describe(problem_);
 }
 
-std::string AudioFileSession::openFile(const std::string& path, AudioType type,
-                                       const std::atomic<bool>* cancel) {
-  const std::string name = fs::fileName(path);
+std::string AudioFileSession::describe(SongProblem problem) const {
+  if (problem == SongProblem::Cancelled) return kCancelled;
+  std::string detail = detail_;
+  if (problem == SongProblem::CannotOpen || problem == SongProblem::Gone ||
+      problem == SongProblem::PermissionDenied)
+    detail = file_.errorText();
+  if (problem == SongProblem::CannotRead) detail = plainErrnoText(file_.readErrorNumber());
+  return songProblemText(problem, name_, detail);
+}
+
+SongProblem AudioFileSession::openFile(const std::string& path, AudioType type) {
+  if (SongProblem problem = file_.open(path, cancel_); problem != SongProblem::None) return problem;
   format_ = avformat_alloc_context();
   if (!format_) throw std::bad_alloc();
   format_->interrupt_callback.callback = interruptWhenCancelled;
-  format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
-  // On failure avformat_open_input frees the context itself.
-  if (int rc = avformat_open_input(&format_, path.c_str(), demuxerFor(type), nullptr); rc < 0) {
-    format_ = nullptr;
-    if (rc == AVERROR_INVALIDDATA || rc == AVERROR_DEMUXER_NOT_FOUND) return unsupported(name);
-    if (rc == AVERROR_EOF) return cannotRead(name, "the file is empty");
-    return cannotRead(name, ffmpegError(rc));
+  format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel_);
+  format_->pb = file_.io();
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  opening_ = true;
+
+  const AVInputFormat* demuxer = demuxerFor(type);
+  if (!demuxer) {
+    if (int rc = av_probe_input_buffer2(format_->pb, &demuxer, path.c_str(), nullptr, 0, 0);
+        rc < 0) {
+      libraryDetail_ = ffmpegError(rc);
+      return noSoundReason();
+    }
   }
-  if (int rc = avformat_find_stream_info(format_, nullptr); rc < 0)
-    return cannotRead(name, ffmpegError(rc));
+  // On failure avformat_open_input frees the context itself (but not our reader).
+  if (int rc = avformat_open_input(&format_, path.c_str(), demuxer, nullptr); rc < 0) {
+    format_ = nullptr;
+    libraryDetail_ = ffmpegError(rc);
+    return noSoundReason();
+  }
+  // From here on every read should lead to sound before long; a header, however large, may not.
+  file_.armReadBudget();
+  if (int rc = avformat_find_stream_info(format_, nullptr); rc < 0) {
+    libraryDetail_ = ffmpegError(rc);
+    return noSoundReason();
+  }
 
   const AVCodec* decoder = nullptr;
   streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (streamIndex_ == AVERROR_DECODER_NOT_FOUND || (streamIndex_ >= 0 && !decoder))
-    return unsupported(name);
-  if (streamIndex_ < 0)
-    return type == AudioType::MPEG ? cannotRead(name, "no MP3 audio in it") : unsupported(name);
+  if (streamIndex_ == AVERROR_DECODER_NOT_FOUND || (streamIndex_ >= 0 && !decoder)) {
+    const int any = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (any >= 0) detail_ = avcodec_get_name(format_->streams[any]->codecpar->codec_id);
+    libraryDetail_ = "no decoder";
+    return SongProblem::NoDecoder;
+  }
+  if (streamIndex_ < 0) {
+    libraryDetail_ = "no audio stream";
+    return noSoundReason();
+  }
   AVStream* audio = format_->streams[streamIndex_];
 
   codec_ = avcodec_alloc_context3(decoder);
   if (!codec_) throw std::bad_alloc();
-  if (int rc = avcodec_parameters_to_context(codec_, audio->codecpar); rc < 0)
-    return cannotRead(name, ffmpegError(rc));
+  if (int rc = avcodec_parameters_to_context(codec_, audio->codecpar); rc < 0) {
+    libraryDetail_ = ffmpegError(rc);
+    return noSoundReason();
+  }
   // Without the stream's time base the decoder cannot trim encoder delay and padding exactly.
   codec_->pkt_timebase = audio->time_base;
-  if (int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
-    return cannotRead(name, ffmpegError(rc));
-  return {};
+  if (int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0) {
+    libraryDetail_ = ffmpegError(rc);
+    return noSoundReason();
+  }
+  opening_ = false;
+  file_.foundSound();
+  return SongProblem::None;
+}
+
+SongProblem AudioFileSession::noSoundReason() const {
+  if (cancelled(cancel_)) return SongProblem::Cancelled;
+  if (file_.readFailed() && file_.readErrorNumber() != ECANCELED) {
+    const SongProblem problem = songProblemForErrno(file_.readErrorNumber());
+    return problem == SongProblem::Gone ? problem : SongProblem::CannotRead;
+  }
+  // Judged by content alone: a name ending ".flac" makes the library try its FLAC reader on
+  // anything, which says nothing of what the file holds.
+  const std::string head = file_.head(kContentProbeBytes);
+  const ContentKind kind = contentKind(head);
+  if (type_ == AudioType::MPEG && kind == ContentKind::OtherAudio) return SongProblem::NotMp3;
+  if (kind == ContentKind::Unknown)
+    return std::all_of(head.begin(), head.end(), [](char c) { return c == 0; })
+               ? SongProblem::NoAudio
+               : SongProblem::NotAudio;
+  if (file_.gaveUp()) return SongProblem::NoAudio;
+  if (opening_ && file_.reachedEnd()) return SongProblem::CutShort;
+  return SongProblem::NoAudio;
 }
 
 int AudioFileSession::receiveFrames(std::vector<float>& out) {

@@ -13,6 +13,8 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio/AudioType.h"
+#include "platform/audio/SongFile.h"
+#include "platform/audio/SongProblem.h"
 
 struct SwrContext;
 
@@ -63,9 +65,16 @@ class AudioFileSession {
   AudioFileSession& operator=(const AudioFileSession&) = delete;
 
   // Opens `path` as `type` and its best audio stream's decoder; empty on success, else the
-  // reason in the words the player shows ("unsupported audio format: NAME", "cannot read NAME:
-  // ...", kCancelled). `cancel` interrupts the file's reads.
+  // reason in the words the player shows (songProblemText, or kCancelled); problem() holds the
+  // cause. `cancel` interrupts the file's reads.
   std::string open(const std::string& path, AudioType type, const std::atomic<bool>* cancel);
+  SongProblem problem() const { return problem_; }
+
+  // Why an opened file gave no sound, judged from what its reads saw and what it holds.
+  SongProblem noSoundReason() const;
+  // The words for `problem` about this file.
+  std::string describe(SongProblem problem) const;
+  SongFile& file() { return file_; }
 
   // Reads the next packet of any stream into packet(): 0, AVERROR_EOF or another error.
   int readPacket() { return av_read_frame(format_, packet_); }
@@ -85,8 +94,17 @@ class AudioFileSession {
   FrameConverter& converter() { return converter_; }
 
  private:
-  std::string openFile(const std::string& path, AudioType type, const std::atomic<bool>* cancel);
+  SongProblem openFile(const std::string& path, AudioType type);
   int receiveFrames(std::vector<float>& out);
+
+  SongFile file_;  // closed after the demuxer, in the destructor's body
+  std::string name_;
+  std::string detail_;         // the codec of NoDecoder
+  std::string libraryDetail_;  // what the library said, for the developer log
+  AudioType type_ = AudioType::Unknown;
+  const std::atomic<bool>* cancel_ = nullptr;
+  SongProblem problem_ = SongProblem::None;
+  bool opening_ = false;  // a failure now is one of the header, not of the sound
 
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/FileUrl.h"
+#include "platform/audio/SongProblem.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
 
@@ -51,14 +54,20 @@ namespace {
 const std::string kNoText;
 
 // The decode workers: started with the first request, stopped (cancelling what is left) when
-// the process ends.
+// the process ends. The queue itself is never destroyed: a worker stuck in a read the cancel
+// cannot reach (a file system that stopped answering) is left behind rather than waited for,
+// and may still touch the queue until the process is gone.
 class DecodeQueue {
  public:
+  // How long the end of the process waits for the decodes it cancelled.
+  static constexpr std::chrono::seconds kStopWait{2};
+
   static DecodeQueue& instance() {
     // The log is made first so it outlives the workers that may write to it.
     DevLog::instance();
-    static DecodeQueue queue;
-    return queue;
+    static DecodeQueue* queue = new DecodeQueue;
+    static Stopper stopper{queue};
+    return *queue;
   }
 
   void submit(std::shared_ptr<ClipLoadState> state) {
@@ -69,26 +78,40 @@ class DecodeQueue {
         return;
       }
       if (workers_.empty())
-        for (int i = 0; i < ClipLoader::kDecodeWorkers; ++i)
+        for (int i = 0; i < ClipLoader::kDecodeWorkers; ++i) {
+          ++liveWorkers_;
           workers_.emplace_back([this] { work(); });
+        }
       waiting_.push_back(std::move(state));
     }
     wake_.notify_one();
   }
 
-  ~DecodeQueue() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-      for (auto& state : waiting_) state->cancel.store(true, std::memory_order_relaxed);
-      for (auto& state : running_)
-        if (state) state->cancel.store(true, std::memory_order_relaxed);
-    }
+  void stop() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    for (auto& state : waiting_) state->cancel.store(true, std::memory_order_relaxed);
+    for (auto& state : running_)
+      if (state) state->cancel.store(true, std::memory_order_relaxed);
     wake_.notify_all();
-    for (auto& worker : workers_) worker.join();
+    const bool allStopped =
+        stopped_.wait_for(lock, kStopWait, [this] { return liveWorkers_ == 0; });
+    lock.unlock();
+    for (auto& worker : workers_) {
+      if (allStopped)
+        worker.join();
+      else
+        worker.detach();
+    }
+    if (!allStopped) logWarning("a song was still being read at exit; not waiting for it");
   }
 
  private:
+  struct Stopper {
+    DecodeQueue* queue;
+    ~Stopper() { queue->stop(); }
+  };
+
   void work() {
     std::size_t slot = 0;
     {
@@ -101,7 +124,11 @@ class DecodeQueue {
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (waiting_.empty()) return;
+        if (waiting_.empty()) {
+          --liveWorkers_;
+          stopped_.notify_all();
+          return;
+        }
         state = std::move(waiting_.front());
         waiting_.pop_front();
         running_[slot] = state;
@@ -122,6 +149,8 @@ class DecodeQueue {
   std::deque<std::shared_ptr<ClipLoadState>> waiting_;
   std::vector<std::shared_ptr<ClipLoadState>> running_;  // one slot per worker
   std::vector<std::thread> workers_;
+  std::condition_variable stopped_;
+  int liveWorkers_ = 0;
   bool stopping_ = false;
 };
 
@@ -180,13 +209,21 @@ std::shared_ptr<ClipLoadRequest> ClipLoader::load(const std::string& url, AudioT
     return request;
   }
   const std::string name = fs::fileName(*path);
+  // What can be told without opening fails at once; the decoder checks again on the file it
+  // opens, in case it changed meanwhile.
   struct stat info {};
+  SongProblem problem = SongProblem::None;
+  int error = 0;
   if (::stat(path->c_str(), &info) != 0) {
-    state->finish({nullptr, "cannot read " + name + ": no such file", {}});
-    return request;
+    error = errno;
+    problem = songProblemForErrno(error);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = SongProblem::Folder;
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = SongProblem::NotAFile;
   }
-  if (!S_ISREG(info.st_mode)) {
-    state->finish({nullptr, "cannot read " + name + ": not a file", {}});
+  if (problem != SongProblem::None) {
+    state->finish({nullptr, songProblemText(problem, name, plainErrnoText(error)), {}});
     return request;
   }
   state->path = *path;

@@ -26,7 +26,7 @@ class ClipLoadRequest {
   // Empty while loading and on success. Read it once done() is true (or right after load()
   // for an address that cannot name a file).
   const std::string& error() const;
-  // Set with the clip of a file cut short ("NAME is truncated: playing M:SS").
+  // Set with the clip of a file cut short ("NAME is cut short: playing M:SS").
   const std::string& warning() const;
   // Files never report HTTP errors; kept so callers can check it as for any address.
   bool httpError() const { return false; }

@@ -114,19 +114,53 @@ std::string ControlSession::lineTooLongAnswer() {
   return refusal("request line is longer than 16 MB");
 }
 
-std::string ControlSession::handleLine(std::string_view line) {
+std::string ControlSession::parseLine(std::string_view line, Json& request) {
   if (line.size() > kMaxLineBytes) return lineTooLongAnswer();
   // Reading, echoing and freeing a value recurse over its depth.
   if (nestingDepth(line, kMaxDepth) > kMaxDepth)
     return refusal("request is nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  Json request;
   try {
     request = Json::parse(line.begin(), line.end());
   } catch (const Json::exception& e) {
     // Not only parse errors: a number too large for a double is out_of_range.
     return refusal(std::string("malformed request: ") + e.what());
   }
+  return "";
+}
+
+std::string ControlSession::handleLine(std::string_view line) {
+  Json request;
+  if (std::string refused = parseLine(line, request); !refused.empty()) return refused;
   return encode(handle(request));
+}
+
+ControlReply ControlSession::serveLine(std::string_view line) {
+  Json request;
+  if (std::string refused = parseLine(line, request); !refused.empty()) return refused;
+  const Json* cmd = request.is_object() ? member(request, "cmd") : nullptr;
+  if (!cmd || *cmd != "step" || !stepper_) return encode(handle(request));
+  const Json* idMember = member(request, "id");
+  const Json id = idMember ? *idMember : Json();
+  StepRun run;
+  try {
+    run = startStep(request);
+  } catch (const ControlError& e) {
+    Json refused = {{"ok", false}, {"error", e.what()}};
+    if (idMember) refused["id"] = id;
+    return encode(refused);
+  }
+  return ControlReply::later(
+      [this, run, id, hasId = idMember != nullptr](ControlReply::Clock::time_point until) mutable {
+        Json answer;
+        try {
+          if (!runStep(run, until)) return std::string();
+          answer = stepAnswer(run);
+        } catch (const std::exception& e) {
+          answer = {{"ok", false}, {"error", std::string("failed: ") + e.what()}};
+        }
+        if (hasId) answer["id"] = id;
+        return encode(answer);
+      });
 }
 
 Json ControlSession::handle(const Json& request) {
@@ -262,19 +296,36 @@ Json ControlSession::touch(const Json& request) {
   return ok();
 }
 
-Json ControlSession::step(const Json& request) {
+ControlSession::StepRun ControlSession::startStep(const Json& request) const {
   if (!stepper_) throw ControlError("step is not available");
-  long long frames = optionalInteger(request, "frames", 1);
-  if (frames < 0 || frames > kMaxStepFrames)
+  StepRun run;
+  run.frames = optionalInteger(request, "frames", 1);
+  if (run.frames < 0 || run.frames > kMaxStepFrames)
     throw ControlError("\"frames\" must be 0.." + std::to_string(kMaxStepFrames));
-  double dt = member(request, "dt") ? requireNumber(request, "dt") : runtime_.clock().steppedDt();
-  if (dt <= 0.0 || dt > 10.0) throw ControlError("\"dt\" must be more than 0 and at most 10");
-  long long done = 0;
+  run.dt = member(request, "dt") ? requireNumber(request, "dt") : runtime_.clock().steppedDt();
+  if (run.dt <= 0.0 || run.dt > 10.0)
+    throw ControlError("\"dt\" must be more than 0 and at most 10");
+  return run;
+}
+
+bool ControlSession::runStep(StepRun& run, ControlReply::Clock::time_point until) {
   // A frame that asks to quit (the back key) is the last one.
-  while (done < frames && !quitRequested()) {
-    stepper_(dt);
-    ++done;
+  while (run.done < run.frames && !quitRequested()) {
+    stepper_(run.dt);
+    ++run.done;
+    if (ControlReply::Clock::now() >= until) break;
   }
+  return run.done >= run.frames || quitRequested();
+}
+
+Json ControlSession::step(const Json& request) {
+  StepRun run = startStep(request);
+  runStep(run, ControlReply::Clock::time_point::max());
+  return stepAnswer(run);
+}
+
+Json ControlSession::stepAnswer(const StepRun& run) {
+  const long long done = run.done;
   Json answer = ok({{"frames", done},
                     {"frame", runtime_.clock().frameCount()},
                     {"time", runtime_.clock().time()},

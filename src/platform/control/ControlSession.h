@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/control/ControlRegistry.h"
+#include "platform/control/ControlReply.h"
 
 namespace orbitone {
 
@@ -23,6 +24,9 @@ class ControlSession {
   // whatever bytes came in. A line over kMaxLineBytes, or nested deeper than kMaxDepth, is
   // refused before it is parsed.
   std::string handleLine(std::string_view line);
+  // The same, for a server with several clients: a "step" comes back as its rest, to be run a
+  // slice at a time (see ControlReply); everything else is answered at once.
+  ControlReply serveLine(std::string_view line);
   // The answer to a line that was longer than kMaxLineBytes and so was not kept.
   static std::string lineTooLongAnswer();
   Json handle(const Json& request);
@@ -63,7 +67,18 @@ class ControlSession {
   Json key(const Json& request);
   Json axis(const Json& request);
   Json touch(const Json& request);
+  struct StepRun {
+    long long frames = 0;
+    double dt = 0.0;
+    long long done = 0;
+  };
+  StepRun startStep(const Json& request) const;
+  // Runs frames until the step is done (true) or `until` has passed.
+  bool runStep(StepRun& run, ControlReply::Clock::time_point until);
+  Json stepAnswer(const StepRun& run);
   Json step(const Json& request);
+  // Parses a request line; an empty string, or the refusal to answer with.
+  static std::string parseLine(std::string_view line, Json& request);
   Json log(const Json& request) const;
   Json quit();
   Json handled(const std::string& cmd, const Json& request);

@@ -7,9 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/control/ControlConnection.h"
 #include "platform/core/Log.h"
 
 namespace orbitone {
@@ -44,14 +46,15 @@ bool isStaleSocket(const std::string& path) {
 
 }  // namespace
 
+ControlSocket::ControlSocket() = default;
+
 ControlSocket::~ControlSocket() {
-  dropClient();
+  clients_.clear();
   if (listenFd_ >= 0) {
     close(listenFd_);
     unlink(path_.c_str());
   }
 }
-
 std::string ControlSocket::open(const std::string& path) {
   sockaddr_un address{};
   if (!fillAddress(path, address))
@@ -77,7 +80,7 @@ std::string ControlSocket::open(const std::string& path) {
     return "cannot create the control socket " + path + ": " + std::strerror(bindErrno);
   }
   chmod(path.c_str(), 0600);  // a socket needs no execute bit
-  if (listen(fd, 8) != 0) {
+  if (listen(fd, SOMAXCONN) != 0) {
     const std::string why = lastError();
     close(fd);
     unlink(path.c_str());
@@ -91,112 +94,93 @@ std::string ControlSocket::open(const std::string& path) {
 
 void ControlSocket::pump(const LineHandler& handler, int timeoutMs) {
   if (listenFd_ < 0) return;
-  if (readClosed_ && outbox_.empty()) dropClient();
-  pollfd fds[2]{};
-  nfds_t count = 0;
-  if (clientFd_ >= 0) {
-    const short wanted =
-        static_cast<short>((readClosed_ ? 0 : POLLIN) | (outbox_.empty() ? 0 : POLLOUT));
-    fds[count++] = {clientFd_, wanted, 0};
-  } else {
-    fds[count++] = {listenFd_, POLLIN, 0};
+  bool busy = false;
+  for (const auto& c : clients_) busy = busy || c->hasRequest();
+  polled_.clear();
+  const bool listening = clients_.size() < kMaxClients;
+  if (listening) polled_.push_back({listenFd_, POLLIN, 0});
+  for (const auto& c : clients_) {
+    const short events =
+        static_cast<short>((c->wantsInput() ? POLLIN : 0) | (c->hasOutput() ? POLLOUT : 0));
+    polled_.push_back({c->fd(), events, 0});
   }
-  if (poll(fds, count, timeoutMs) <= 0) return;
-  if (clientFd_ < 0) {
-    acceptClient();
-    if (clientFd_ < 0) return;
-    // The new client may have written already: read it in this same pump.
-    fds[0] = {clientFd_, POLLIN, 0};
-    if (poll(fds, 1, 0) <= 0) return;
-  }
-  if (fds[0].revents & POLLOUT) flushClient();
-  if (clientFd_ >= 0 && !readClosed_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
-    readClient(handler);
-  if (clientFd_ >= 0 && readClosed_ && (outbox_.empty() || (fds[0].revents & (POLLHUP | POLLERR))))
-    dropClient();
-}
-
-void ControlSocket::acceptClient() {
-  const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return;
-  clientFd_ = fd;
-  inbox_.clear();
-  outbox_.clear();
-  skipping_ = false;
-  readClosed_ = false;
-}
-
-void ControlSocket::readClient(const LineHandler& handler) {
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = read(clientFd_, buffer, sizeof buffer);
-    if (got == 0) {  // hung up: a half-sent line is not a request, but answers still go out
-      inbox_.clear();
-      readClosed_ = true;
-      break;
-    }
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) dropClient();
-      break;
-    }
-    std::string_view chunk(buffer, static_cast<std::size_t>(got));
-    while (!chunk.empty() && clientFd_ >= 0) {
-      const std::size_t newline = chunk.find('\n');
-      const std::string_view piece = chunk.substr(0, newline);
-      if (!skipping_) {
-        if (inbox_.size() + piece.size() > kMaxLine) {
-          inbox_.clear();
-          skipping_ = true;
-          outbox_ += R"({"ok":false,"error":"request line is longer than 16 MB"})";
-          outbox_ += '\n';
-        } else {
-          inbox_.append(piece);
-        }
-      }
-      if (newline == std::string_view::npos) break;
-      chunk.remove_prefix(newline + 1);
-      if (skipping_) {
-        skipping_ = false;
+  const std::size_t known = clients_.size();
+  if (poll(polled_.data(), polled_.size(), busy ? 0 : timeoutMs) > 0) {
+    const std::size_t first = listening ? 1 : 0;
+    for (std::size_t i = 0; i < known; ++i) {
+      ControlConnection& c = *clients_[i];
+      const short got = polled_[first + i].revents;
+      if (got & (POLLHUP | POLLERR)) {
+        // Gone for good (a half-close is not a hang-up): what it sent before is still served,
+        // but nothing it asked for runs on.
+        c.markGone();
+        c.receive(true);
         continue;
       }
-      if (!inbox_.empty() && inbox_.back() == '\r') inbox_.pop_back();
-      if (inbox_.find_first_not_of(" \t") != std::string::npos) answer(handler, inbox_);
-      inbox_.clear();
+      if (got & POLLIN) c.receive(false);
+      if (got & POLLOUT) c.flush();
     }
-    if (clientFd_ < 0) return;
+    if (listening && (polled_[0].revents & POLLIN)) acceptClients();
   }
-  flushClient();
+
+  // A line (or a slice of running work) from each client in turn, until none is left or the
+  // slice is used up; what remains is served at the next pump.
+  const auto deadline = ControlReply::Clock::now() + kWorkSlice;
+  for (bool served = true; served && ControlReply::Clock::now() < deadline;) {
+    served = false;
+    for (const auto& c : clients_) served = serveOne(*c, handler, deadline) || served;
+  }
+  for (const auto& c : clients_)
+    if (c->hasOutput()) c->flush();
+  std::erase_if(clients_, [](const auto& c) { return c->finished(); });
 }
 
-void ControlSocket::answer(const LineHandler& handler, std::string_view line) {
-  outbox_ += handler(line);
-  outbox_ += '\n';
-  if (outbox_.size() > kMaxPending) {
+void ControlSocket::acceptClients() {
+  while (clients_.size() < kMaxClients) {
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    clients_.push_back(std::make_unique<ControlConnection>(fd));
+    // A new client may have written already: read it in this same pump.
+    clients_.back()->receive(false);
+  }
+}
+
+bool ControlSocket::serveOne(ControlConnection& client, const LineHandler& handler,
+                             ControlReply::Clock::time_point until) {
+  if (client.work) {
+    // Nobody waits for the rest of a request whose client has gone.
+    if (client.gone()) {
+      client.work = nullptr;
+      return true;
+    }
+    std::string line = client.work(until);
+    if (!line.empty()) {
+      client.work = nullptr;
+      answer(client, line);
+    }
+    return true;
+  }
+  std::string line;
+  switch (client.takeLine(line, kMaxLine)) {
+    case ControlConnection::Take::None:
+      return false;
+    case ControlConnection::Take::TooLong:
+      answer(client, R"({"ok":false,"error":"request line is longer than 16 MB"})");
+      return true;
+    case ControlConnection::Take::Line:
+      break;
+  }
+  ControlReply reply = handler(line);
+  if (reply.done())
+    answer(client, reply.answer);
+  else if (!client.gone())
+    client.work = std::move(reply.rest);
+  return true;
+}
+
+void ControlSocket::answer(ControlConnection& client, const std::string& line) {
+  if (!client.queue(line, kMaxPending))
     logWarning("Control socket client does not read its answers: dropped");
-    dropClient();
-  }
-}
-
-void ControlSocket::flushClient() {
-  while (clientFd_ >= 0 && !outbox_.empty()) {
-    const ssize_t sent = send(clientFd_, outbox_.data(), outbox_.size(), MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) dropClient();
-      return;
-    }
-    outbox_.erase(0, static_cast<std::size_t>(sent));
-  }
-}
-
-void ControlSocket::dropClient() {
-  if (clientFd_ >= 0) close(clientFd_);
-  clientFd_ = -1;
-  inbox_.clear();
-  outbox_.clear();
-  skipping_ = false;
-  readClosed_ = false;
 }
 
 }  // namespace orbitone

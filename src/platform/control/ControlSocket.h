@@ -1,23 +1,36 @@
 #pragma once
-// A Unix socket that speaks the control interface's JSON lines, so a script can drive a running
+// A Unix socket that speaks the control interface's JSON lines, so scripts can drive a running
 // window (or a headless run) the way --control drives one over stdin.
 //
 // The socket is created owner-only (0600) and refuses to replace anything that is not a stale
-// socket of its own kind. Clients are served one at a time, in the order they connect; the next
-// waits in the listen queue until the current one hangs up. A client that hangs up mid-line loses
-// that line, and a client that stops reading its answers is dropped rather than stall the frame.
+// socket of its own kind. Every connected client is served at once, a line at a time from each in
+// turn, so an idle client or one with many requests holds up nobody. A request that runs over
+// many frames (a long step) runs a slice per pump with the others served in between, and only
+// while its client is connected: a client that hangs up drops it. A client that hangs up
+// mid-line loses that line, and one that stops reading its answers is dropped rather than grow
+// without end.
+#include <poll.h>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/control/ControlReply.h"
 
 namespace orbitone {
 
+class ControlConnection;
+
 class ControlSocket {
  public:
-  // Answers one request line (without its newline) with one answer line (without its newline).
-  using LineHandler = std::function<std::string(std::string_view line)>;
+  // Serves one request line (without its newline): its answer line (without its newline), or
+  // the rest of a request that takes many frames.
+  using LineHandler = std::function<ControlReply(std::string_view line)>;
 
-  ControlSocket() = default;
+  ControlSocket();
   ~ControlSocket();
   ControlSocket(const ControlSocket&) = delete;
   ControlSocket& operator=(const ControlSocket&) = delete;
@@ -28,30 +41,33 @@ class ControlSocket {
   const std::string& path() const { return path_; }
 
   // Accepts, reads and answers whatever is ready, waiting at most `timeoutMs` for something to
-  // happen (0: do not wait; -1: wait until something does). Runs `handler` on the calling thread.
+  // happen (0: do not wait; -1: wait until something does; no wait while a request is still
+  // running). Runs `handler` on the calling thread.
   void pump(const LineHandler& handler, int timeoutMs);
 
-  bool hasClient() const { return clientFd_ >= 0; }
+  bool hasClient() const { return !clients_.empty(); }
+  std::size_t clientCount() const { return clients_.size(); }
 
   // The longest request line; a longer one is answered with an error and skipped.
   static constexpr std::size_t kMaxLine = 16u << 20;
   // Answers a client has not read yet; beyond this the client is dropped.
   static constexpr std::size_t kMaxPending = 64u << 20;
+  // Clients served at once; more wait in the listen queue until one leaves.
+  static constexpr std::size_t kMaxClients = 64;
+  // How long one pump runs a request that takes many frames, before serving the others again.
+  static constexpr std::chrono::milliseconds kWorkSlice{10};
 
  private:
-  void acceptClient();
-  void readClient(const LineHandler& handler);
-  void flushClient();
-  void dropClient();
-  void answer(const LineHandler& handler, std::string_view line);
+  void acceptClients();
+  // Serves one line, or one slice of running work, of `client`; true when it did anything.
+  bool serveOne(ControlConnection& client, const LineHandler& handler,
+                ControlReply::Clock::time_point until);
+  void answer(ControlConnection& client, const std::string& line);
 
   int listenFd_ = -1;
-  int clientFd_ = -1;
   std::string path_;
-  std::string inbox_;        // bytes of the line being received
-  bool skipping_ = false;    // inside an over-long line, until its newline
-  std::string outbox_;       // answers not yet written
-  bool readClosed_ = false;  // the client sent all it will; answers still go out
+  std::vector<std::unique_ptr<ControlConnection>> clients_;
+  std::vector<pollfd> polled_;  // kept between pumps: the window pumps every frame
 };
 
 }  // namespace orbitone

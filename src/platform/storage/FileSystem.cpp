@@ -23,8 +23,8 @@ std::vector<std::string> listFiles(const std::string& folder) {
 
 std::vector<std::string> listFilesRecursive(const std::string& folder) {
   std::vector<std::string> out;
-  for (const auto& entry :
-       stdfs::recursive_directory_iterator(folder, stdfs::directory_options::skip_permission_denied))
+  for (const auto& entry : stdfs::recursive_directory_iterator(
+           folder, stdfs::directory_options::skip_permission_denied))
     if (entry.is_regular_file()) out.push_back(entry.path().string());
   return out;
 }
@@ -46,7 +46,9 @@ bool isFolder(const std::string& path) {
   return stdfs::is_directory(path, ec);
 }
 
-void createFolder(const std::string& path) { stdfs::create_directories(path); }
+void createFolder(const std::string& path) {
+  stdfs::create_directories(path);
+}
 
 void appendText(const std::string& path, const std::string& text) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -119,6 +121,24 @@ void move(const std::string& from, const std::string& to) {
 bool remove(const std::string& path) {
   std::error_code ec;
   return stdfs::remove(path, ec);
+}
+
+std::string absolutePath(const std::string& path, std::string* why) {
+  if (path.empty()) {
+    if (why) *why = "an empty path";
+    return "";
+  }
+  if (path.front() == '/') return stdfs::path(path).lexically_normal().string();
+  std::error_code ec;
+  const stdfs::path here = stdfs::current_path(ec);
+  if (ec) {
+    if (why)
+      *why = ec == std::errc::no_such_file_or_directory
+                 ? "the working folder no longer exists"
+                 : "the working folder cannot be read (" + ec.message() + ")";
+    return "";
+  }
+  return (here / path).lexically_normal().string();
 }
 
 std::string fileName(const std::string& path) {

@@ -20,6 +20,9 @@ std::string readText(const std::string& path);
 void writeTextAtomically(const std::string& path, const std::string& text);
 void move(const std::string& from, const std::string& to);
 bool remove(const std::string& path);
+// `path` made absolute against the working folder and normalised, or "" with the reason in
+// `why` (the working folder was removed, or cannot be read). Never throws.
+std::string absolutePath(const std::string& path, std::string* why = nullptr);
 // The text after the last '/' (the whole path when there is none).
 std::string fileName(const std::string& path);
 std::string extension(const std::string& path);  // ".mp3", lower case as written

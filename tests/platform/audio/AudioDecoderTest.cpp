@@ -1,13 +1,18 @@
 #include "platform/audio/AudioDecoder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
 
@@ -69,26 +74,75 @@ TEST_F(AudioDecoderTest, EveryCommonFormatDecodesByContent) {
   }
 }
 
-TEST_F(AudioDecoderTest, Mp3NameForcesTheMp3ReaderAndOtherKindsAreNamedInTheError) {
-  const std::string wavAsMp3 = dir.file("wave.MP3");
-  ASSERT_TRUE(test::writeWav(wavAsMp3, test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
-  const std::string text = dir.file("notes.flac");
-  writeBytes(text, std::string(4000, 'x'));
-  const std::string emptyFile = dir.file("empty.ogg");
-  writeBytes(emptyFile, "");
+// Runs the decode on a thread of its own, so a decoder stuck opening a pipe fails the test
+// instead of hanging it: on a timeout the pipe is given a writer, which ends the wait.
+DecodeResult decodeWithin(const std::string& path, std::chrono::seconds limit) {
+  auto decoding = std::async(std::launch::async, [path] { return decodeAsNamed(path); });
+  if (decoding.wait_for(limit) == std::future_status::timeout) {
+    ADD_FAILURE() << "decoding " << path << " did not end within " << limit.count() << " s";
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  return decoding.get();
+}
+
+// Every refusal is one line in plain words, the same words for the same cause whatever the kind
+// of file, and none takes long or much memory: a sparse gigabyte of zeros named .mp3 (a
+// preallocated download) is given up after a bounded read.
+TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
+  writeBytes(dir.file("empty.mp3"), "");
+  writeBytes(dir.file("empty.ogg"), "");
+  writeBytes(dir.file("letter.mp3"), "Dear friend, this is not a song at all.\n");
+  writeBytes(dir.file("notes.flac"), std::string(4000, 'x'));
+  ASSERT_TRUE(
+      test::writeWav(dir.file("wave.MP3"), test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
+  ASSERT_TRUE(test::writeToneMp3(dir.file("whole.mp3"), 1000.0, 1.0));
+  writeBytes(dir.file("header-only.mp3"), readBytes(dir.file("whole.mp3")).substr(0, 300));
+  ASSERT_TRUE(test::writeEncoded(dir.file("whole.m4a"), "ipod", "aac",
+                                 test::makeTone(1000.0, 1.0, 44100, 2), 2, 44100));
+  writeBytes(dir.file("cut.m4a"), readBytes(dir.file("whole.m4a")).substr(0, 2000));
+  std::filesystem::resize_file(
+      [&] {
+        writeBytes(dir.file("zeros.mp3"), "");
+        return dir.file("zeros.mp3");
+      }(),
+      std::uintmax_t{1} << 30);
+  ASSERT_EQ(::mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("folder.mp3"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("endless.mp3"));
 
   struct Case {
-    std::string path, error;
+    std::string name, error;
   };
-  for (const Case& c : std::vector<Case>{
-           {wavAsMp3, "cannot read wave.MP3: no MP3 audio in it"},
-           {text, "unsupported audio format: notes.flac"},
-           {emptyFile, "cannot read empty.ogg: the file is empty"},
-       }) {
-    const DecodeResult result = decodeAsNamed(c.path);
-    EXPECT_EQ(result.clip, nullptr) << c.path;
+  std::vector<Case> cases{
+      {"empty.mp3", "empty.mp3 is empty"},
+      {"empty.ogg", "empty.ogg is empty"},
+      {"letter.mp3", "letter.mp3 is not an audio file"},
+      {"notes.flac", "notes.flac is not an audio file"},
+      {"wave.MP3", "wave.MP3 holds no MP3 audio"},
+      {"header-only.mp3", "header-only.mp3 is cut short"},
+      {"cut.m4a", "cut.m4a is cut short"},
+      {"zeros.mp3", "zeros.mp3 holds no audio we can read"},
+      {"pipe.mp3", "pipe.mp3 is not a file (a pipe, device or socket)"},
+      {"endless.mp3", "endless.mp3 is not a file (a pipe, device or socket)"},
+      {"folder.mp3", "folder.mp3 is a folder, not a song"},
+      {"missing.mp3", "missing.mp3 is gone"},
+  };
+  if (::geteuid() != 0) {
+    writeBytes(dir.file("locked.mp3"), readBytes(dir.file("whole.mp3")));
+    std::filesystem::permissions(dir.file("locked.mp3"), std::filesystem::perms::none);
+    cases.push_back({"locked.mp3", "locked.mp3 cannot be opened: permission denied"});
+  }
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (const Case& c : cases) {
+    const DecodeResult result = decodeWithin(dir.file(c.name), std::chrono::seconds(20));
+    EXPECT_EQ(result.clip, nullptr) << c.name;
     EXPECT_EQ(result.error, c.error);
   }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more at the peak";
 }
 
 // Joined files and radio rips change rate and channels mid-stream; everything after the
@@ -156,8 +210,8 @@ TEST_F(AudioDecoderTest, FilesShortOfTheirHeaderPlayWhatDecodesWithAWarning) {
     std::string warning;
   };
   for (const Case& c : std::vector<Case>{
-           {cut, 2.0, "cut.mp3 is truncated: playing 0:0"},
-           {writeMp3ClaimingHours(dir), 2.0, "claims.mp3 is truncated: playing 0:0"},
+           {cut, 2.0, "cut.mp3 is cut short: playing 0:0"},
+           {writeMp3ClaimingHours(dir), 2.0, "claims.mp3 is cut short: playing 0:0"},
        }) {
     const DecodeResult result = decodeAsNamed(c.path);
     ASSERT_NE(result.clip, nullptr) << c.path << ": " << result.error;
@@ -211,13 +265,13 @@ TEST_F(AudioDecoderTest, LibraryMessagesGoToTheDebugLogNeverRawToStderr) {
   const DecodeResult result = decodeAsNamed(garbage);
   const std::string stderrText = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(result.clip, nullptr);
-  EXPECT_EQ(result.error.rfind("cannot read garbage.mp3: ", 0), 0u) << result.error;
+  EXPECT_EQ(result.error, "garbage.mp3 is not an audio file");
   EXPECT_EQ(stderrText, "");
 
   std::size_t libraryLines = 0;
   for (const LogLine& line : log.linesSince(before)) {
     EXPECT_EQ(line.level, LogLevel::Debug) << line.text;
-    ++libraryLines;
+    if (line.text.rfind("decoder: ", 0) != 0) ++libraryLines;
   }
   EXPECT_GT(libraryLines, 0u);
   EXPECT_LE(libraryLines, MediaLibraryMessageLimit::kKept + 1);

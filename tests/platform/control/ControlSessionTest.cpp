@@ -150,6 +150,29 @@ TEST_F(ControlSessionTest, KeysTakeEffectInTheNextStepAndTheBackKeyEndsStepping)
   EXPECT_TRUE(session.quitRequested());
 }
 
+TEST_F(ControlSessionTest, AServedStepRunsASliceAtATimeAndAnswersWithItsIdAtTheEnd) {
+  ControlReply reply = session.serveLine(R"({"cmd":"step","frames":50,"id":"s"})");
+  ASSERT_FALSE(reply.done());
+  // A slice that is already over still runs one frame.
+  int slices = 0;
+  std::string answer;
+  while (answer.empty() && slices < 100) {
+    answer = reply.rest(ControlReply::Clock::now());
+    ++slices;
+  }
+  EXPECT_EQ(slices, 50);
+  EXPECT_EQ(quitter->frames, 50);
+  Json done = Json::parse(answer);
+  EXPECT_EQ(done["frames"], 50);
+  EXPECT_EQ(done["id"], "s");
+  // Refusals and every other command are answered at once.
+  ControlReply refused = session.serveLine(R"({"cmd":"step","frames":-1,"id":3})");
+  ASSERT_TRUE(refused.done());
+  EXPECT_EQ(Json::parse(refused.answer)["id"], 3);
+  EXPECT_TRUE(session.serveLine(R"({"cmd":"log"})").done());
+  EXPECT_TRUE(session.serveLine("not json").done());
+}
+
 TEST_F(ControlSessionTest, AxisAndTouchCommandsFeedTheInput) {
   send(R"({"cmd":"axis","name":"Horizontal","value":1})");
   send(R"({"cmd":"touch","id":2,"phase":"began","x":10,"y":20})");

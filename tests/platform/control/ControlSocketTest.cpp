@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,24 +71,89 @@ TEST_F(ControlSocketTest, AClientThatStopsSendingStillGetsItsAnswers) {
   EXPECT_FALSE(socket.hasClient());
 }
 
-TEST_F(ControlSocketTest, ClientsAreServedInTurnAndAHangUpMidLineLosesOnlyThatLine) {
+TEST_F(ControlSocketTest, ClientsAreServedTogetherALineEachInTurn) {
   ASSERT_EQ(socket.open(path), "");
+  Client idle(path);  // connected, never sends
   Client first(path);
-  Client second(path);  // waits in the queue while the first is served
-  first.send("a\nhalf a li");
-  second.send("b\n");
+  Client second(path);
+  ASSERT_TRUE(idle.connected() && first.connected() && second.connected());
+  first.send("a1\na2\na3\n");
+  second.send("b1\nb2\nb3\n");
   pump();
-  EXPECT_EQ(requests, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(requests, (std::vector<std::string>{"a1", "b1", "a2", "b2", "a3", "b3"}));
+  EXPECT_EQ(first.receive(200), "answer a1\nanswer a2\nanswer a3\n");
+  EXPECT_EQ(second.receive(200), "answer b1\nanswer b2\nanswer b3\n");
+
+  // A hang-up mid-line loses only that line; the others go on being served.
+  first.send("c\nhalf a li");
   first.hangUp();
+  pump();
+  second.send("d\n");
+  pump();
+  EXPECT_EQ(requests.back(), "d");
+  EXPECT_EQ(requests[requests.size() - 2], "c");
+  EXPECT_EQ(second.receive(200), "answer d\n");
+  EXPECT_EQ(socket.clientCount(), 2u) << "the client that hung up is still kept";
+
+  // Many at once, beyond the old listen queue of 8.
+  std::vector<std::unique_ptr<Client>> many;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(std::make_unique<Client>(path));
+    ASSERT_TRUE(many.back()->connected()) << i;
+    many.back()->send("m" + std::to_string(i) + "\n");
+  }
   pump(8);
-  EXPECT_EQ(requests, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(second.receive(200), "answer b\n");
-  second.hangUp();
-  pump();
-  Client third(path);
-  third.send("c\n");
-  pump();
-  EXPECT_EQ(third.receive(200), "answer c\n");
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(many[static_cast<std::size_t>(i)]->receive(200),
+              "answer m" + std::to_string(i) + "\n");
+}
+
+// Requests named "frames:N" run N frames of about 0.1 ms each over as many pumps as they need.
+class ControlSocketWorkTest : public ControlSocketTest {
+ protected:
+  void SetUp() override {
+    ControlSocketTest::SetUp();
+    handler = [this](std::string_view line) -> ControlReply {
+      requests.emplace_back(line);
+      if (!line.starts_with("frames:")) return "answer " + std::string(line);
+      const long long total = std::stoll(std::string(line.substr(7)));
+      return ControlReply::later([this, total, done = 0LL](auto until) mutable {
+        while (done < total) {
+          usleep(100);
+          ++done;
+          ++frames;
+          if (ControlReply::Clock::now() >= until) break;
+        }
+        return done == total ? "ran " + std::to_string(done) : std::string();
+      });
+    };
+  }
+  long long frames = 0;
+};
+
+TEST_F(ControlSocketWorkTest, ALongRequestRunsBesideTheOthersAndOnlyWhileItsClientIsThere) {
+  ASSERT_EQ(socket.open(path), "");
+  Client stepper(path);
+  Client other(path);
+  stepper.send("frames:1000000\n");  // some 100 s of frames
+  pump(2);
+  other.send("quick\n");
+  pump(2);
+  EXPECT_EQ(other.receive(200), "answer quick\n") << "the long request held the other up";
+  EXPECT_GT(frames, 0);
+  stepper.hangUp();
+  pump(4);
+  const long long cutAt = frames;
+  pump(20);
+  EXPECT_EQ(frames, cutAt) << "frames ran on for a client that had gone";
+  EXPECT_LT(frames, 100000);
+  EXPECT_EQ(socket.clientCount(), 1u);
+
+  // A connected client's long request runs to its end and is answered, in order.
+  other.send("frames:300\nafter\n");
+  for (int i = 0; i < 200 && requests.back() != "after"; ++i) socket.pump(handler, 5);
+  EXPECT_EQ(frames, cutAt + 300);
+  EXPECT_EQ(other.receive(500), "ran 300\nanswer after\n");
 }
 
 TEST_F(ControlSocketTest, AnOverLongLineIsRefusedAndTheNextOneServed) {

@@ -1,4 +1,4 @@
-#include "recording/RealTimeClock.h"
+#include "platform/media/RealTimeClock.h"
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Runtime.h"

@@ -1,13 +1,13 @@
-#include "recording/RecordingSession.h"
+#include "platform/media/RecordingSession.h"
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/ListenerFeed.h"
+#include "platform/media/RealTimeClock.h"
 #include "platform/media/Recorder.h"
 #include "platform/media/RecordingResult.h"
-#include "recording/RealTimeClock.h"
-#include "recording/RecordingControls.h"
+#include "platform/media/RecordingSources.h"
 
 namespace orbitone {
 

@@ -8,8 +8,8 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/media/RecordingSession.h"
 #include "platform/media/WaveRecorder.h"
-#include "recording/RecordingSession.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
