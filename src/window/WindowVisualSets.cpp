@@ -113,9 +113,10 @@ void WindowVisualSets::draw() {
     store_.set(kFollowSongLoudnessStoreKey, follow ? 1 : 0);
   }
   if (ImGui::IsItemHovered())
-    ImGui::SetTooltip("%s",
-                      "Measure every song on its own, so a quiet song after a loud one still lights "
-                      "the visuals. Off: the loudest sound heard since the start sets the scale.");
+    ImGui::SetTooltip(
+        "%s",
+        "Measure every song on its own, so a quiet song after a loud one still lights "
+        "the visuals. Off: the loudest sound heard since the start sets the scale.");
   remember();
 }
 

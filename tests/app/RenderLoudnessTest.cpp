@@ -140,8 +140,8 @@ TEST_F(RenderLoudness, SongsMasteredApartLandAtTheTargetLoudness) {
     EXPECT_LE(m.truePeakDb, -1.0);
     EXPECT_NE(result.out.find("loudness"), std::string::npos) << result.out;
   }
-  auto off = render({file("quiet.mp3"), "-o", file("quiet-off.wav"), "--audio-only", "--loudness",
-                     "off"});
+  auto off =
+      render({file("quiet.mp3"), "-o", file("quiet-off.wav"), "--audio-only", "--loudness", "off"});
   ASSERT_EQ(off.exitCode, 0) << off.err;
   const Measured level = measureSound(file("quiet-off.wav"));
   std::printf("quiet-off.wav: %.2f LUFS, %.2f dBTP\n", level.lufs, level.truePeakDb);

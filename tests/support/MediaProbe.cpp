@@ -98,9 +98,8 @@ class StreamDecoder {
   double seconds(const AVFrame& frame) const {
     const AVStream* stream = format_->streams[stream_];
     const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const std::int64_t at = frame.best_effort_timestamp == AV_NOPTS_VALUE
-                                ? frame.pts
-                                : frame.best_effort_timestamp;
+    const std::int64_t at =
+        frame.best_effort_timestamp == AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
     return static_cast<double>(at - start) * av_q2d(stream->time_base);
   }
 
