@@ -75,7 +75,7 @@ void Script::LoadPlayList(const Playlist& playlist) {
 void Script::ClearSongList() {
   CancelLoadOf(nullptr);
   _currentPlayList = Playlist("");
-  for (SceneObject* entry : _songsList) runtime().destroy(entry);
+  runtime().destroy(_songsList);
   _songsList.clear();
   _currentIndex = -1;
 }
@@ -180,6 +180,12 @@ Routine Script::PlaySong(SongRef song) {
 const std::string* Script::songTrouble(const Song& song) const {
   const auto it = _songTrouble.find(song.GetSavePath());
   return it == _songTrouble.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool Script::hasSongTrouble() const {
+  for (const auto& [path, reason] : _songTrouble)
+    if (!reason.empty()) return true;
+  return false;
 }
 
 void Script::noteSongTrouble(const std::string& savePath, const std::string& reason) {

@@ -84,6 +84,8 @@ class Script : public Component, public SongSink {
   // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
   // against it. Set by a failed load, or by the check made when songs are added.
   const std::string* songTrouble(const Song& song) const;
+  // Whether any song of the list has trouble to show.
+  bool hasSongTrouble() const;
   // From the check made when songs are added: ignored for a song that has played since.
   void noteSongTrouble(const std::string& savePath, const std::string& reason);
 

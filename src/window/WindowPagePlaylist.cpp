@@ -2,6 +2,7 @@
 // saved playlists.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,51 +22,82 @@ namespace orbitone {
 
 namespace {
 
+void drawSongRow(Script& s, std::size_t i, Button& b, const SongRef& song,
+                 const std::string* trouble, float width, float lineHeight) {
+  // The mark is on the song that sounds: a pick that failed leaves it where it was.
+  const bool current = song && song == s.playingSong();
+  const std::string_view name = buttonCaption(b);
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  const float rowHeight = trouble ? lineHeight + ImGui::GetTextLineHeight() : lineHeight;
+  if (ImGui::Selectable("##song", current, ImGuiSelectableFlags_None, ImVec2(width, rowHeight)))
+    b.click();
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const float icon = lineHeight * 0.5f;
+  const float textTop = corner.y + (lineHeight - ImGui::GetTextLineHeight()) / 2;
+  if (current) {
+    drawIcon(list, s._pause ? Icon::Pause : Icon::Play,
+             ImVec2(corner.x + icon * 0.8f, corner.y + lineHeight * 0.5f), icon,
+             theme::colour(theme::kCyan));
+  } else {
+    char number[24] = "!";
+    if (!trouble) std::snprintf(number, sizeof number, "%zu", i + 1);
+    list->AddText(ImVec2(corner.x + 4.0f, textTop),
+                  theme::colour(trouble ? theme::kAmber : theme::kTextDim), number);
+  }
+  ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop));
+  ui::textFitted(name, width - icon * 2.6f, trouble != nullptr);
+  if (trouble) {
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop + lineHeight - 6.0f));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::kAmber);
+    ui::textFitted(*trouble, width - icon * 2.6f, false);
+    ImGui::PopStyleColor();
+  }
+}
+
+// Only the rows in sight are drawn, so a list of any length scrolls at the frame rate. Rows
+// are one height until a song has trouble to show under its name; then the heights of the rows
+// above the view are added up (looked up, not drawn).
 void drawSongs(Script& s, float height) {
   ImGui::BeginChild("songs", ImVec2(0.0f, height), false);
   const float width = ImGui::GetContentRegionAvail().x;
-  // By index and re-checked each turn: a click may change the list.
-  for (std::size_t i = 0; i < s._songsList.size(); ++i) {
-    SceneObject* entry = s._songsList[i];
-    if (!entry || entry->isDestroyed()) continue;
-    Button* b = entry->component<Button>();
-    if (!b) continue;
-    const SongRef song = s._currentPlayList.GetSong(static_cast<int>(i));
-    // The mark is on the song that sounds: a pick that failed leaves it where it was.
-    const bool current = song && song == s.playingSong();
-    const std::string* trouble = song ? s.songTrouble(*song) : nullptr;
-    const std::string_view name = buttonCaption(*b);
-    ImGui::PushID(entry);
-    const ImVec2 corner = ImGui::GetCursorScreenPos();
-    const float lineHeight = ImGui::GetFrameHeight() + 4.0f;
-    const float rowHeight = trouble ? lineHeight + ImGui::GetTextLineHeight() : lineHeight;
-    if (ImGui::Selectable("##song", current, ImGuiSelectableFlags_None, ImVec2(width, rowHeight)))
-      b->click();
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    const float icon = lineHeight * 0.5f;
-    const float textTop = corner.y + (lineHeight - ImGui::GetTextLineHeight()) / 2;
-    if (current) {
-      drawIcon(list, s._pause ? Icon::Pause : Icon::Play,
-               ImVec2(corner.x + icon * 0.8f, corner.y + lineHeight * 0.5f), icon,
-               theme::colour(theme::kCyan));
-    } else {
-      char number[24] = "!";
-      if (!trouble) std::snprintf(number, sizeof number, "%zu", i + 1);
-      list->AddText(ImVec2(corner.x + 4.0f, textTop),
-                    theme::colour(trouble ? theme::kAmber : theme::kTextDim), number);
-    }
-    ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop));
-    ui::textFitted(name, width - icon * 2.6f, trouble != nullptr);
-    if (trouble) {
-      ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop + lineHeight - 6.0f));
-      ImGui::PushStyleColor(ImGuiCol_Text, theme::kAmber);
-      ui::textFitted(*trouble, width - icon * 2.6f, false);
-      ImGui::PopStyleColor();
-    }
-    ImGui::SetCursorScreenPos(
-        ImVec2(corner.x, corner.y + rowHeight + ImGui::GetStyle().ItemSpacing.y));
-    ImGui::PopID();
+  const float lineHeight = ImGui::GetFrameHeight() + 4.0f;
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  const float viewTop = ImGui::GetScrollY();
+  const float viewBottom = viewTop + ImGui::GetWindowHeight();
+  const bool uneven = s.hasSongTrouble();
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  const float originY = origin.y - viewTop;  // where row 0 sits when unscrolled
+  const std::size_t count = s._songsList.size();
+  std::size_t i = 0;
+  float y = 0.0f;  // the top of row i, from the list's top
+  if (!uneven) {
+    i = std::min(count, static_cast<std::size_t>(std::max(0.0f, viewTop) / (lineHeight + spacing)));
+    y = static_cast<float>(i) * (lineHeight + spacing);
   }
+  // By index and re-checked each turn: a click may change the list.
+  for (; i < s._songsList.size(); ++i) {
+    const SongRef song = uneven ? s._currentPlayList.GetSong(static_cast<int>(i)) : nullptr;
+    const std::string* trouble = song ? s.songTrouble(*song) : nullptr;
+    const float rowHeight = trouble ? lineHeight + ImGui::GetTextLineHeight() : lineHeight;
+    if (y + rowHeight >= viewTop && y <= viewBottom) {
+      SceneObject* entry = s._songsList[i];
+      Button* b = entry && !entry->isDestroyed() ? entry->component<Button>() : nullptr;
+      if (b) {
+        ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + y));
+        ImGui::PushID(entry);
+        drawSongRow(s, i, *b, uneven ? song : s._currentPlayList.GetSong(static_cast<int>(i)),
+                    trouble, width, lineHeight);
+        ImGui::PopID();
+      }
+    } else if (y > viewBottom && !uneven) {
+      break;
+    }
+    y += rowHeight + spacing;
+  }
+  if (!uneven && count > 0) y = static_cast<float>(count) * (lineHeight + spacing);
+  // The whole list's height, so the scroll bar is the list's.
+  ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + y));
+  if (count > 0) ImGui::Dummy(ImVec2(width, 0.0f));
   if (s._songsList.empty()) {
     ImGui::Spacing();
     ui::textDim("No songs yet.");

@@ -22,6 +22,7 @@ void Component::setEnabled(bool enabled) {
   bool active = isLive();
   if (active && !enabledNotified_) {
     enabledNotified_ = true;
+    runtime().componentWentLive(this);
     onEnable();
   } else if (!active && enabledNotified_) {
     enabledNotified_ = false;

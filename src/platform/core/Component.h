@@ -7,6 +7,7 @@
 //   onLateFrame() after every component's onFrame
 //   onDisable()   when it stops being active/enabled
 //   onRemove()    when its object is destroyed (end of frame)
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,11 +55,17 @@ class Component {
 
  protected:
   Component() = default;
+  // Cameras and drawables say so at construction: the renderers only walk the parts of the
+  // screen that hold one.
+  void countAsDrawn() { drawn_ = true; }
 
   virtual void onLoad() {}
   virtual void onSetUp() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
+  // The runtime stops calling a frame pass a component leaves as it is: these bodies note that
+  // they ran, so a long list of plain widgets costs a frame nothing. An override must not call
+  // them.
+  virtual void onFrame() { idleFrame_ = true; }
+  virtual void onLateFrame() { idleLateFrame_ = true; }
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onRemove() {}
@@ -72,7 +79,14 @@ class Component {
   bool setUpDone_ = false;
   bool enabledNotified_ = false;  // onEnable called and onDisable not since
   bool removed_ = false;
+  bool drawn_ = false;
+  bool idleFrame_ = false;
+  bool idleLateFrame_ = false;
   std::uint64_t creationOrder_ = 0;
+  // Place in the runtime's list of components it runs each frame, or one of the marks below.
+  std::size_t tickIndex_ = kNotTicking;
+  static constexpr std::size_t kNotTicking = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kRejoining = static_cast<std::size_t>(-2);
 };
 
 }  // namespace orbitone

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 
@@ -61,12 +63,13 @@ SceneObject* Runtime::createObject(const std::string& name, SceneObject* parent)
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, name));
   SceneObject* raw = object.get();
   raw->parent_ = parent;
+  raw->activeInTree_ = parent->activeInTree_;
   parent->children_.push_back(std::move(object));
   return raw;
 }
 
 void Runtime::cloneInto(const SceneObject& original, SceneObject& copy) {
-  copy.ownActive_ = original.ownActive_;
+  copy.setOwnActiveQuietly(original.ownActive_);
   copy.localPosition_ = original.localPosition_;
   copy.localRotation_ = original.localRotation_;
   copy.localScale_ = original.localScale_;
@@ -88,9 +91,9 @@ SceneObject* Runtime::clone(const SceneObject& original, SceneObject* parent) {
   SceneObject* copy = createObject(original.name_, parent);
   // Inactive while copying so that components only see onEnable once the whole copy exists.
   bool active = original.ownActive_;
-  copy->ownActive_ = false;
+  copy->setOwnActiveQuietly(false);
   cloneInto(original, *copy);
-  copy->ownActive_ = false;
+  copy->setOwnActiveQuietly(false);
   copy->setActive(active);
   return copy;
 }
@@ -110,6 +113,15 @@ void Runtime::destroy(SceneObject* object) {
   if (!inFrame_ && !resuming_) flushDestroyed();
 }
 
+void Runtime::destroy(std::span<SceneObject* const> objects) {
+  for (SceneObject* object : objects) {
+    if (!object || object == root_.get() || object->destroyPending_) continue;
+    object->markDestroyed();
+    destroyQueue_.push_back(object);
+  }
+  if (!inFrame_ && !resuming_) flushDestroyed();
+}
+
 SceneObject* Runtime::find(std::string_view path) const {
   if (path.empty() || path == "/") return root_.get();
   return root_->findPath(path[0] == '/' ? path.substr(1) : path);
@@ -117,12 +129,56 @@ SceneObject* Runtime::find(std::string_view path) const {
 
 void Runtime::registerComponent(Component* component) {
   component->creationOrder_ = nextCreationOrder_++;
-  components_.push_back(component);
+  component->tickIndex_ = ticking_.size();
+  ticking_.push_back(component);
+  ++componentCount_;
 }
 
 void Runtime::unregisterComponent(Component* component) {
-  auto it = std::find(components_.begin(), components_.end(), component);
-  if (it != components_.end()) *it = nullptr;  // compacted after the frame's passes
+  --componentCount_;
+  if (component->tickIndex_ == Component::kRejoining)
+    std::erase(rejoining_, component);  // a few at most: those made live again this frame
+  else if (component->tickIndex_ != Component::kNotTicking)
+    ticking_[component->tickIndex_] = nullptr;  // compacted after the frame's passes
+  component->tickIndex_ = Component::kNotTicking;
+}
+
+void Runtime::componentWentLive(Component* component) {
+  if (component->tickIndex_ != Component::kNotTicking || component->removed_) return;
+  if (component->setUpDone_ && component->idleFrame_ && component->idleLateFrame_) return;
+  component->tickIndex_ = Component::kRejoining;
+  rejoining_.push_back(component);
+}
+
+// Between passes only, so that no pass's walk over the list sees it move.
+void Runtime::mergeRejoining() {
+  if (rejoining_.empty()) return;
+  auto byCreation = [](const Component* a, const Component* b) {
+    return a->creationOrder_ < b->creationOrder_;
+  };
+  std::sort(rejoining_.begin(), rejoining_.end(), byCreation);
+  std::erase(ticking_, nullptr);
+  mergeScratch_.clear();
+  std::merge(ticking_.begin(), ticking_.end(), rejoining_.begin(), rejoining_.end(),
+             std::back_inserter(mergeScratch_), byCreation);
+  rejoining_.clear();
+  ticking_.swap(mergeScratch_);
+  for (std::size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
+}
+
+void Runtime::dropIdleFromTicking() {
+  std::size_t kept = 0;
+  for (Component* c : ticking_) {
+    if (!c) continue;
+    const bool idle = c->setUpDone_ && c->idleFrame_ && c->idleLateFrame_;
+    if (idle || !c->isLive()) {
+      c->tickIndex_ = Component::kNotTicking;
+      continue;
+    }
+    c->tickIndex_ = kept;
+    ticking_[kept++] = c;
+  }
+  ticking_.resize(kept);
 }
 
 void Runtime::startRoutine(Component* owner, Routine routine) {
@@ -268,52 +324,99 @@ void Runtime::step(double dt) {
   runDueRoutines();
   runDueCalls();
 
-  std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && !c->setUpDone_ && c->isLive()) {
+  // Components made from here on wait for the next frame.
+  mergeRejoining();
+  const std::uint64_t madeBefore = nextCreationOrder_;
+  for (std::size_t i = 0; i < ticking_.size(); ++i) {
+    Component* c = ticking_[i];
+    if (!c) continue;
+    if (c->creationOrder_ >= madeBefore) break;
+    if (!c->setUpDone_ && c->isLive()) {
       c->setUpDone_ = true;
       c->onSetUp();
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->setUpDone_ && c->isLive()) c->onFrame();
+  mergeRejoining();
+  for (std::size_t i = 0; i < ticking_.size(); ++i) {
+    Component* c = ticking_[i];
+    if (!c) continue;
+    if (c->creationOrder_ >= madeBefore) break;
+    if (c->setUpDone_ && !c->idleFrame_ && c->isLive()) c->onFrame();
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->setUpDone_ && c->isLive()) c->onLateFrame();
+  mergeRejoining();
+  for (std::size_t i = 0; i < ticking_.size(); ++i) {
+    Component* c = ticking_[i];
+    if (!c) continue;
+    if (c->creationOrder_ >= madeBefore) break;
+    if (c->setUpDone_ && !c->idleLateFrame_ && c->isLive()) c->onLateFrame();
   }
   runHooks(FramePhase::Late);
   flushDestroyed();
   runHooks(FramePhase::Render);
   runHooks(FramePhase::Present);
   runHooks(FramePhase::EndOfFrame);
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
+  mergeRejoining();
+  dropIdleFromTicking();
   inFrame_ = false;
 }
 
 void Runtime::flushDestroyed() {
+  std::unordered_set<const SceneObject*> queued;
+  std::vector<SceneObject*> roots;
+  std::vector<SceneObject*> subtree;
+  std::unordered_set<const Component*> doomed;
+  std::vector<SceneObject*> parents;
+  std::unordered_set<const SceneObject*> parentSeen;
   while (!destroyQueue_.empty()) {
     std::vector<SceneObject*> queue;
     queue.swap(destroyQueue_);
+    queued.clear();
+    queued.insert(queue.begin(), queue.end());
+    // Objects whose ancestor is also queued go with it.
+    roots.clear();
     for (SceneObject* object : queue) {
-      // Skip objects whose ancestor is also queued: they go with it.
       bool ancestorQueued = false;
-      for (SceneObject* p = object->parent_; p; p = p->parent_)
-        if (std::find(queue.begin(), queue.end(), p) != queue.end()) ancestorQueued = true;
-      if (ancestorQueued) continue;
+      for (SceneObject* p = object->parent_; p && !ancestorQueued; p = p->parent_)
+        ancestorQueued = queued.contains(p);
+      if (!ancestorQueued) roots.push_back(object);
+    }
 
-      std::vector<SceneObject*> subtree{object};
+    // The routines and pending calls of every component going, in one pass over each list.
+    doomed.clear();
+    for (SceneObject* object : roots) {
+      subtree.assign(1, object);
+      for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
+      for (SceneObject* o : subtree)
+        for (auto& c : o->components_)
+          if (!c->removed_) doomed.insert(c.get());
+    }
+    if (!routines_.empty() || !calls_.empty()) {
+      for (auto& r : routines_) {
+        if (!r.handle || !doomed.contains(r.owner)) continue;
+        Routine::Handle h = r.handle;
+        r.handle = nullptr;
+        if (h == resuming_)
+          killResuming_ = true;  // destroyed once it suspends
+        else
+          h.destroy();
+      }
+      for (auto& call : calls_)
+        if (doomed.contains(call.owner)) call.cancelled = true;
+    }
+
+    for (SceneObject* object : roots) {
+      subtree.assign(1, object);
       for (std::size_t i = 0; i < subtree.size(); ++i)
         for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
       for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
           if (c->removed_) continue;
-          destroyRoutinesOf(c.get());
-          for (auto& call : calls_)
-            if (call.owner == c.get()) call.cancelled = true;
+          if (!doomed.contains(c.get())) {  // added by an earlier one's onRemove
+            destroyRoutinesOf(c.get());
+            for (auto& call : calls_)
+              if (call.owner == c.get()) call.cancelled = true;
+          }
           if (c->enabledNotified_) {
             c->enabledNotified_ = false;
             c->onDisable();
@@ -323,15 +426,24 @@ void Runtime::flushDestroyed() {
           unregisterComponent(c.get());
         }
       }
+    }
+
+    // Each parent's list is swept once, however many of its children go.
+    parents.clear();
+    parentSeen.clear();
+    for (SceneObject* object : roots) {
       SceneObject* parent = object->parent_;
+      parent->addDrawn(-object->drawnInTree_);
+      if (parentSeen.insert(parent).second) parents.push_back(parent);
+    }
+    for (SceneObject* parent : parents) {
+      std::vector<std::unique_ptr<SceneObject>> leaving;
       auto& siblings = parent->children_;
-      auto it = std::find_if(siblings.begin(), siblings.end(),
-                             [object](const auto& p) { return p.get() == object; });
-      if (it != siblings.end()) {
-        std::unique_ptr<SceneObject> doomed = std::move(*it);
-        siblings.erase(it);
-        doomed.reset();
-      }
+      auto kept = std::stable_partition(siblings.begin(), siblings.end(),
+                                        [&](const auto& p) { return !queued.contains(p.get()); });
+      leaving.assign(std::make_move_iterator(kept), std::make_move_iterator(siblings.end()));
+      siblings.erase(kept, siblings.end());
+      leaving.clear();
     }
   }
   calls_.erase(
@@ -341,8 +453,8 @@ void Runtime::flushDestroyed() {
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
         routines_.end());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
+    std::erase(ticking_, nullptr);
+    for (std::size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
   }
 }
 

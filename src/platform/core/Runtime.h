@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,8 @@ class Runtime {
                      glm::quat worldRotation);
   // Marks the object (and its children) for destruction at the end of this frame.
   void destroy(SceneObject* object);
+  // Several at once: outside a frame they go together, in time linear in their number.
+  void destroy(std::span<SceneObject* const> objects);
   // Object by absolute path ("/Canvas/Play"); nullptr when missing.
   SceneObject* find(std::string_view path) const;
 
@@ -100,7 +103,7 @@ class Runtime {
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
   std::size_t liveRoutineCount(const Component& owner) const;
-  std::size_t componentCount() const { return components_.size(); }
+  std::size_t componentCount() const { return componentCount_; }
 
  private:
   friend class Component;
@@ -121,6 +124,10 @@ class Runtime {
 
   void registerComponent(Component* component);
   void unregisterComponent(Component* component);
+  // A component that may have left the frame passes while it was not live comes back to them.
+  void componentWentLive(Component* component);
+  void mergeRejoining();
+  void dropIdleFromTicking();
   void startRoutine(Component* owner, Routine routine);
   void resumeRoutine(std::size_t index);
   void destroyRoutinesOf(Component* owner);
@@ -135,7 +142,14 @@ class Runtime {
   Renderer* renderer_ = nullptr;
   CpuRenderer* cpuRenderer_ = nullptr;
   std::unique_ptr<SceneObject> root_;
-  std::vector<Component*> components_;  // creation order
+  // The components the frame passes visit, in creation order: those not yet set up and those
+  // whose frame passes do something. Plain widgets drop out after their first frame and
+  // components that stop being live until they are live again, so a frame costs what the
+  // screen's moving parts cost, however many objects it holds.
+  std::vector<Component*> ticking_;
+  std::vector<Component*> rejoining_;
+  std::vector<Component*> mergeScratch_;
+  std::size_t componentCount_ = 0;
   std::uint64_t nextCreationOrder_ = 1;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> calls_;

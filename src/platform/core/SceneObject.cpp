@@ -19,16 +19,27 @@ std::string SceneObject::path() const {
   return parentPath == "/" ? "/" + name_ : parentPath + "/" + name_;
 }
 
-bool SceneObject::activeInTree() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->ownActive_) return false;
-  return true;
+void SceneObject::refreshActiveInTree() {
+  const bool now = ownActive_ && (!parent_ || parent_->activeInTree_);
+  if (now == activeInTree_) return;  // the children follow this object alone
+  activeInTree_ = now;
+  for (auto& child : children_) child->refreshActiveInTree();
+}
+
+void SceneObject::setOwnActiveQuietly(bool active) {
+  ownActive_ = active;
+  refreshActiveInTree();
+}
+
+void SceneObject::addDrawn(int count) {
+  for (SceneObject* o = this; o; o = o->parent_) o->drawnInTree_ += count;
 }
 
 void SceneObject::setActive(bool active) {
   if (ownActive_ == active) return;
   bool wasActive = activeInTree();
   ownActive_ = active;
+  refreshActiveInTree();  // all of it first: an onEnable may look anywhere below
   activeChanged(wasActive);
 }
 
@@ -41,6 +52,7 @@ void SceneObject::activeChanged(bool wasActive) {
     bool on = c->isLive();
     if (on && !c->enabledNotified_) {
       c->enabledNotified_ = true;
+      runtime_->componentWentLive(c.get());
       c->onEnable();
     } else if (!on && c->enabledNotified_) {
       c->enabledNotified_ = false;
@@ -93,8 +105,11 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
                          [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
+  parent_->addDrawn(-drawnInTree_);
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  newParent->addDrawn(drawnInTree_);
+  refreshActiveInTree();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -193,6 +208,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   raw->object_ = this;
   components_.push_back(std::move(component));
   runtime_->registerComponent(raw);
+  if (raw->drawn_) addDrawn(1);
   raw->onLoad();
   if (raw->isLive() && !raw->enabledNotified_) {
     raw->enabledNotified_ = true;

@@ -30,7 +30,8 @@ class SceneObject {
   std::string path() const;
 
   bool ownActive() const { return ownActive_; }
-  bool activeInTree() const;
+  // Kept up to date as flags and parents change: asked for every component every frame.
+  bool activeInTree() const { return activeInTree_; }
   void setActive(bool active);
 
   // --- hierarchy
@@ -47,6 +48,8 @@ class SceneObject {
   int childIndex() const;
   void setChildIndex(int index);
   bool isDestroyed() const { return destroyPending_; }
+  // Whether a camera, ribbon or mesh is on this object or below it.
+  bool holdsDrawn() const { return drawnInTree_ > 0; }
 
   // --- local transform
   glm::vec3 localPosition() const { return localPosition_; }
@@ -120,12 +123,18 @@ class SceneObject {
   }
   void attach(std::unique_ptr<Component> component);
   void activeChanged(bool wasActive);
+  void refreshActiveInTree();
+  // Sets the flag without telling components (while a copy is put together).
+  void setOwnActiveQuietly(bool active);
+  void addDrawn(int count);
   void markDestroyed();
 
   Runtime* runtime_;
   std::string name_;
   bool ownActive_ = true;
+  bool activeInTree_ = true;
   bool destroyPending_ = false;
+  int drawnInTree_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -15,7 +15,7 @@ class Camera : public Component {
   enum class ClearMode { Color, DepthOnly, Nothing };
   static constexpr std::uint32_t kEverything = 0xffffffffu;
 
-  Camera() = default;
+  Camera() { countAsDrawn(); }
 
   // Vertical field of view in degrees.
   float fieldOfView() const { return fieldOfView_; }

@@ -277,7 +277,8 @@ const char* CpuRenderer::simdName() const {
 }
 
 void CpuRenderer::collect(SceneObject& object) {
-  if (!object.ownActive()) return;
+  // Only the branches holding a camera or something to draw: a long song list costs nothing.
+  if (!object.ownActive() || !object.holdsDrawn()) return;
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (auto* camera = dynamic_cast<Camera*>(component.get())) {

@@ -16,7 +16,7 @@ class Drawable : public Component {
   std::uint32_t layerBit() const { return 1u << static_cast<unsigned>(layer_); }
 
  protected:
-  Drawable() = default;
+  Drawable() { countAsDrawn(); }
   void copyDrawableSettingsTo(Drawable& other) const { other.layer_ = layer_; }
 
  private:

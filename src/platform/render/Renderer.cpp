@@ -30,7 +30,8 @@ Renderer::~Renderer() {
 }
 
 void Renderer::collect(SceneObject& object) {
-  if (!object.ownActive()) return;
+  // Only the branches holding a camera or something to draw: a long song list costs nothing.
+  if (!object.ownActive() || !object.holdsDrawn()) return;
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (auto* camera = dynamic_cast<Camera*>(component.get())) {
@@ -114,9 +115,8 @@ void Renderer::drawScene(std::span<Camera* const> cameras, RenderTarget& target,
     }
     const glm::mat4 viewMatrix = camera->viewMatrix();
     const glm::vec2 shift = target.centreShift();
-    const glm::mat4 projection =
-        glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) *
-        camera->projectionMatrix(float(width) / float(height));
+    const glm::mat4 projection = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) *
+                                 camera->projectionMatrix(float(width) / float(height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,58 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(rt.find("/victim"), nullptr);
   EXPECT_NE(std::find(j.begin(), j.end(), "v:remove"), j.end());
   EXPECT_NE(std::find(j.begin(), j.end(), "later:frame"), j.end());
+}
+
+class Plain : public Component {};
+
+// Components that have nothing to do each frame, or are not live, leave the frame passes; those
+// that come back run again in creation order with the rest, from the frame they come back in.
+TEST(Lifecycle, ComponentsComingBackToTheFramePassesRunInCreationOrder) {
+  std::vector<std::string> j;
+  Runtime rt;
+  SceneObject* shelf = rt.createObject("shelf");
+  SceneObject* a = rt.createObject("a", shelf);
+  a->add<Recorder>(&j, "a");
+  for (int i = 0; i < 20; ++i) rt.createObject("plain", shelf)->add<Plain>();
+  SceneObject* b = rt.createObject("b");
+  auto* bRec = b->add<Recorder>(&j, "b");
+  SceneObject* c = rt.createObject("c");
+  c->add<Recorder>(&j, "c");
+  rt.stepFrames(2);
+  b->setActive(false);
+  rt.stepFrames(2);
+  // Brought back by a hook before the passes, as a click would.
+  FrameHook wake = rt.addHook(FramePhase::Input, [&] { b->setActive(true); });
+  j.clear();
+  rt.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"b:enable", "a:frame", "b:frame", "c:frame", "a:late",
+                                         "b:late", "c:late"}));
+  wake.reset();
+  bRec->setEnabled(false);
+  rt.step();
+  bRec->setEnabled(true);
+  j.clear();
+  rt.step();
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"a:frame", "b:frame", "c:frame", "a:late", "b:late", "c:late"}));
+
+  // Moved under an inactive parent and back: the cached state follows the move.
+  SceneObject* hidden = rt.createObject("hidden");
+  hidden->setActive(false);
+  b->setParent(hidden);
+  EXPECT_FALSE(b->activeInTree());
+  EXPECT_EQ(j.back(), "b:disable");
+  b->setParent(shelf);
+  EXPECT_TRUE(b->activeInTree());
+  j.clear();
+  rt.step();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "b:frame"), 1);
+  EXPECT_EQ(rt.componentCount(), 23u);
+  rt.destroy(shelf);
+  EXPECT_EQ(rt.componentCount(), 1u);
+  j.clear();
+  rt.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"c:frame", "c:late"}));
 }
 
 TEST(Hierarchy, WorldTransformsRotateAroundAndLookAt) {

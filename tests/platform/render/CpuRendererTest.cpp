@@ -356,5 +356,30 @@ TEST_F(BothRenderers, YuvPlanesMatchThePictureInEitherMatrixAndWarmFramesAllocat
             0);
 }
 
+// Both renderers walk only the branches holding something to draw; that must follow strokes as
+// they move between branches, as branches are hidden and as they are destroyed.
+TEST_F(BothRenderers, DrawnThingsAreFoundAfterMovesHidingAndDestruction) {
+  SceneObject* list = runtime.createObject("List");
+  for (int i = 0; i < 50; ++i) runtime.createObject("Row", list);  // nothing drawn below
+  SceneObject* shelf = runtime.createObject("Shelf");
+  SceneObject* holder = runtime.createObject("Holder", shelf);
+  addStroke({{-1, 0, 0}, {1, 0, 0}}, {1, 1, 1, 1}, 0.2f, holder);
+  auto strokes = [&] {
+    renderBoth("drawn-walk");
+    EXPECT_EQ(renderer->lastStats().strokes, cpu.lastStats().strokes);
+    return cpu.lastStats().strokes;
+  };
+  EXPECT_EQ(strokes(), 1);
+  holder->setParent(list->child(3));
+  EXPECT_EQ(strokes(), 1);
+  list->setActive(false);
+  EXPECT_EQ(strokes(), 0);
+  list->setActive(true);
+  runtime.destroy(list->child(3));
+  EXPECT_EQ(strokes(), 0);
+  addStroke({{-1, 0, 0}, {1, 0, 0}}, {1, 1, 1, 1}, 0.2f, shelf);
+  EXPECT_EQ(strokes(), 1);
+}
+
 }  // namespace
 }  // namespace orbitone::test
