@@ -276,6 +276,8 @@ int recordSongs(const RenderJob& job, std::optional<double> gainDb = std::nullop
   AudioTap measuring;
   if (gainDb) {
     limiter.setGainDb(*gainDb);
+    // The file starts without a step even when the song starts on a hit (5 ms, inaudible).
+    limiter.fadeIn(audio.sampleRate() / 200);
     audio.setOutputLimiter(&limiter);
     measuring = audio.addTap([&meter](const float* s, int frames, int) { meter.add(s, frames); });
   }
