@@ -135,7 +135,7 @@ TEST_F(SongKindsTest, AFolderGivesWhatTheBrowsersFilterShowed) {
 }
 
 TEST(DesktopEntryTest, OffersEveryKindAndSongListTheAppReads) {
-  const stdfs::path repo = stdfs::path(ORBITONE_TEST_FIXTURES).parent_path().parent_path();
+  const stdfs::path repo = stdfs::path(ORBITONE_SOURCE_DIR);
   std::ifstream in(repo / "data" / "org.orbitone.Orbitone.desktop");
   ASSERT_TRUE(in);
   std::string line;

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the build tree for one test, used as the app's data folder.
+// A fresh folder under the system's temporary folder for one test (its files, the app's data
+// folder), removed with the object unless ORBITONE_KEEP_TEST_FILES is set.
 #include <string>
 
 namespace orbitone::test {

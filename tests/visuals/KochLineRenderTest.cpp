@@ -10,6 +10,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "support/TempDir.h"
 #include "visuals/KochFixtures.h"
 #include "visuals/KochLine.h"
 
@@ -112,7 +113,8 @@ TEST_F(KochLineRender, SilenceDrawsTheFlatFigureAndAFullBandTheBentOne) {
     EXPECT_GT(brightnessAt(loud, bent[k + 2]), 100);
   }
 
-  const std::string png = std::string(ORBITONE_BUILD_DIR) + "/koch_line.png";
+  test::TempDir dir("koch-line");
+  const std::string png = dir.file("koch_line.png");
   EXPECT_TRUE(renderer->writePng(png, *camera, 640, 480)) << png;
 }
 

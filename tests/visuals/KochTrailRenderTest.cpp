@@ -9,6 +9,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "support/TempDir.h"
 #include "visuals/KochFixtures.h"
 #include "visuals/KochTrail.h"
 
@@ -115,7 +116,8 @@ TEST_F(KochTrailRender, LoudMusicDrawsAGlowingStreakPerTrailAndSilenceNone) {
     EXPECT_GT(head[static_cast<std::size_t>(i)], 200);  // its own colour at its head
     EXPECT_LT(head[static_cast<std::size_t>((i + 1) % 3)], head[static_cast<std::size_t>(i)]);
   }
-  const std::string png = std::string(ORBITONE_BUILD_DIR) + "/koch_trail.png";
+  test::TempDir dir("koch-trail");
+  const std::string png = dir.file("koch_trail.png");
   EXPECT_TRUE(renderer->writePng(png, *camera, 640, 480)) << png;
 
   // Silence: every band at 0 makes the trails transparent, wherever they are.

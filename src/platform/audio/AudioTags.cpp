@@ -28,6 +28,16 @@ std::string tag(const AVFormatContext* ctx, const AVStream* stream, const char* 
   return "";
 }
 
+// "3", "03" or "3/12" as 3; 0 for none or text.
+int leadingNumber(const std::string& text) {
+  int number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || number > 100000) break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 double seconds(std::int64_t value, AVRational base) {
   return value > 0 ? static_cast<double>(value) * av_q2d(base) : 0.0;
 }
@@ -86,6 +96,8 @@ std::optional<AudioTags> readAudioTags(const std::string& path) {
   tags.artist = tag(ctx, stream, "artist");
   if (tags.artist.empty()) tags.artist = tag(ctx, stream, "album_artist");
   tags.album = tag(ctx, stream, "album");
+  tags.track = leadingNumber(tag(ctx, stream, "track"));
+  tags.disc = leadingNumber(tag(ctx, stream, "disc"));
   tags.durationSeconds = lengthOf(ctx, stream);
   avformat_close_input(&ctx);
   return tags;

@@ -28,6 +28,10 @@ enum class SongProblem {
 std::string songProblemText(SongProblem problem, const std::string& name,
                             const std::string& detail = {});
 
+// The warning of a file cut short that plays its first `seconds`: "NAME is cut short: playing
+// M:SS" (minutes go past 59 rather than add an hours field).
+std::string cutShortWarning(const std::string& name, double seconds);
+
 // The problem an errno from opening or reading a file stands for.
 SongProblem songProblemForErrno(int error);
 

@@ -8,6 +8,7 @@
 
 #include "RenderFixture.h"
 #include "platform/render/PixelReadback.h"
+#include "support/TempDir.h"
 
 namespace orbitone::test {
 namespace {
@@ -64,8 +65,8 @@ TEST_F(RenderTest, PngSnapshotHoldsWhatTheCameraSees) {
   addStroke({{-2, 0, 0}, {2, 0, 0}}, {1, 0.4f, 0.1f, 1}, 0.3f)
       ->setColorGradient(Gradient::between({1, 1, 0, 1}, {1, 0, 0.5f, 0.2f}));
 
-  const std::string path = std::string(ORBITONE_BUILD_DIR) + "/render_line.png";
-  std::remove(path.c_str());
+  test::TempDir dir("render");
+  const std::string path = dir.file("render_line.png");
   ASSERT_TRUE(renderer->writePng(path, *camera, 480, 360));
 
   int w = 0, h = 0, channels = 0;
