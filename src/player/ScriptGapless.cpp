@@ -1,5 +1,6 @@
 // Gapless playback: while a song plays its last seconds, the song that follows it (by the
-// end-of-clip rule: the next in the list, wrapping) is decoded and queued on the source, which
+// end-of-clip rule: the next in the list, wrapping, or with shuffle on the one drawn for it)
+// is decoded and queued on the source, which
 // plays it from the very next sample. The end-of-clip step then runs when the source has moved
 // on, as it would after a load.
 #include "platform/audio/AudioSource.h"
@@ -15,7 +16,14 @@ void Script::prepareFollowingSong() {
   const int total = _currentPlayList.TotalSongs();
   if (!clip || total == 0) return;
   if (clip->lengthSeconds() - audioPlayer->time() > kFollowingLoadSeconds) return;
-  SongRef next = _currentPlayList.GetSong((_currentIndex + 1) % total);
+  SongRef next;
+  if (!_shuffleOn) {
+    next = _currentPlayList.GetSong((_currentIndex + 1) % total);
+  } else if (_followingSong && _currentPlayList.Find(_followingSong) >= 0) {
+    next = _followingSong;  // drawn once for this song's end, not again every frame
+  } else {
+    next = _shuffle.next(_currentPlayList._songs, _playingSong);
+  }
   if (!next) return;
   if (next != _followingSong) {
     forgetFollowingSong();
@@ -50,7 +58,7 @@ void Script::handOverToFollowingSong() {
     return;
   }
   if (index < 0) {
-    PlayAt(_currentIndex + 1);
+    Next();
     return;
   }
   _currentIndex = index;

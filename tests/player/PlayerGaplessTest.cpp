@@ -81,5 +81,21 @@ TEST_F(PlayerGapless, RepeatOneStillStartsTheSameSongAndOtherRatesStillFollow) {
   EXPECT_TRUE(source().isPlaying());
 }
 
+TEST_F(PlayerGapless, ShuffleJoinsTheSongItDrewWithoutAGap) {
+  start();
+  for (const char* name : {"1.wav", "2.wav", "3.wav"}) player().AddSong(wavTone(name, 440.0, 0.99));
+  player().ChangeShuffle();
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("1.wav"));
+  screen->clearCaptured();
+  // Drawn once: the song that follows is one of the other two, and it is what plays next.
+  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() != 0; }, 120));
+  const std::string drawn = source().clip()->name();
+  EXPECT_TRUE(drawn == "2.wav" || drawn == "3.wav") << drawn;
+  EXPECT_EQ(screen->songText->text(), drawn);
+  screen->frames(12);
+  EXPECT_LT(longestGapMs(), 2.0);
+}
+
 }  // namespace
 }  // namespace orbitone::test
