@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/audio/AudioFileSession.h"
+#include "platform/audio/FallbackDecode.h"
 #include "platform/audio/FallbackStream.h"
 
 extern "C" {
@@ -29,6 +30,7 @@ bool aFallbackReads(const std::string& path, AudioType type) {
   for (SongDecoderKind kind : kinds) {
     SongFile file;
     if (file.open(path, nullptr) != SongProblem::None) return false;
+    file.armReadBudget(kFallbackHeaderReadLimit);
     const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
     file.armReadBudget();
     int channels = 0;
