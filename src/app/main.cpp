@@ -1,10 +1,12 @@
 // Orbitone's entry point: parses the command line, points the data folders, and starts a run.
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ extern "C" {
 #include "app/RemoteCommand.h"
 #include "platform/audio/AudioDecoderLog.h"
 #include "platform/core/Log.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "render/RenderCommand.h"
@@ -67,6 +70,28 @@ bool resolveAgainstWorkingFolder(std::vector<std::string>& paths) {
   return true;
 }
 
+// Waits a moment for a run that is ending; then says who holds the folder. Returns the exit
+// code to end with, or 0 to go on.
+int lockForHeadless(std::unique_ptr<orbitone::DataFolderLock>& lock) {
+  using orbitone::DataFolderLock;
+  const std::string folder = orbitone::DataFolders::persistent();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  DataFolderLock::Outcome outcome = DataFolderLock::Outcome::Failed;
+  std::string why;
+  lock = DataFolderLock::take(folder, std::chrono::seconds(2), &outcome, &why);
+  if (outcome == DataFolderLock::Outcome::HeldByAnother) {
+    std::fprintf(stderr, "orbitone: the data folder %s is in use by another Orbitone\n",
+                 folder.c_str());
+    return 1;
+  }
+  if (lock)
+    orbitone::removeAbandonedSaves(folder);
+  else
+    std::fprintf(stderr, "orbitone: the data folder cannot be locked: %s\n", why.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +139,9 @@ int main(int argc, char** argv) {
     if (int code = useDataDir(options.dataDir)) return code;
 
   if (options.headless) {
+    // A second run on the same folder would save its playlists over this one's.
+    std::unique_ptr<orbitone::DataFolderLock> dataFolderLock;
+    if (int code = lockForHeadless(dataFolderLock); code != 0) return code;
     if (options.control == "-" || options.control.empty())
       return orbitone::runHeadless(options, std::cin, std::cout);
     std::ifstream requests(options.control);
@@ -123,19 +151,13 @@ int main(int argc, char** argv) {
     }
     return orbitone::runHeadless(options, requests, std::cout);
   }
-  if (!options.openPaths.empty()) {
-    std::string why;
-    if (orbitone::handToRunningPlayer(options.openPaths, &why)) {
-      std::printf("orbitone: handed %zu file(s) to the running player\n", options.openPaths.size());
-      return 0;
-    }
-    if (!why.empty()) {
-      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
-      return 1;
-    }
-  }
+  std::unique_ptr<orbitone::DataFolderLock> dataFolderLock;
+  if (int code = orbitone::settleWindowStart(options.openPaths, dataFolderLock); code >= 0)
+    return code;
   if (!orbitone::displayAvailable()) {
-    // No screen to show the player on: render the built-in demo to a video instead.
+    // No screen to show the player on: render the built-in demo to a video instead. A render
+    // saves no playlist, so the folder is free for a window started meanwhile.
+    dataFolderLock.reset();
     std::string out =
         orbitone::DataFolders::join(orbitone::DataFolders::persistent(), "orbitone-demo.mp4");
     std::fprintf(stderr,

@@ -55,6 +55,7 @@ BusValue metadataOf(const RemoteTrack& track) {
     entries.emplace_back("xesam:artist", BusValue::textArray({track.artist}));
   if (!track.album.empty()) entries.emplace_back("xesam:album", BusValue::text(track.album));
   if (!track.url.empty()) entries.emplace_back("xesam:url", BusValue::text(track.url));
+  if (!track.artUrl.empty()) entries.emplace_back("mpris:artUrl", BusValue::text(track.artUrl));
   return BusValue::vardict(entries);
 }
 
@@ -190,15 +191,20 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
   control.properties.push_back({"LoopStatus", "s",
                                 [&p] { return BusValue::text(loopName(p.loop())); },
                                 [&p](const BusValue& v) {
-                                  // The player always goes on through its list, so "None"
-                                  // reads back as "Playlist".
+                                  // The player always goes on through its list, round to the
+                                  // first song: it cannot stop at the end, so "None" is refused.
                                   const std::string& name = v.asText();
                                   if (name == "Track")
                                     p.setLoop(RemoteLoop::Track);
-                                  else if (name == "Playlist" || name == "None")
+                                  else if (name == "Playlist")
                                     p.setLoop(RemoteLoop::Playlist);
                                   else
                                     return false;
+                                  return true;
+                                }});
+  control.properties.push_back({"Shuffle", "b", [&p] { return BusValue::boolean(p.shuffle()); },
+                                [&p](const BusValue& v) {
+                                  p.setShuffle(v.asBool());
                                   return true;
                                 }});
   control.properties.push_back({"Rate", "d", [] { return BusValue::number(1.0); },
@@ -256,8 +262,8 @@ std::unique_ptr<MprisService> MprisService::start(BusConnection& connection, Rem
 }
 
 MprisService::Snapshot MprisService::snapshot() const {
-  return {player_.status(), player_.track(),    player_.volume(),
-          player_.loop(),   player_.hasSongs(), player_.canGoPrevious()};
+  return {player_.status(),   player_.track(),         player_.volume(), player_.loop(),
+          player_.hasSongs(), player_.canGoPrevious(), player_.shuffle()};
 }
 
 void MprisService::seekedTo(double seconds) {
@@ -276,6 +282,7 @@ void MprisService::pump(double dtSeconds) {
   }
   if (now.volume != last_.volume) changed.push_back("Volume");
   if (now.loop != last_.loop) changed.push_back("LoopStatus");
+  if (now.shuffle != last_.shuffle) changed.push_back("Shuffle");
   if (now.hasSongs != last_.hasSongs) {
     changed.push_back("CanGoNext");
     changed.push_back("CanPlay");
@@ -299,6 +306,10 @@ bool MprisService::isRunning(BusConnection& connection) {
       {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner"},
       {BusValue::text(kBusName)}, 2000ms);
   return reply.ok && !reply.values.empty() && reply.values[0].asBool();
+}
+
+bool MprisService::raiseRunning(BusConnection& connection) {
+  return connection.call({kBusName, kPath, kRootInterface, "Raise"}, {}, 2000ms).ok;
 }
 
 bool MprisService::sendToRunning(BusConnection& connection, const std::vector<std::string>& paths,

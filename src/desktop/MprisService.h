@@ -38,6 +38,8 @@ class MprisService {
                             std::string* why = nullptr);
   // True when some connection holds the player's name.
   static bool isRunning(BusConnection& connection);
+  // Asks the player that holds the name to show its window; false when none answers.
+  static bool raiseRunning(BusConnection& connection);
 
  private:
   struct Snapshot {
@@ -47,6 +49,7 @@ class MprisService {
     RemoteLoop loop = RemoteLoop::Playlist;
     bool hasSongs = false;
     bool canGoPrevious = false;
+    bool shuffle = false;
   };
 
   MprisService(BusConnection& connection, RemotePlayer& player);

@@ -18,6 +18,7 @@ struct RemoteTrack {
   std::string album;           // empty when unknown
   std::string url;             // file:// address, percent-encoded
   double lengthSeconds = 0.0;  // 0 while unknown (not loaded yet)
+  std::string artUrl;          // file:// address of the cover picture; empty when none
   bool operator==(const RemoteTrack&) const = default;
 };
 
@@ -32,6 +33,7 @@ class RemotePlayer {
   virtual RemoteLoop loop() const = 0;
   virtual bool hasSongs() const = 0;
   virtual bool canGoPrevious() const = 0;
+  virtual bool shuffle() const = 0;
 
   virtual void play() = 0;
   virtual void pause() = 0;
@@ -41,6 +43,7 @@ class RemotePlayer {
   virtual void seekTo(double seconds) = 0;
   virtual void setVolume(double volume) = 0;
   virtual void setLoop(RemoteLoop loop) = 0;
+  virtual void setShuffle(bool on) = 0;
   // Adds files or folders as if dropped on the window, saves the list and plays the first one
   // added. False, with nothing added, when none of them holds music.
   virtual bool open(const std::vector<std::string>& paths) = 0;

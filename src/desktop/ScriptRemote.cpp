@@ -5,6 +5,7 @@
 
 #include "import/TagLibrary.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Slider.h"
 #include "player/Script.h"
 
 namespace orbitone {
@@ -31,8 +32,9 @@ std::string fileUrlOf(const std::string& path) {
 RemoteStatus ScriptRemote::status() const {
   const AudioSource* source = script_.audioPlayer;
   if (!source || !source->clip() || !script_._started) return RemoteStatus::Stopped;
-  if (script_._pause || !source->isPlaying()) return RemoteStatus::Paused;
-  return RemoteStatus::Playing;
+  if (source->isPlaying() && !script_._pause) return RemoteStatus::Playing;
+  if (stopped_ && source->time() <= 0.0f) return RemoteStatus::Stopped;
+  return RemoteStatus::Paused;
 }
 
 RemoteTrack ScriptRemote::track() const {
@@ -79,10 +81,19 @@ bool ScriptRemote::hasSongs() const {
 }
 
 bool ScriptRemote::canGoPrevious() const {
-  return script_._currentIndex > 0;
+  return script_.shuffleOn() || script_._currentIndex > 0;
+}
+
+bool ScriptRemote::shuffle() const {
+  return script_.shuffleOn();
+}
+
+void ScriptRemote::setShuffle(bool on) {
+  if (on != script_.shuffleOn()) script_.ChangeShuffle();
 }
 
 void ScriptRemote::play() {
+  stopped_ = false;
   if (!script_._started || script_._currentIndex < 0) {
     if (script_._pause) script_.Pause();  // a pause pressed before any song stays otherwise
     script_.Next();                       // from no song, the first
@@ -98,25 +109,36 @@ void ScriptRemote::pause() {
 void ScriptRemote::stop() {
   pause();
   seekTo(0.0);
+  stopped_ = true;
 }
 
 void ScriptRemote::next() {
+  stopped_ = false;
   script_.Next();
 }
 
 void ScriptRemote::previous() {
+  stopped_ = false;
   script_.Previous();
 }
 
 void ScriptRemote::seekTo(double seconds) {
   if (!script_.audioPlayer) return;
+  stopped_ = false;
   script_.audioPlayer->setTime(static_cast<float>(seconds));
+  // The progress slider follows the source only while it plays; paused, it is told here.
+  if (script_.ProgressSlider && !script_.ProgressSelect)
+    script_.ProgressSlider->setValueWithoutNotify(static_cast<float>(seconds));
   // A paused player resumes where it was paused; after a seek that is the new place.
   if (script_._pause) script_._beforePauseValue = static_cast<float>(seconds);
 }
 
 void ScriptRemote::setVolume(double volume) {
-  script_.VolumeChange(static_cast<float>(volume));
+  // Through the slider when there is one, so what the window shows is what is heard.
+  if (hooks_.volumeSlider)
+    hooks_.volumeSlider->setValue(static_cast<float>(volume));
+  else
+    script_.VolumeChange(static_cast<float>(volume));
 }
 
 void ScriptRemote::setLoop(RemoteLoop loop) {

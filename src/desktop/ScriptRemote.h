@@ -10,6 +10,7 @@
 namespace orbitone {
 
 class Script;
+class Slider;
 
 class ScriptRemote : public RemotePlayer {
  public:
@@ -17,6 +18,8 @@ class ScriptRemote : public RemotePlayer {
     std::function<bool(const std::vector<std::string>& paths)> open;
     std::function<void()> raise;
     std::function<void()> quit;
+    // The window's volume slider, moved with a volume set from outside; null: none.
+    Slider* volumeSlider = nullptr;
   };
   ScriptRemote(Script& script, Hooks hooks);
 
@@ -27,6 +30,7 @@ class ScriptRemote : public RemotePlayer {
   RemoteLoop loop() const override;
   bool hasSongs() const override;
   bool canGoPrevious() const override;
+  bool shuffle() const override;
 
   void play() override;
   void pause() override;
@@ -36,6 +40,7 @@ class ScriptRemote : public RemotePlayer {
   void seekTo(double seconds) override;
   void setVolume(double volume) override;
   void setLoop(RemoteLoop loop) override;
+  void setShuffle(bool on) override;
   bool open(const std::vector<std::string>& paths) override;
   void raise() override;
   void quit() override;
@@ -43,6 +48,9 @@ class ScriptRemote : public RemotePlayer {
  private:
   Script& script_;
   Hooks hooks_;
+  // Set by stop(): the player has no stopped state of its own, so a stop is a pause at the
+  // start that the desktop is told is "Stopped" until anything plays or moves again.
+  bool stopped_ = false;
 };
 
 // A plain path as a file:// address, with every byte outside the unreserved set escaped.

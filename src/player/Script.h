@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Slider.h"
 #include "player/Playlist.h"
 #include "player/ScriptLinks.h"
+#include "player/ShuffleRound.h"
 #include "player/Song.h"
 
 namespace orbitone {
@@ -76,6 +78,16 @@ class Script : public Component, public SongSink {
   // before it loads.
   void onSongChosen(std::function<void(int index)> handler);
   int currentSongIndex() const { return _currentIndex; }
+
+  // --- order and shuffle of the list
+  // Puts the songs in the order `order` gives (each index of the list once), keeps the current
+  // song current, and saves the list in its new order. Nothing happens for a wrong `order`.
+  void ReorderSongs(const std::vector<std::size_t>& order);
+  // Shuffle on: Next and the end of a song go to a song not heard yet in this round, at
+  // random, and Previous goes back through the songs heard. Off: the list's order.
+  void ChangeShuffle();
+  bool shuffleOn() const { return _shuffleOn; }
+  ShuffleRound& shuffleRound() { return _shuffle; }
 
   // --- what really plays, and songs that cannot
   // The song whose clip is on the source: the list's now-playing mark follows it, not the
@@ -243,12 +255,31 @@ class Script : public Component, public SongSink {
   SongRef _pendingSong;
 
   SongRef _playingSong;
+  bool _shuffleOn = false;
+  ShuffleRound _shuffle;
   // By path: a reason, or "" for a song that has played well.
   std::unordered_map<std::string, std::string> _songTrouble;
 
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
   bool _endHandled = false;
+
+  // --- gapless: the song that follows is decoded before the current one ends and joins it
+  // in the same stream (src/player/ScriptGapless.cpp)
+  static constexpr double kFollowingLoadSeconds = 10.0;
+  // Near the end of a song: loads the song that follows and queues it on the source.
+  void prepareFollowingSong();
+  // The queued song has started: the end-of-clip step, without a load.
+  void handOverToFollowingSong();
+  // The clip decoded ahead for `song`, taken (PlaySong then needs no load); null if none.
+  ClipRef takeFollowingClip(const SongRef& song);
+  void forgetFollowingSong();
+  // Shows `song` (whose `clip` is on the source) as the one playing: texts, slider, state.
+  void showPlayingSong(const SongRef& song, const ClipRef& clip);
+  SongRef _followingSong;
+  std::shared_ptr<ClipLoadRequest> _followingLoad;
+  ClipRef _followingClip;  // decoded; queued on the source when it could be
+  // --- end of gapless
   // Song entries live in the list container and may outlast this controller; their press
   // actions check this before reaching it.
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);

@@ -65,6 +65,7 @@ void buildPlayerWidgets(Runtime& rt, SceneObject* canvas, Script& s, const Scree
   widgets.next = addButton(rt, player, "Next", "Next");
   widgets.previous = addButton(rt, player, "Previous", "Previous");
   widgets.repeat = addButton(rt, player, "Repeat", "Repeat");
+  widgets.shuffle = addButton(rt, player, "Shuffle", "Shuffle");
   widgets.deleteSong = addButton(rt, playlistPanel, "Delete", "Delete");
   widgets.clear = addButton(rt, playlistPanel, "Clear", "Clear");
   widgets.add = addButton(rt, playlistPanel, "Add", "Add music");

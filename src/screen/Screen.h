@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screen/ScreenConfig.h"
-#include "screen/ScreenVisualSets.h"
 #include "screen/ScreenShell.h"
+#include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
 
@@ -45,6 +45,7 @@ struct ScreenWidgets {
   Button* next = nullptr;
   Button* previous = nullptr;
   Button* repeat = nullptr;
+  Button* shuffle = nullptr;
   Button* deleteSong = nullptr;
   Button* clear = nullptr;
   Button* add = nullptr;

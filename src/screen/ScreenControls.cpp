@@ -42,7 +42,8 @@ using Op = ControlOperationRef<>;
 // control interface alone.
 struct BoundOperations {
   // Script: transport and playlist.
-  Op pause, next, previous, changeMode, deleteSong, clearAllSongs, openFolderExplorer;
+  Op pause, next, previous, changeMode, changeShuffle, deleteSong, clearAllSongs,
+      openFolderExplorer;
   ControlOperationRef<bool> onSelectProgress;
   // Script: sound controls.
   ControlOperationRef<float> volumeChange, spatialCase, spreadCase;
@@ -74,6 +75,7 @@ void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) 
   ops.previous = t.addOperation("Previous", [&s] { s.Previous(); });
   ops.pause = t.addOperation("Pause", [&s] { s.Pause(); });
   ops.changeMode = t.addOperation("ChangeMode", [&s] { s.ChangeMode(); });
+  ops.changeShuffle = t.addOperation("ChangeShuffle", [&s] { s.ChangeShuffle(); });
   ops.onSelectProgress =
       t.addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); });
   t.addOperation("GetDuration", [&s] { return s.GetDuration(); });
@@ -269,6 +271,7 @@ void bindWidgets(ControlRegistry& registry, const ScreenWidgets& w, const BoundO
   registry.bind(*w.next, ops.next);
   registry.bind(*w.previous, ops.previous);
   registry.bind(*w.repeat, ops.changeMode);
+  registry.bind(*w.shuffle, ops.changeShuffle);
   registry.bind(*w.deleteSong, ops.deleteSong);
   registry.bind(*w.clear, ops.clearAllSongs);
   registry.bind(*w.add, ops.openFolderExplorer);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
 #include "window/WindowDesktop.h"
+#include "window/WindowDisplay.h"
 #include "window/WindowLayout.h"
 #include "window/WindowMusicImport.h"
 #include "window/WindowNotice.h"
@@ -116,7 +118,8 @@ class WindowRun {
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
-                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); }}) {
+                  [this] { SDL_RaiseWindow(context_->window()); }, [this] { back(); },
+                  parts_.widgets.volume}) {
     // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
     // objects'.
     renderer_.attach(runtime_, target_);
@@ -465,13 +468,17 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
   // Open at a size the screen can show: one remembered on a larger screen would otherwise be
   // cut off, with no resize to tell the layout.
   SDL_Rect usable{};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      remembered.width = std::min(remembered.width, usable.w);
-      remembered.height = std::min(remembered.height, usable.h);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (std::string why = startWindowDisplay(); !why.empty()) {
+    // Never a player that plays with no window to show it.
+    std::fprintf(stderr, "orbitone: cannot open a window: %s\n", why.c_str());
+    return 1;
   }
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    remembered.width = std::min(remembered.width, usable.w);
+    remembered.height = std::min(remembered.height, usable.h);
+  }
+  // The context starts video again on the same driver: the choice stays in SDL's hint.
+  stopWindowDisplay();
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
   if (!context) return 1;  // the reason is in the log

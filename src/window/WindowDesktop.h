@@ -10,6 +10,7 @@
 namespace orbitone {
 
 class BusConnection;
+class DataFolderLock;
 class ControlRegistry;
 class ControlSession;
 class ControlSocket;
@@ -18,6 +19,7 @@ class MprisService;
 class Runtime;
 class Script;
 class ScriptRemote;
+class Slider;
 
 class WindowDesktop {
  public:
@@ -26,6 +28,7 @@ class WindowDesktop {
     std::function<bool(const std::vector<std::string>& paths)> open;
     std::function<void()> raise;
     std::function<void()> quit;
+    Slider* volumeSlider = nullptr;  // follows a volume set over the bus
   };
 
   WindowDesktop(Script& script, Hooks hooks);
@@ -54,5 +57,13 @@ class WindowDesktop {
 // Before a window opens: when a player already runs on this desktop, hands it the files and
 // returns true (this start then has nothing more to do). False when none runs or it refused.
 bool handToRunningPlayer(const std::vector<std::string>& paths, std::string* why = nullptr);
+
+// Before a window opens, whether this start is the one to run. The data folder's lock is taken
+// first, so of two starts at the same moment exactly one runs; the other hands its files to it
+// (waiting for it to come up on the bus), or brings it to the front when it has none. Returns
+// -1 with the lock in `lock` to go on, or the exit code this start ends with, said on the
+// terminal.
+int settleWindowStart(const std::vector<std::string>& openPaths,
+                      std::unique_ptr<DataFolderLock>& lock);
 
 }  // namespace orbitone

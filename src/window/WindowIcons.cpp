@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "window/WindowTheme.h"
 #include "platform/ui/Button.h"
+#include "window/WindowTheme.h"
 
 namespace orbitone {
 
@@ -80,6 +80,17 @@ void drawIcon(ImDrawList* list, Icon icon, ImVec2 centre, float size, ImU32 colo
       break;
     case Icon::RepeatAll:
       repeatArrows(pen);
+      break;
+    case Icon::Shuffle:
+      // Two crossing paths, each ending in an arrow head.
+      pen.line(-0.65f, -0.40f, -0.25f, -0.40f);
+      pen.line(-0.25f, -0.40f, 0.25f, 0.40f);
+      pen.line(0.25f, 0.40f, 0.55f, 0.40f);
+      pen.line(-0.65f, 0.40f, -0.25f, 0.40f);
+      pen.line(-0.25f, 0.40f, 0.25f, -0.40f);
+      pen.line(0.25f, -0.40f, 0.55f, -0.40f);
+      pen.tri(0.50f, -0.58f, 0.74f, -0.40f, 0.50f, -0.22f);
+      pen.tri(0.50f, 0.22f, 0.74f, 0.40f, 0.50f, 0.58f);
       break;
     case Icon::RepeatOne:
       repeatArrows(pen);

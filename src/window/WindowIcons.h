@@ -35,6 +35,7 @@ enum class Icon {
   Walk,
   Cube,
   Chevron,
+  Shuffle,
 };
 
 // Draws `icon` centred at `centre` in a box `size` points wide; `turns` rotates it (0.5 = a

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
+#include "import/SongOrder.h"
+#include "import/TagLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -107,6 +111,34 @@ void drawSongs(Script& s, float height) {
   ImGui::EndChild();
 }
 
+// Sorting the list by a tag, either way round; the new order is saved as the list's.
+void drawSortControls(Script& s) {
+  static int key = 0;
+  static bool reversed = false;
+  const bool usable = s._currentPlayList.TotalSongs() > 1;
+  ImGui::BeginDisabled(!usable);
+  ImGui::SetNextItemWidth(190.0f * ui::scale());
+  if (ImGui::BeginCombo("##sort",
+                        (std::string("Sort: ") + songSortKeyName(kSongSortKeys[key])).c_str())) {
+    for (int i = 0; i < static_cast<int>(std::size(kSongSortKeys)); ++i)
+      if (ImGui::Selectable(songSortKeyName(kSongSortKeys[i]), i == key)) {
+        key = i;
+        sortSongList(s, kSongSortKeys[key], reversed, TagLibrary::shared());
+      }
+    ImGui::EndCombo();
+  }
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("Put the songs in order; the order is kept in the playlist");
+  ImGui::SameLine();
+  if (ImGui::Button(reversed ? "Z-A" : "A-Z")) {
+    reversed = !reversed;
+    sortSongList(s, kSongSortKeys[key], reversed, TagLibrary::shared());
+  }
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("Sort the other way round");
+  ImGui::EndDisabled();
+}
+
 // Clearing empties the list and saves it, so it asks first.
 void drawClearWithConfirmation(Button* clear) {
   constexpr const char* kQuestion = "Clear the song list?";
@@ -201,7 +233,9 @@ void drawPlaylistPage(PageContext& page) {
       ImGui::EndChild();
     } else {
       ui::subheading("SONGS");
-      drawSongs(s, rest - ImGui::GetTextLineHeightWithSpacing());
+      drawSortControls(s);
+      drawSongs(s,
+                rest - ImGui::GetTextLineHeightWithSpacing() - ImGui::GetFrameHeightWithSpacing());
       ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/ShowPlayLists"),
                  "Saved playlists", "The playlists kept in the data folder");
     }

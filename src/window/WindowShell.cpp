@@ -60,6 +60,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Space", "Play or pause"},
     {"Left / Right", "Back or forward 5 seconds"},
     {"N / P", "Next or previous song"},
+    {"U", "Shuffle on or off"},
     {"Up / Down, + / -", "Volume up or down"},
     {"1 2 3 4", "Playlist, visuals, place sound, settings"},
     {"Ctrl+Tab", "Next tab (Shift: previous)"},
@@ -310,6 +311,14 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
              one ? "Repeating this song: click to repeat the list"
                  : "Repeating the list: click to repeat this song",
              repeat);
+  ImGui::SameLine();
+  IconButtonLook shuffle;
+  shuffle.size = buttonSize * 0.9f;
+  shuffle.current = s.shuffleOn();
+  iconButton("shuffle", Icon::Shuffle, ui::findButton(runtime_, "/Canvas/Player/Shuffle"),
+             s.shuffleOn() ? "Shuffle is on: click to play the list in order (U)"
+                           : "Shuffle the songs (U)",
+             shuffle);
   ImGui::SameLine(0.0f, 16 * f.scale);
 
   // Progress, volume, record: the progress takes what is left.
@@ -714,6 +723,9 @@ bool WindowShell::key(SDL_Keycode key, Uint16 mod) {
       return true;
     case SDLK_p:
       click("/Canvas/Player/Previous");
+      return true;
+    case SDLK_u:  // not S: W, A, S and D walk on the manual tab
+      click("/Canvas/Player/Shuffle");
       return true;
     case SDLK_UP:
     case SDLK_PLUS:

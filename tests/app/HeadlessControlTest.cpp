@@ -129,6 +129,25 @@ TEST_F(HeadlessControlTest, AddSongResolvesRelativeNamesAndRefusesWhatCannotBeAS
   EXPECT_EQ(app.wait(), 0);
 }
 
+// The run holds its data folder: a second run that would save playlists there is refused (the
+// last to save would drop the other's songs), a render, which saves none, is not.
+TEST_F(HeadlessControlTest, ASecondRunOnTheDataFolderIsRefusedAndARenderIsNot) {
+  const std::string song = tone("tone.mp3", 440.0, 1.0);
+  ASSERT_EQ(call("AddSong", {song})["ok"], true);
+  const auto second =
+      test::runApp({"--headless", "--control", "-", "--data-dir", dir.file("data")}, dir.path());
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(
+      second.err.find("the data folder " + dir.file("data") + " is in use by another Orbitone"),
+      std::string::npos)
+      << second.err;
+  const auto render = test::runApp(
+      {"render", song, "-o", dir.file("out.m4a"), "--audio-only", "--data-dir", dir.file("data")},
+      dir.path());
+  EXPECT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({song}));
+}
+
 TEST_F(HeadlessControlTest, ButtonsAndSlidersOfTheScreenAreBoundToThePlayer) {
   EXPECT_EQ(objectOf("repeatAll")["active"], true);
   EXPECT_EQ(objectOf("repeatOne")["active"], false);

@@ -112,5 +112,20 @@ TEST(WindowAppTest, WithoutADisplayThePlayerRendersTheDemoAndSaysWhere) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("data/orbitone-demo.mp4")));
 }
 
+// A display that is named but cannot be reached (a server gone, or too busy to answer) ends
+// the start with the reason: SDL must not fall through to a driver that shows nothing while
+// the player plays on unseen.
+TEST(WindowAppTest, ADisplayThatCannotBeReachedEndsTheStartWithTheReason) {
+  test::TempDir dir{"window"};
+  ChildProcess app;
+  runToEnd(app, {"env", "-u", "WAYLAND_DISPLAY", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u",
+                 "SDL_VIDEODRIVER", "DISPLAY=:9876", "SDL_AUDIODRIVER=dummy",
+                 "ASAN_OPTIONS=detect_leaks=0", ORBITONE_APP_EXE, "--data-dir", dir.file("data"),
+                 "--quit-after-frames", "5"});
+  EXPECT_EQ(app.exitCode(), 1) << app.errorText();
+  EXPECT_NE(app.errorText().find("cannot open a window: x11: "), std::string::npos)
+      << app.errorText();
+}
+
 }  // namespace
 }  // namespace orbitone

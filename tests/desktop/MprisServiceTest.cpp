@@ -48,6 +48,9 @@ class StandinPlayer : public RemotePlayer {
     return locked([&] { return !track_.id.empty(); });
   }
   bool canGoPrevious() const override { return hasSongs(); }
+  bool shuffle() const override {
+    return locked([&] { return shuffle_; });
+  }
 
   void play() override {
     act("play", [&] { status_ = RemoteStatus::Playing; });
@@ -75,6 +78,9 @@ class StandinPlayer : public RemotePlayer {
   }
   void setLoop(RemoteLoop l) override {
     act("loop", [&] { loop_ = l; });
+  }
+  void setShuffle(bool on) override {
+    act("shuffle", [&] { shuffle_ = on; });
   }
   bool open(const std::vector<std::string>& paths) override {
     std::string all;
@@ -106,6 +112,7 @@ class StandinPlayer : public RemotePlayer {
   double position_ = 0;
   double volume_ = 1.0;
   RemoteLoop loop_ = RemoteLoop::Playlist;
+  bool shuffle_ = false;
   std::vector<std::string> asked_;
 };
 
@@ -175,7 +182,8 @@ class MprisServiceTest : public ::testing::Test {
 };
 
 RemoteTrack song() {
-  return {"3", "Blue in Green", "A Quartet", "Sessions", "file:///music/blue%20green.flac", 337.5};
+  return {"3", "Blue in Green", "A Quartet", "Sessions", "file:///music/blue%20green.flac", 337.5,
+          ""};
 }
 
 TEST_F(MprisServiceTest, TheTransportCallsReachThePlayer) {
@@ -204,6 +212,7 @@ TEST_F(MprisServiceTest, StatusMetadataAndCapabilitiesDescribeTheSong) {
   EXPECT_EQ(meta.find("xesam:artist")->textItems(), std::vector<std::string>{"A Quartet"});
   EXPECT_EQ(meta.find("xesam:album")->asText(), "Sessions");
   EXPECT_EQ(meta.find("xesam:url")->asText(), "file:///music/blue%20green.flac");
+  EXPECT_EQ(meta.find("mpris:artUrl"), nullptr) << "no cover, no address";
   EXPECT_EQ(meta.find("mpris:length")->asInt(), 337'500'000);
   EXPECT_EQ(meta.find("mpris:trackid")->asText(), "/org/orbitone/track/3");
   EXPECT_EQ(property("Position").asInt(), 12'250'000);
@@ -248,9 +257,13 @@ TEST_F(MprisServiceTest, VolumeAndLoopAreWritableWithinTheirRange) {
   EXPECT_DOUBLE_EQ(property("Volume").asDouble(), 0.0);
   ASSERT_TRUE(setProperty("LoopStatus", BusValue::text("Track")).ok);
   EXPECT_EQ(property("LoopStatus").asText(), "Track");
-  ASSERT_TRUE(setProperty("LoopStatus", BusValue::text("None")).ok);
-  EXPECT_EQ(property("LoopStatus").asText(), "Playlist");
+  // The player cannot stop at the end of its list: "None" is refused, not quietly changed.
+  EXPECT_FALSE(setProperty("LoopStatus", BusValue::text("None")).ok);
+  EXPECT_EQ(property("LoopStatus").asText(), "Track");
   EXPECT_FALSE(setProperty("LoopStatus", BusValue::text("Sideways")).ok);
+  EXPECT_FALSE(property("Shuffle").asBool());
+  ASSERT_TRUE(setProperty("Shuffle", BusValue::boolean(true)).ok);
+  EXPECT_TRUE(property("Shuffle").asBool());
 }
 
 TEST_F(MprisServiceTest, ChangesOfThePlayerAreAnnounced) {

@@ -107,6 +107,7 @@ TEST_F(ShippedScreenTest, EveryButtonAndSliderHasAHandlerAndChangesWhatTheInterf
       {.path = "/Canvas/Player/Next"},
       {.path = "/Canvas/Player/Previous"},
       {.path = "/Canvas/Player/Repeat"},
+      {.path = "/Canvas/Player/Shuffle"},
       {.path = "/Canvas/Sound/Volume", .slide = 0.3f},
       {.path = "/Canvas/Sound/SpatialBlend", .slide = 0.5f},
       {.path = "/Canvas/Sound/Spread", .slide = 90.0f},

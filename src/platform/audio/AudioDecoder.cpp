@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDemuxer.h"
 #include "platform/audio/AudioFileSession.h"
+#include "platform/audio/FallbackDecode.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -39,14 +40,6 @@ std::string ffmpegError(int code) {
   return text;
 }
 
-// "M:SS" of whole seconds; minutes go past 59 rather than add an hours field.
-std::string minutesAndSeconds(double seconds) {
-  const auto whole = static_cast<long long>(std::max(0.0, std::floor(seconds)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-  return text;
-}
-
 // A stream whose header promises far more audio than the data holds has been cut short.
 bool shortOfDeclared(std::int64_t decodedFrames, std::int64_t declaredFrames) {
   if (declaredFrames <= 0) return false;
@@ -64,8 +57,17 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
                     std::atomic<float>* progress, const std::atomic<bool>* cancel) {
   const std::string name = fs::fileName(path);
   AudioFileSession session;
-  if (std::string error = session.open(path, type, cancel); !error.empty())
+  // Where FFmpeg refuses a file another decoder may read it; its reason stands if none does.
+  auto orFallback = [&](std::string error) -> DecodeResult {
+    // Opened, nothing decoded (no problem of its opening), or refused for what it holds.
+    const SongProblem problem = session.problem();
+    if (problem != SongProblem::None && !problemOfContent(problem))
+      return {nullptr, std::move(error), {}};
+    if (auto result = decodeWithFallback(path, type, clipName, progress, cancel)) return *result;
     return {nullptr, std::move(error), {}};
+  };
+  if (std::string error = session.open(path, type, cancel); !error.empty())
+    return orFallback(std::move(error));
   AVFormatContext* format = session.format();
   AVCodecContext* codec = session.codec();
   AVStream* stream = session.stream();
@@ -140,7 +142,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
         break;
       }
       logDebug("decoder: " + name + ": reading failed: " + ffmpegError(rc));
-      return {nullptr, session.describe(session.noSoundReason()), {}};
+      return orFallback(session.describe(session.noSoundReason()));
     }
     if (!session.packetIsAudio()) session.file().foundSound();
     if (session.packetIsAudio()) {
@@ -178,12 +180,12 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
   if (decodedFrames == 0) {
     logDebug("decoder: " + name + ": nothing decoded from " + std::to_string(badPackets) +
              " packets" + (session.file().gaveUp() ? ", given up" : ""));
-    return {nullptr, session.describe(session.noSoundReason()), {}};
+    return orFallback(session.describe(session.noSoundReason()));
   }
   if (badPackets > goodPackets) {
     logDebug("decoder: " + name + ": " + std::to_string(badPackets) + " bad packets, " +
              std::to_string(goodPackets) + " good");
-    return {nullptr, session.describe(SongProblem::NoAudio), {}};
+    return orFallback(session.describe(SongProblem::NoAudio));
   }
 
   const int rate = session.converter().outRate();
@@ -191,8 +193,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
   std::string warning;
   if (readFailed || badSinceGood > 0 || session.file().gaveUp() ||
       (lengthStated && shortOfDeclared(decodedFrames, declaredFrames)))
-    warning = songProblemText(SongProblem::CutShort, name) + ": playing " +
-              minutesAndSeconds(static_cast<double>(decodedFrames) / rate);
+    warning = cutShortWarning(name, static_cast<double>(decodedFrames) / rate);
 
   if (progress) progress->store(1.0f, std::memory_order_relaxed);
   if (streaming) {

@@ -11,6 +11,8 @@ struct AudioTags {
   std::string artist;
   std::string album;
   double durationSeconds = 0.0;  // 0 when the file does not say
+  int disc = 0;                  // the disc and track numbers ("3/12" reads 3); 0 when none
+  int track = 0;
 };
 
 // Nothing when the file cannot be opened as audio. A name ending in ".mp3" is read as MPEG

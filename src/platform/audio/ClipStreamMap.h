@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioType.h"
+#include "platform/audio/SongDecoderKind.h"
 
 namespace orbitone {
 
@@ -23,6 +24,8 @@ struct ClipStreamMap {
 
   std::string path;
   AudioType type = AudioType::Unknown;
+  // A fallback decoder seeks to any frame itself: its clips have no marks.
+  SongDecoderKind decoder = SongDecoderKind::FFmpeg;
   std::vector<Mark> marks;  // in file order
 };
 

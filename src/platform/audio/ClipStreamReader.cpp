@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioFileSession.h"
+#include "platform/audio/FallbackDecode.h"
 
 namespace orbitone {
 
@@ -11,9 +12,20 @@ ClipStreamReader::ClipStreamReader(const AudioClip& clip)
     : map_(clip.stream()),
       channels_(std::max(clip.channels(), 1)),
       frequency_(clip.frequency()),
-      frames_(clip.frames()) {}
+      frames_(clip.frames()) {
+  if (map_ && map_->decoder != SongDecoderKind::FFmpeg)
+    fallback_ = std::make_unique<FallbackClipReader>(*map_, channels_, frequency_, &interrupted_);
+}
 
 ClipStreamReader::~ClipStreamReader() = default;
+
+std::int64_t ClipStreamReader::position() const {
+  return fallback_ ? fallback_->position() : pendingFirst_ + pendingOffset_;
+}
+
+const std::string& ClipStreamReader::error() const {
+  return fallback_ ? fallback_->error() : error_;
+}
 
 bool ClipStreamReader::openFromStart() {
   session_ = std::make_unique<AudioFileSession>();
@@ -106,6 +118,7 @@ bool ClipStreamReader::decodeMore() {
 
 bool ClipStreamReader::seek(std::int64_t frame) {
   frame = std::clamp<std::int64_t>(frame, 0, frames_);
+  if (fallback_) return fallback_->seek(frame);
   const auto& marks = map_ ? map_->marks : std::vector<ClipStreamMap::Mark>{};
   // The last mark at or before the frame; a jump warms up from the one before it.
   const auto after =
@@ -132,6 +145,9 @@ bool ClipStreamReader::seek(std::int64_t frame) {
 }
 
 int ClipStreamReader::read(float* out, int frames) {
+  if (fallback_)
+    return fallback_->read(
+        out, static_cast<int>(std::clamp<std::int64_t>(frames_ - position(), 0, frames)));
   if (!session_ && !seek(position())) return 0;
   int got = 0;
   while (got < frames) {

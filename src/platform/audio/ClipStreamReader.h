@@ -15,6 +15,7 @@
 namespace orbitone {
 
 class AudioFileSession;
+class FallbackClipReader;
 
 class ClipStreamReader {
  public:
@@ -28,8 +29,8 @@ class ClipStreamReader {
   // Up to `frames` frames into `out` (interleaved); fewer only at the clip's end or when the
   // file stops reading (error() then says why).
   int read(float* out, int frames);
-  std::int64_t position() const { return pendingFirst_ + pendingOffset_; }
-  const std::string& error() const { return error_; }
+  std::int64_t position() const;
+  const std::string& error() const;
   // Ends a decode in flight from another thread (the reader then reads nothing more).
   void interrupt() { interrupted_.store(true, std::memory_order_relaxed); }
 
@@ -48,8 +49,9 @@ class ClipStreamReader {
   int frequency_;
   std::int64_t frames_;
   std::unique_ptr<AudioFileSession> session_;
-  std::vector<float> pending_;     // decoded, not yet read
-  std::int64_t pendingFirst_ = 0;  // clip frame of pending_[0]
+  std::unique_ptr<FallbackClipReader> fallback_;  // for a clip a fallback decoder counted
+  std::vector<float> pending_;                    // decoded, not yet read
+  std::int64_t pendingFirst_ = 0;                 // clip frame of pending_[0]
   std::int64_t pendingOffset_ = 0;
   bool endOfFile_ = false;
   std::string error_;

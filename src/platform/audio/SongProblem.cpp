@@ -1,7 +1,10 @@
 #include "platform/audio/SongProblem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace orbitone {
@@ -10,6 +13,26 @@ std::string plainErrnoText(int error) {
   std::string text = std::strerror(error);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+bool problemOfContent(SongProblem problem) {
+  switch (problem) {
+    case SongProblem::NotAudio:
+    case SongProblem::NotMp3:
+    case SongProblem::NoAudio:
+    case SongProblem::CutShort:
+    case SongProblem::NoDecoder:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string cutShortWarning(const std::string& name, double seconds) {
+  const auto whole = static_cast<long long>(std::max(0.0, std::floor(seconds)));
+  char played[32];
+  std::snprintf(played, sizeof played, "%lld:%02lld", whole / 60, whole % 60);
+  return songProblemText(SongProblem::CutShort, name) + ": playing " + played;
 }
 
 SongProblem songProblemForErrno(int error) {

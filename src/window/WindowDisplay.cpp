@@ -1,0 +1,60 @@
+#include "window/WindowDisplay.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace orbitone {
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+DisplaySession displaySessionFromEnvironment() {
+  DisplaySession session;
+  session.userDriver = environment("SDL_VIDEODRIVER");
+  session.sessionType = environment("XDG_SESSION_TYPE");
+  session.x11 = !environment("DISPLAY").empty();
+  session.wayland = !environment("WAYLAND_DISPLAY").empty();
+  return session;
+}
+
+std::vector<std::string> videoDriversFor(const DisplaySession& session) {
+  if (!session.userDriver.empty()) return {session.userDriver};
+  std::vector<std::string> drivers;
+  const bool waylandFirst = session.sessionType == "wayland";
+  if (waylandFirst && session.wayland) drivers.push_back("wayland");
+  if (session.x11) drivers.push_back("x11");
+  if (!waylandFirst && session.wayland) drivers.push_back("wayland");
+  return drivers;
+}
+
+std::string startWindowDisplay() {
+  const std::vector<std::string> drivers = videoDriversFor(displaySessionFromEnvironment());
+  if (drivers.empty()) return "no display is named ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+  std::string why;
+  for (const std::string& driver : drivers) {
+    // SDL_VIDEODRIVER set by the user outranks a hint of normal priority, so only our own
+    // choice is ever overridden here.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      logInfo("Display: ", SDL_GetCurrentVideoDriver());
+      return "";
+    }
+    why += (why.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+  }
+  return why;
+}
+
+void stopWindowDisplay() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace orbitone
