@@ -114,7 +114,7 @@ class WindowRun {
         shell_(runtime_, parts_, registry_),
         queuePanel_(runtime_, parts_),
         sharing_(parts_.sharing),
-        visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
+        visualSets_(runtime_, parts_, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
