@@ -115,7 +115,7 @@ class WindowRun {
         shell_(runtime_, parts_, registry_),
         queuePanel_(runtime_, parts_),
         sharing_(parts_.sharing),
-        visualSets_(runtime_, parts_.visualSets, KeyValueStore::shared()),
+        visualSets_(runtime_, parts_, KeyValueStore::shared()),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -357,18 +357,6 @@ class WindowRun {
     if (probe_) probe_->frameDone(static_cast<double>(elapsed));
     if (elapsed < kMinFrameMicros)
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
-  }
-
-  void drawVisualSets() {
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
-                            ImVec2(1.0f, 0.0f));
-    ImGui::SetNextWindowBgAlpha(0.72f);
-    if (ImGui::Begin("Visuals", nullptr,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
-      visualSets_.draw();
-    ImGui::End();
-    visualSets_.remember();
   }
 
   void pumpEvents() {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/dialogs/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
