@@ -19,7 +19,7 @@ constexpr double kSlowTickSeconds = 1.0;
 // For this long after an input event the overlay is shown as often as it changes; otherwise at
 // most this many times a second.
 constexpr double kHandSeconds = 1.0;
-constexpr double kCalmRate = 12.0;
+constexpr double kCalmRate = 8.0;
 // The stage's own threads: the drawing is a few milliseconds a frame, and the overlay, the
 // sound and the GL driver want the other cores.
 constexpr int kStageThreads = 2;

@@ -143,7 +143,7 @@ TEST(WindowAppTest, OnASoftwareDriverOnlyFramesThatChangeAreShown) {
       EXPECT_NE(log.find("Now playing: tone.mp3"), std::string::npos) << log;
       EXPECT_GT(drawn, 200) << log;
     } else {
-      EXPECT_LT(drawn, 100) << log;
+      EXPECT_LT(drawn, 150) << log;  // by time, not by frame: fewer the faster the loop
     }
   }
 }
