@@ -478,13 +478,19 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
     remembered.width = std::min(remembered.width, usable.w);
     remembered.height = std::min(remembered.height, usable.h);
   }
-  // The context starts video again on the same driver: the choice stays in SDL's hint.
-  stopWindowDisplay();
+  // Video stays started on the driver that connected until the window is gone: starting it
+  // again for the window would be a second connection that can fail where the first did not.
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
-  if (!context) return 1;  // the reason is in the log
+  if (!context) {
+    stopWindowDisplay();
+    std::fprintf(stderr, "orbitone: cannot open a window (the log above says why)\n");
+    return 1;
+  }
   AppLifecycle::resetQuit();
-  return WindowRun(options, std::move(context), probe).run();
+  const int code = WindowRun(options, std::move(context), probe).run();
+  stopWindowDisplay();
+  return code;
 }
 
 }  // namespace orbitone

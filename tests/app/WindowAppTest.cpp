@@ -52,6 +52,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   stdfs::copy_file(tone, folder + "/sub/Second.MP3");
   std::ofstream(folder + "/notes.txt") << "not music";
   const std::string notes = folder + "/notes.txt";
+  // A name no file system here takes: refused in words, never an abort.
+  const std::string tooLong = dir.file(std::string(300, 'x') + ".mp3");
 
   // The child alone gets a real-time sound device with no sound card (SDL's dummy driver)
   // and, in a sanitized build, no leak check: the X11, GL and D-Bus libraries under the window
@@ -80,6 +82,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
                                                      folder,
                                                      "--add",
                                                      notes,
+                                                     "--add",
+                                                     tooLong,
                                                      "--play",
                                                      "--quit-after-frames",
                                                      "240"});
@@ -93,6 +97,9 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   EXPECT_NE(noBus, std::string::npos) << log;
   EXPECT_EQ(log.find("Media keys and the sound menu are off", noBus + 1), std::string::npos);
   EXPECT_NE(log.find("Not added: " + notes + " is not an audio file"), std::string::npos) << log;
+  EXPECT_NE(log.find("Not added: " + tooLong + " cannot be opened: its name is too long"),
+            std::string::npos)
+      << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");
   ASSERT_NE(closed, std::string::npos) << log;
   // The song moved on in real time: the closing position is past its first second.
