@@ -45,6 +45,7 @@
 #include "window/WindowQueuePanel.h"
 #include "window/WindowSharing.h"
 #include "window/WindowShell.h"
+#include "window/WindowSoftwareStage.h"
 #include "window/WindowState.h"
 #include "window/WindowTheme.h"
 #include "window/WindowVisualSets.h"
@@ -122,7 +123,11 @@ class WindowRun {
                   parts_.widgets.volume}) {
     // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
     // objects'.
-    renderer_.attach(runtime_, target_);
+    if (WindowSoftwareStage::wanted(*context_))
+      softwareStage_ =
+          std::make_unique<WindowSoftwareStage>(*context_, runtime_, overlay_, target_);
+    else
+      renderer_.attach(runtime_, target_);
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
     // browser; the desktop's chooser has buttons of its own, drawn beside it.
     shell_.importButtons = [this] { import_.drawEntryPoints(); };
@@ -186,6 +191,7 @@ class WindowRun {
     saveState();
     finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
+    if (softwareStage_) logInfo("Frames drawn: ", softwareStage_->framesShown(), " of ", frames);
     logInfo("Window closed after ", frames, " frames",
             s.CurrentSongText && !s.CurrentSongText->text().empty()
                 ? " at " + s.currentTime->text() + " of " + s.CurrentSongText->text()
@@ -361,6 +367,7 @@ class WindowRun {
     while (SDL_PollEvent(&e)) {
       overlay_.processEvent(e);
       dragWatch_.feed(e);
+      if (softwareStage_) softwareStage_->noteInput();
       switch (e.type) {
         case SDL_QUIT:
           back();
@@ -368,6 +375,10 @@ class WindowRun {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) back();
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+          if (softwareStage_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                 e.window.event == SDL_WINDOWEVENT_RESTORED))
+            softwareStage_->showNext();
           break;
         case SDL_DROPFILE:
           if (e.drop.file) import_.addDropped(e.drop.file);
@@ -441,6 +452,8 @@ class WindowRun {
   WindowState state_;
   std::string lastNotice_;
   bool fullscreen_ = false;
+  // Set when the GL driver draws on the CPU; the GL renderer then leaves the window alone.
+  std::unique_ptr<WindowSoftwareStage> softwareStage_;
 };
 
 }  // namespace
