@@ -131,6 +131,14 @@ Routine Script::PlaySong(SongRef song) {
   // The song asked for last is the one that plays: a load still running for an earlier pick
   // is cancelled, so a burst of picks decodes one file rather than all of them.
   if (_pendingLoad) _pendingLoad->cancel();
+  // Decoded ahead as the song before it ended: it starts now, with no load.
+  if (ClipRef ready = takeFollowingClip(song); ready && audioPlayer) {
+    if (loadObject) loadObject->setActive(false);
+    audioPlayer->setClip(ready);
+    showPlayingSong(song, ready);
+    if (!_pause) audioPlayer->play();
+    co_return;
+  }
   std::shared_ptr<ClipLoadRequest> request = ClipLoader::load(song->GetPath(), song->GetType());
   _pendingLoad = request;
   _pendingSong = song;
@@ -164,6 +172,11 @@ Routine Script::PlaySong(SongRef song) {
 
   if (loadObject) loadObject->setActive(false);
   audioPlayer->setClip(clip);
+  showPlayingSong(song, clip);
+  if (!_pause) audioPlayer->play();
+}
+
+void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
   _playingSong = song;
   _shuffle.played(song);
   _songTrouble[song->GetSavePath()].clear();
@@ -174,7 +187,6 @@ Routine Script::PlaySong(SongRef song) {
   if (ProgressSlider) ProgressSlider->setMaxValue(length);
   _beforePauseValue = -1.0f;
   if (ProgressSlider) ProgressSlider->setValue(0.0f);
-  if (!_pause) audioPlayer->play();
   _started = true;
 }
 
@@ -211,6 +223,7 @@ void Script::CancelLoadOf(const SongRef& song) {
 
 void Script::onFrame() {
   if (!audioPlayer) return;
+  handOverToFollowingSong();
   float position = audioPlayer->time();
   if (currentTime) currentTime->setText(FloatToTime(position));
   nowDuration = position;
@@ -222,8 +235,11 @@ void Script::onFrame() {
   if (_currentIndex < 0 || !_started) return;
   if (audioPlayer->isPlaying()) TimePlayed();
   if (_pause) return;
+  // The source goes on into the queued song by itself.
+  if (audioPlayer->hasQueuedClip()) return;
   if (!SongHasEnded()) {
     _endHandled = false;
+    prepareFollowingSong();
     return;
   }
   if (_endHandled) return;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -262,6 +263,23 @@ class Script : public Component, public SongSink {
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.
   bool _endHandled = false;
+
+  // --- gapless: the song that follows is decoded before the current one ends and joins it
+  // in the same stream (src/player/ScriptGapless.cpp)
+  static constexpr double kFollowingLoadSeconds = 10.0;
+  // Near the end of a song: loads the song that follows and queues it on the source.
+  void prepareFollowingSong();
+  // The queued song has started: the end-of-clip step, without a load.
+  void handOverToFollowingSong();
+  // The clip decoded ahead for `song`, taken (PlaySong then needs no load); null if none.
+  ClipRef takeFollowingClip(const SongRef& song);
+  void forgetFollowingSong();
+  // Shows `song` (whose `clip` is on the source) as the one playing: texts, slider, state.
+  void showPlayingSong(const SongRef& song, const ClipRef& clip);
+  SongRef _followingSong;
+  std::shared_ptr<ClipLoadRequest> _followingLoad;
+  ClipRef _followingClip;  // decoded; queued on the source when it could be
+  // --- end of gapless
   // Song entries live in the list container and may outlast this controller; their press
   // actions check this before reaching it.
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);

@@ -31,15 +31,10 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
       std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped)\n", song.c_str(), why.c_str());
       continue;
     }
-    std::error_code ec;
-    AudioProbe probe;
-    if (!stdfs::is_regular_file(path, ec))
-      probe.error = stdfs::exists(path, ec) ? "not a file" : "no such file";
-    else
-      probe = probeAudioFile(path, audioTypeForName(path));
+    // The probe refuses what is missing or not a regular file in the decoder's own words.
+    const AudioProbe probe = probeAudioFile(path, audioTypeForName(path));
     if (!probe.readable) {
-      std::fprintf(stderr, "orbitone: cannot read %s: %s (skipped %s)\n",
-                   fs::fileName(path).c_str(), probe.error.c_str(), song.c_str());
+      std::fprintf(stderr, "orbitone: %s (skipped %s)\n", probe.error.c_str(), song.c_str());
       continue;
     }
     out.push_back({path, fs::fileName(path), probe.seconds});

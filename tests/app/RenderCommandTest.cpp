@@ -114,8 +114,7 @@ TEST(RenderCommand, ThreeSecondSongBecomesAMovieWithSoundAndMovingPictures) {
       {"render", missing, song, "-o", out, "--reverb", "cave", "--data-dir", dir.file("data")},
       dir.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("cannot read missing.mp3: no such file (skipped " + missing),
-            std::string::npos)
+  EXPECT_NE(result.err.find("missing.mp3 is gone (skipped " + missing), std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("rendering 100%"), std::string::npos) << result.err;
 

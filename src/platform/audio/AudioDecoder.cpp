@@ -53,28 +53,16 @@ bool cancelled(const std::atomic<bool>* cancel) {
 
 std::atomic<double> gStreamedSongSeconds{kStreamedSongSeconds};
 
-// Refusals of what the file holds; not of a file that is missing, locked, a pipe or empty.
-bool fallbackWorthTrying(SongProblem problem) {
-  switch (problem) {
-    case SongProblem::NotAudio:
-    case SongProblem::NotMp3:
-    case SongProblem::NoAudio:
-    case SongProblem::CutShort:
-    case SongProblem::NoDecoder:
-    case SongProblem::None:  // opened, but nothing decoded
-      return true;
-    default:
-      return false;
-  }
-}
-
 DecodeResult decode(const std::string& path, AudioType type, const std::string& clipName,
                     std::atomic<float>* progress, const std::atomic<bool>* cancel) {
   const std::string name = fs::fileName(path);
   AudioFileSession session;
   // Where FFmpeg refuses a file another decoder may read it; its reason stands if none does.
   auto orFallback = [&](std::string error) -> DecodeResult {
-    if (!fallbackWorthTrying(session.problem())) return {nullptr, std::move(error), {}};
+    // Opened, nothing decoded (no problem of its opening), or refused for what it holds.
+    const SongProblem problem = session.problem();
+    if (problem != SongProblem::None && !problemOfContent(problem))
+      return {nullptr, std::move(error), {}};
     if (auto result = decodeWithFallback(path, type, clipName, progress, cancel)) return *result;
     return {nullptr, std::move(error), {}};
   };

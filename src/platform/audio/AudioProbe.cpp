@@ -1,9 +1,12 @@
 #include "platform/audio/AudioProbe.h"
 
-#include "platform/audio/AudioDemuxer.h"
+#include <vector>
+
+#include "platform/audio/AudioFileSession.h"
+#include "platform/audio/FallbackDecode.h"
+#include "platform/audio/FallbackStream.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -12,52 +15,58 @@ namespace orbitone {
 namespace {
 
 // Enough decoded sound to trust the rest of the file will decode as well as the player needs.
-constexpr int kFramesToDecode = 4;
+constexpr int kPacketsThatDecode = 4;
 constexpr int kPacketsToTry = 64;
+
+// Whether a decoder FFmpeg's refusal leaves to (FallbackStream.h) gives sound from the file.
+bool aFallbackReads(const std::string& path, AudioType type) {
+  std::vector<SongDecoderKind> kinds;
+  {
+    SongFile file;
+    if (file.open(path, nullptr) != SongProblem::None) return false;
+    kinds = fallbackKindsFor(file.head(64), type);
+  }
+  std::vector<float> block(1024 * FallbackStream::kMaxChannels);
+  for (SongDecoderKind kind : kinds) {
+    SongFile file;
+    if (file.open(path, nullptr) != SongProblem::None) return false;
+    file.armReadBudget(kFallbackHeaderReadLimit);
+    const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
+    file.armReadBudget();
+    int channels = 0;
+    int rate = 0;
+    if (stream && stream->read(block.data(), 1024, channels, rate) > 0) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 AudioProbe probeAudioFile(const std::string& path, AudioType type) {
   AudioProbe probe;
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), demuxerFor(type), nullptr) < 0) {
-    probe.error = "not an audio file it can open";
+  // The same opening as the player's (no blocking on a pipe, a bounded read of a file of
+  // zeros), so a song the probe passes is one the player opens, and its refusals read alike.
+  AudioFileSession session;
+  if (std::string error = session.open(path, type, nullptr); !error.empty()) {
+    probe.readable = problemOfContent(session.problem()) && aFallbackReads(path, type);
+    if (!probe.readable) probe.error = std::move(error);
     return probe;
   }
-  AVCodecContext* decoder = nullptr;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const int stream = avformat_find_stream_info(format, nullptr) < 0
-                         ? -1
-                         : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (stream < 0) {
-    probe.error = "no sound in it";
-  } else {
-    const AVCodecParameters* parameters = format->streams[stream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!decoder || avcodec_parameters_to_context(decoder, parameters) < 0 ||
-        avcodec_open2(decoder, codec, nullptr) < 0) {
-      probe.error = "no decoder for its sound";
-    } else {
-      decoder->pkt_timebase = format->streams[stream]->time_base;
-      int decoded = 0;
-      for (int tries = 0; decoded < kFramesToDecode && tries < kPacketsToTry; ++tries) {
-        if (av_read_frame(format, packet) < 0) break;
-        if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
-          while (avcodec_receive_frame(decoder, frame) == 0)
-            if (frame->nb_samples > 0) ++decoded;
-        av_packet_unref(packet);
-      }
-      probe.readable = decoded > 0;
-      if (!probe.readable) probe.error = "its sound does not decode";
-      if (format->duration > 0) probe.seconds = format->duration / double(AV_TIME_BASE);
+  std::vector<float> sound;
+  int decoded = 0;
+  for (int tries = 0; decoded < kPacketsThatDecode && tries < kPacketsToTry; ++tries) {
+    if (session.readPacket() < 0) break;
+    if (session.packetIsAudio() && session.decodePacket(sound) && !sound.empty()) {
+      ++decoded;
+      session.file().foundSound();
     }
+    sound.clear();
+    av_packet_unref(&session.packet());
   }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&decoder);
-  avformat_close_input(&format);
+  probe.readable = decoded > 0 || aFallbackReads(path, type);
+  if (!probe.readable) probe.error = session.describe(session.noSoundReason());
+  if (session.format()->duration > 0)
+    probe.seconds = static_cast<double>(session.format()->duration) / AV_TIME_BASE;
   return probe;
 }
 

@@ -10,7 +10,7 @@ namespace orbitone {
 
 struct AudioProbe {
   bool readable = false;
-  std::string error;     // why not, when not readable
+  std::string error;     // why not, when not readable: a line of songProblemText
   double seconds = 0.0;  // the container's estimate; 0 when it gives none
 };
 

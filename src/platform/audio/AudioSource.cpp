@@ -70,6 +70,7 @@ AudioSource::~AudioSource() {
   alSourceStopv(2, voices);
   alDeleteSources(2, voices);
   if (buffer_) alDeleteBuffers(1, &buffer_);
+  if (nextBuffer_) alDeleteBuffers(1, &nextBuffer_);
 }
 
 void AudioSource::applyStaticProperties() {
@@ -101,6 +102,7 @@ void AudioSource::setClip(ClipRef clip) {
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
     stream_.reset();
     alSourceStopv(2, voices);
+    dropQueuedClip();
     alSourcei(plainVoice_, AL_BUFFER, 0);
     alSourcei(spatialVoice_, AL_BUFFER, 0);
     alSourcei(plainVoice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
@@ -133,9 +135,69 @@ void AudioSource::setClip(ClipRef clip) {
   alGenBuffers(1, &buffer_);
   alBufferData(buffer_, clip_->channels() == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
                clip_->interleaved().data(), static_cast<ALsizei>(bytes), clip_->frequency());
-  alSourcei(plainVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
-  alSourcei(spatialVoice_, AL_BUFFER, static_cast<ALint>(buffer_));
+  attachWholeClip();
   uploadedRevision_ = clip_->revision();
+}
+
+void AudioSource::attachWholeClip() {
+  // Queued rather than attached, so that a following clip can join the same stream.
+  for (ALuint voice : {plainVoice_, spatialVoice_}) {
+    alSourcei(voice, AL_BUFFER, 0);
+    alSourceQueueBuffers(voice, 1, &buffer_);
+  }
+}
+
+void AudioSource::dropQueuedClip() {
+  if (!next_) return;
+  next_.reset();
+  if (buffer_) attachWholeClip();
+  alDeleteBuffers(1, &nextBuffer_);
+  nextBuffer_ = 0;
+}
+
+bool AudioSource::queueNext(ClipRef next) {
+  if (!next || next_ || !voiced() || stream_ || !buffer_ || !clip_ || loop_) return false;
+  if (next->streamed() || next->channels() != clip_->channels() ||
+      next->frequency() != clip_->frequency() || next->frames() == 0)
+    return false;
+  if (cursor() != Cursor::Active) return false;
+  const auto bytes = next->interleaved().size() * sizeof(float);
+  if (bytes > INT_MAX) return false;
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, next->channels() == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+               next->interleaved().data(), static_cast<ALsizei>(bytes), next->frequency());
+  alSourceQueueBuffers(plainVoice_, 1, &buffer);
+  alSourceQueueBuffers(spatialVoice_, 1, &buffer);
+  next_ = std::move(next);
+  nextBuffer_ = buffer;
+  // The clip may have ended between the check and the queueing: then the next one would never
+  // start, and the caller starts it as usual.
+  if (alState() == AL_STOPPED) {
+    dropQueuedClip();
+    cursor_ = Cursor::Ended;
+    return false;
+  }
+  return true;
+}
+
+bool AudioSource::followQueuedClip() {
+  if (!next_ || !voiced()) return false;
+  ALint processed[2] = {0, 0};
+  alGetSourcei(plainVoice_, AL_BUFFERS_PROCESSED, &processed[0]);
+  alGetSourcei(spatialVoice_, AL_BUFFERS_PROCESSED, &processed[1]);
+  // Both voices are mixed in the same pass, so they cross into the next clip together.
+  if (processed[0] < 1 || processed[1] < 1) return false;
+  ALuint done = 0;
+  alSourceUnqueueBuffers(plainVoice_, 1, &done);
+  alSourceUnqueueBuffers(spatialVoice_, 1, &done);
+  alDeleteBuffers(1, &buffer_);
+  buffer_ = nextBuffer_;
+  nextBuffer_ = 0;
+  clip_ = std::move(next_);
+  uploadedRevision_ = clip_->revision();
+  invalidateSpectra();
+  return true;
 }
 
 void AudioSource::refreshWrittenSpans() {
@@ -184,6 +246,7 @@ void AudioSource::play() {
   }
   const ALuint voices[2] = {plainVoice_, spatialVoice_};
   alSourceStopv(2, voices);
+  dropQueuedClip();
   alSourceRewindv(2, voices);
   if (pendingTime_ > 0.0f) {
     alSourcef(plainVoice_, AL_SEC_OFFSET, pendingTime_);
@@ -222,6 +285,7 @@ void AudioSource::stop() {
     if (stream_) stream_->stop();
     const ALuint voices[2] = {plainVoice_, spatialVoice_};
     alSourceStopv(2, voices);
+    dropQueuedClip();
     alSourceRewindv(2, voices);
   }
   cursor_ = Cursor::Idle;
@@ -252,6 +316,8 @@ float AudioSource::time() const {
   if (stream_) return static_cast<float>(stream_->playedFrame() / clip_->frequency());
   ALfloat seconds = 0.0f;
   alGetSourcef(spatialVoice_, AL_SEC_OFFSET, &seconds);
+  // Past the end, the queued clip plays and is not yet followed: this clip is over.
+  if (next_) seconds = std::min(seconds, static_cast<float>(clip_->lengthSeconds()));
   return seconds;
 }
 
@@ -265,6 +331,7 @@ void AudioSource::setTime(float seconds) {
     if (!loop_) {
       if (stream_) stream_->stop();
       alSourceStopv(2, voices);
+      dropQueuedClip();
       alSourceRewindv(2, voices);
       cursor_ = Cursor::Ended;
       pendingTime_ = 0.0f;
@@ -302,6 +369,20 @@ void AudioSource::setPitch(float pitch) {
 
 void AudioSource::setLoop(bool loop) {
   invalidateSpectra();
+  if (loop && next_ && voiced()) {
+    // A looping clip has no end to hand over at: it starts again where it was, alone.
+    followQueuedClip();
+    const float at = time();
+    const bool wasPlaying = isPlaying();
+    const bool wasPaused = isPaused();
+    const ALuint voices[2] = {plainVoice_, spatialVoice_};
+    alSourceStopv(2, voices);
+    dropQueuedClip();
+    alSourceRewindv(2, voices);
+    for (ALuint voice : voices) alSourcef(voice, AL_SEC_OFFSET, at);
+    if (wasPlaying || wasPaused) alSourcePlayv(2, voices);
+    if (wasPaused) alSourcePausev(2, voices);
+  }
   loop_ = loop;
   if (!voiced()) return;
   if (stream_) {
@@ -338,6 +419,7 @@ void AudioSource::setMaxDistance(float distance) {
 }
 
 void AudioSource::syncToMixer(const AudioEngine& engine) {
+  followQueuedClip();
   if (clip_) refreshWrittenSpans();
   // An offline mix renders right after this and has no deadline: it waits for the decode
   // rather than run dry. A sound card's thread never waits; the queue holds seconds ahead.

@@ -29,6 +29,18 @@ class AudioSource : public Component, public SpectrumSource {
   void setClip(ClipRef clip);
   const ClipRef& clip() const { return clip_; }
   bool hasClip() const override { return clip_ != nullptr; }
+  const void* clipIdentity() const override { return clip_.get(); }
+
+  // Gapless hand-over: `next` plays right after the current clip's last sample, in the same
+  // mix, as one stream. Only between whole (not streamed) clips of the same channels and rate,
+  // on a source that is not looping and has not yet ended; false otherwise (the caller then
+  // starts the next clip as usual). A later play, stop, seek past the end, loop or clip change
+  // drops it. Another queueNext replaces nothing: one clip waits at a time.
+  bool queueNext(ClipRef next);
+  bool hasQueuedClip() const { return next_ != nullptr; }
+  // Once the queued clip has started playing it becomes the clip (time() counts from its
+  // start); true on the call that hands it over. Call once a frame, before reading time().
+  bool followQueuedClip();
 
   // From the start, or from a position set while stopped.
   void play();
@@ -49,7 +61,7 @@ class AudioSource : public Component, public SpectrumSource {
   float pitch() const { return pitch_; }
   void setPitch(float pitch);  // negative plays as 0 (stalled)
   bool loop() const { return loop_; }
-  void setLoop(bool loop);
+  void setLoop(bool loop);  // true drops a queued clip
   float spatialBlend() const { return spatialBlend_; }
   void setSpatialBlend(float blend);  // 0 plain, 1 fully positional
   float spread() const { return spread_; }
@@ -100,6 +112,10 @@ class AudioSource : public Component, public SpectrumSource {
   void applyStaticProperties();
   void fillSpectrumInput(float* block, int channel) const;
   void setSends(unsigned listenerSlot, unsigned ownSlot);
+  // Puts the clip's own buffer alone on both voices (they are stopped).
+  void attachWholeClip();
+  // Forgets the queued clip; the voices must be stopped.
+  void dropQueuedClip();
   void refreshWrittenSpans();
   void invalidateSpectra();
 
@@ -112,6 +128,8 @@ class AudioSource : public Component, public SpectrumSource {
   unsigned plainVoice_ = 0;
   unsigned spatialVoice_ = 0;
   unsigned buffer_ = 0;
+  ClipRef next_;             // queued to follow clip_ without a gap
+  unsigned nextBuffer_ = 0;  // its buffer, queued on both voices after buffer_
   std::unique_ptr<StreamedVoiceQueue> stream_;
   ClipRef clip_;
   std::unique_ptr<SpectrumAnalyzer> analyzer_;

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioTags.h"
 
+#include "platform/audio/SongFile.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -79,9 +81,16 @@ double lengthOf(AVFormatContext* ctx, const AVStream* stream) {
 }  // namespace
 
 std::optional<AudioTags> readAudioTags(const std::string& path) {
-  AVFormatContext* ctx = nullptr;
+  // Opened as the player opens songs: a pipe never blocks, a file of zeros is not read whole.
+  SongFile file;
+  if (file.open(path, nullptr) != SongProblem::None) return std::nullopt;
+  AVFormatContext* ctx = avformat_alloc_context();
+  if (!ctx) return std::nullopt;
+  ctx->pb = file.io();
+  ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
   const AVInputFormat* format = endsWithMp3(path) ? av_find_input_format("mp3") : nullptr;
   if (avformat_open_input(&ctx, path.c_str(), format, nullptr) < 0) return std::nullopt;
+  file.armReadBudget();
   // The first audio stream as the headers declare it: the usual best-stream choice wants the
   // channel count and rate, which some formats only state in their first decoded frame.
   const AVStream* stream = nullptr;

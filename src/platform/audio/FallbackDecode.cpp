@@ -130,6 +130,7 @@ std::optional<DecodeResult> decodeWithFallback(const std::string& path, AudioTyp
     if (cancelled(cancel)) return DecodeResult{nullptr, AudioFileSession::kCancelled, {}};
     SongFile file;
     if (file.open(path, cancel) != SongProblem::None) return std::nullopt;
+    file.armReadBudget(kFallbackHeaderReadLimit);
     std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
     if (!stream) continue;
     DecodeResult result = decodeStream(*stream, file, path, type, kind, clipName, progress, cancel);

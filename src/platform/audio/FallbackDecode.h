@@ -16,6 +16,10 @@
 
 namespace orbitone {
 
+// What a fallback decoder may read to find a file's headers (pictures in Ogg comments can run
+// to megabytes): a file that starts like one and then holds only zeros is given up after it.
+inline constexpr std::int64_t kFallbackHeaderReadLimit = 4 * SongFile::kReadWithoutSoundLimit;
+
 // The clip of the first fallback decoder that reads `path`, or nothing if none does (then
 // FFmpeg's reason stands). A cancel ends it with the cancel.
 std::optional<DecodeResult> decodeWithFallback(const std::string& path, AudioType type,

@@ -78,7 +78,7 @@ long SongFile::read(void* into, std::size_t bytes) {
     readErrno_ = ECANCELED;
     return -1;
   }
-  if (budgetArmed_ && readSinceSound_ >= kReadWithoutSoundLimit) {
+  if (budgetArmed_ && readSinceSound_ >= readLimit_) {
     gaveUp_ = true;
     return -1;
   }
@@ -115,8 +115,9 @@ bool SongFile::reachedEnd() const {
   return reachedEnd_ || (io_ && avio_tell(io_) >= size_);
 }
 
-void SongFile::armReadBudget() {
+void SongFile::armReadBudget(std::int64_t limit) {
   budgetArmed_ = true;
+  readLimit_ = limit;
   readSinceSound_ = 0;
 }
 

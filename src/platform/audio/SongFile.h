@@ -38,8 +38,8 @@ class SongFile {
   std::int64_t seek(std::int64_t offset, int whence);
   std::int64_t tell() const;
 
-  // Starts (or restarts) counting what is read against kReadWithoutSoundLimit.
-  void armReadBudget();
+  // Starts (or restarts) counting what is read against `limit`.
+  void armReadBudget(std::int64_t limit = kReadWithoutSoundLimit);
   // The decoder found sound: the count starts again from here.
   void foundSound() { readSinceSound_ = 0; }
   bool gaveUp() const { return gaveUp_; }
@@ -63,6 +63,7 @@ class SongFile {
   bool gaveUp_ = false;
   bool reachedEnd_ = false;
   std::int64_t readSinceSound_ = 0;
+  std::int64_t readLimit_ = kReadWithoutSoundLimit;
   AVIOContext* io_ = nullptr;
 };
 

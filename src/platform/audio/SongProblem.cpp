@@ -15,6 +15,19 @@ std::string plainErrnoText(int error) {
   return text;
 }
 
+bool problemOfContent(SongProblem problem) {
+  switch (problem) {
+    case SongProblem::NotAudio:
+    case SongProblem::NotMp3:
+    case SongProblem::NoAudio:
+    case SongProblem::CutShort:
+    case SongProblem::NoDecoder:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string cutShortWarning(const std::string& name, double seconds) {
   const auto whole = static_cast<long long>(std::max(0.0, std::floor(seconds)));
   char played[32];

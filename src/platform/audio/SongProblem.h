@@ -28,6 +28,10 @@ enum class SongProblem {
 std::string songProblemText(SongProblem problem, const std::string& name,
                             const std::string& detail = {});
 
+// A refusal of what a readable regular file holds (another decoder may still read it), not of
+// a file that is missing, locked, empty or a pipe.
+bool problemOfContent(SongProblem problem);
+
 // The warning of a file cut short that plays its first `seconds`: "NAME is cut short: playing
 // M:SS" (minutes go past 59 rather than add an hours field).
 std::string cutShortWarning(const std::string& name, double seconds);

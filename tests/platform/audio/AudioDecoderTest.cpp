@@ -17,6 +17,8 @@
 #include <random>
 
 #include "platform/audio/AudioDecoderLog.h"
+#include "platform/audio/AudioProbe.h"
+#include "platform/audio/AudioTags.h"
 #include "platform/core/Log.h"
 #include "support/AudioEncode.h"
 #include "support/AudioFixtures.h"
@@ -74,21 +76,22 @@ TEST_F(AudioDecoderTest, EveryCommonFormatDecodesByContent) {
   }
 }
 
-// Runs the decode on a thread of its own, so a decoder stuck opening a pipe fails the test
-// instead of hanging it: on a timeout the pipe is given a writer, which ends the wait.
-DecodeResult decodeWithin(const std::string& path, std::chrono::seconds limit) {
-  auto decoding = std::async(std::launch::async, [path] { return decodeAsNamed(path); });
-  if (decoding.wait_for(limit) == std::future_status::timeout) {
-    ADD_FAILURE() << "decoding " << path << " did not end within " << limit.count() << " s";
+// Runs `work` on a thread of its own, so a reader stuck opening a pipe fails the test instead
+// of hanging it: on a timeout the pipe is given a writer, which ends the wait.
+template <typename Work>
+auto within(const std::string& path, std::chrono::seconds limit, Work work) {
+  auto running = std::async(std::launch::async, [path, work] { return work(path); });
+  if (running.wait_for(limit) == std::future_status::timeout) {
+    ADD_FAILURE() << "reading " << path << " did not end within " << limit.count() << " s";
     const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (writer >= 0) ::close(writer);
   }
-  return decoding.get();
+  return running.get();
 }
 
 // Every refusal is one line in plain words, the same words for the same cause whatever the kind
-// of file, and none takes long or much memory: a sparse gigabyte of zeros named .mp3 (a
-// preallocated download) is given up after a bounded read.
+// of file and whoever asks, and none takes long or much memory: a sparse gigabyte of zeros named
+// .mp3 (a preallocated download) is given up after a bounded read.
 TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
   writeBytes(dir.file("empty.mp3"), "");
   writeBytes(dir.file("empty.ogg"), "");
@@ -136,9 +139,17 @@ TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   for (const Case& c : cases) {
-    const DecodeResult result = decodeWithin(dir.file(c.name), std::chrono::seconds(20));
+    const std::string path = dir.file(c.name);
+    const DecodeResult result = within(path, std::chrono::seconds(20), decodeAsNamed);
     EXPECT_EQ(result.clip, nullptr) << c.name;
     EXPECT_EQ(result.error, c.error);
+    // The check the render command and the import make, and the tag reader, open songs alike.
+    const AudioProbe probe = within(path, std::chrono::seconds(20), [](const std::string& p) {
+      return probeAudioFile(p, audioTypeForName(p));
+    });
+    EXPECT_FALSE(probe.readable) << c.name;
+    EXPECT_EQ(probe.error, c.error);
+    within(path, std::chrono::seconds(20), readAudioTags);
   }
   rusage after{};
   getrusage(RUSAGE_SELF, &after);

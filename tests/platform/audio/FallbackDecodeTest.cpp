@@ -14,6 +14,7 @@ extern "C" {
 #include <fstream>
 
 #include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioProbe.h"
 #include "platform/audio/ClipStreamReader.h"
 #include "platform/audio/FallbackDecode.h"
 #include "support/AudioEncode.h"
@@ -78,6 +79,8 @@ TEST_F(FallbackDecodeTest, FilesFFmpegRefusesPlayThroughTheDecoderThatReadsThem)
   for (const std::string& path : {vorbisOfManyModes(tone), matlabSound(tone)}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(ffmpegReads(path));
+    // The check before import and render lets it in, as the player plays it.
+    EXPECT_TRUE(probeAudioFile(path, audioTypeForName(path)).readable);
     const DecodeResult result = decodeAudioFile(path, audioTypeForName(path), "song");
     ASSERT_NE(result.clip, nullptr) << result.error;
     EXPECT_EQ(result.warning, "");

@@ -247,6 +247,36 @@ TEST_F(MixerTest, ADisabledSourceFallsSilentAndContinuesWhenEnabled) {
   EXPECT_NEAR(source->time(), heldAt, 0.01);
 }
 
+TEST_F(MixerTest, AQueuedClipFollowsInTheSameStreamUnlessThePlayChanges) {
+  const auto clipOf = [](const char* name, double hz, int rate) {
+    return std::make_shared<AudioClip>(name, 2, rate, test::makeTone(hz, 0.5, rate, 2));
+  };
+  const ClipRef next = clipOf("next", 500.0, 44100);
+  // Only whole clips of the same channels and rate join, and only onto one still playing.
+  EXPECT_FALSE(source->queueNext(next));
+  source->play();
+  EXPECT_FALSE(source->queueNext(clipOf("other rate", 500.0, 48000)));
+  EXPECT_FALSE(source->hasQueuedClip());
+  ASSERT_TRUE(source->queueNext(next));
+
+  render(1.9);
+  EXPECT_EQ(source->clip(), *tone_);
+  EXPECT_NEAR(source->time(), 1.9, 0.03);
+  render(0.2);
+  EXPECT_FALSE(source->followQueuedClip());  // the mix followed it already
+  EXPECT_EQ(source->clip(), next);
+  EXPECT_NEAR(source->time(), 0.1, 0.03);  // counted from the queued clip's start
+  EXPECT_NEAR(peakFrequency(channelOf(render(0.2), 2, 0), 48000), 500.0, 5.0);
+
+  // A stop or a restart takes the queued clip back: the clip alone plays to its end.
+  ASSERT_TRUE(source->queueNext(clipOf("dropped", 500.0, 44100)));
+  source->play();
+  EXPECT_FALSE(source->hasQueuedClip());
+  render(0.7);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->clip(), next);
+}
+
 TEST_F(MixerTest, OperationsWithoutAClipDoNothing) {
   source->setClip(nullptr);
   source->play();
