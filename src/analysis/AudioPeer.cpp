@@ -12,4 +12,8 @@ void AudioPeer::onFrame() {
   PeerSteps::Frame(*this);
 }
 
+void AudioPeer::ResetHighest() {
+  PeerSteps::ResetHighest(*this);
+}
+
 }  // namespace orbitone

@@ -50,6 +50,14 @@ class AudioPeer : public Component {
   std::array<float, kFineBands> _audioBand64{};
   std::array<float, kFineBands> _audioBandBuffer64{};
 
+ public:
+  // Off, the highest values never fall (a loud song keeps later quiet ones small for as long as
+  // the screen lives). On, they start again whenever another clip starts on the source, so every
+  // song lights the visuals in its own measure.
+  bool followSongLoudness = false;
+  // Forgets the highest values of the 8 and 64 bands and of the amplitude.
+  void ResetHighest();
+
  protected:
   void onSetUp() override;
   void onFrame() override;
@@ -57,6 +65,7 @@ class AudioPeer : public Component {
  private:
   // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeerTan.
   friend struct PeerSteps;
+  const void* _followedClip = nullptr;
   // The control interface reads the private fields too (read-only).
   friend struct ControlSurface;
 };

@@ -16,4 +16,8 @@ void AudioPeerTan::AudioProfile(float audioProfile) {
   _freqBandHighest.fill(audioProfile);
 }
 
+void AudioPeerTan::ResetHighest() {
+  PeerSteps::ResetHighest(*this);
+}
+
 }  // namespace orbitone

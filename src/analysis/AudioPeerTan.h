@@ -51,6 +51,14 @@ class AudioPeerTan : public Component {
   std::array<float, kFineBands> _audioBand64{};
   std::array<float, kFineBands> _audioBandBuffer64{};
 
+ public:
+  // Off, the highest values never fall (a loud song keeps later quiet ones small for as long as
+  // the screen lives). On, they start again whenever another clip starts on the source, so every
+  // song lights the visuals in its own measure.
+  bool followSongLoudness = false;
+  // Forgets the highest values of the 8 and 64 bands and of the amplitude.
+  void ResetHighest();
+
  protected:
   void onSetUp() override;
   void onFrame() override;
@@ -58,6 +66,7 @@ class AudioPeerTan : public Component {
  private:
   // The steps (GetSpectrumAudioSource ... GetAmplitude) are shared with AudioPeer.
   friend struct PeerSteps;
+  const void* _followedClip = nullptr;
   // The control interface reads the private fields too (read-only).
   friend struct ControlSurface;
   // Starts the 8 bands' normalisation from `audioProfile` instead of 0; the 64 bands' and the

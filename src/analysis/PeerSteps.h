@@ -19,6 +19,11 @@ struct PeerSteps {
   static void Frame(Peer& peer) {
     // Without a clip the outputs keep their last values, so visuals hold still rather than drop.
     if (peer._audioSource == nullptr || !peer._audioSource->hasClip()) return;
+    if (peer.followSongLoudness) {
+      const void* clip = peer._audioSource->clipIdentity();
+      if (clip != peer._followedClip) ResetHighest(peer);
+      peer._followedClip = clip;
+    }
     GetSpectrumAudioSource(peer);
     MakeFrequencyBands(peer);
     MakeFrequencyBands64(peer);
@@ -27,6 +32,13 @@ struct PeerSteps {
     CreateAudioBands(peer);
     CreateAudioBands64(peer);
     GetAmplitude(peer);
+  }
+
+  template <class Peer>
+  static void ResetHighest(Peer& peer) {
+    peer._freqBandHighest.fill(0.0f);
+    peer._freqBandHighest64.fill(0.0f);
+    peer._AmplitudeHighest = 0.0f;
   }
 
  private:

@@ -99,6 +99,10 @@ const char* renderUsageText() {
            ")\n"
            "  --visual SET       the visual set shown: box, lines (default), circles, rays, none\n"
            "  --preset N         the set's preset: box 1-3, lines 1-8, circles 1-4, rays 1-3\n"
+           "  --loudness LUFS    the file's integrated loudness, -40..-5 (default -14, true peaks\n"
+           "                     at most -1 dBTP); off keeps the mix's own level\n"
+           "  --visual-gain G    song (default): the visuals measure each song on its own;\n"
+           "                     session: the loudest sound so far sets their scale\n"
            "  --audio-only       the sound alone, no picture; OUT's extension picks the file:\n"
            "                     .m4a (AAC), .wav (PCM), .flac (FLAC), .mp3 (MP3)\n"
            "  --force, -y        replace OUT if it exists\n"
@@ -208,6 +212,29 @@ ParsedRenderCommand parseRenderCommand(const std::vector<std::string>& args) {
           parsed.error = "--preset takes a preset number, e.g. 3";
         else
           o.preset = static_cast<int>(n);
+      }
+    } else if (a == "--loudness") {
+      if (auto* v = value(i)) {
+        char* end = nullptr;
+        const double lufs = std::strtod(v->c_str(), &end);
+        if (strcasecmp(v->c_str(), "off") == 0) {
+          o.normaliseLoudness = false;
+        } else if (end == v->c_str() || *end || !std::isfinite(lufs) || lufs < -40.0 ||
+                   lufs > -5.0) {
+          parsed.error = "--loudness takes LUFS from -40 to -5 (e.g. -14) or off";
+        } else {
+          o.normaliseLoudness = true;
+          o.loudnessLufs = lufs;
+        }
+      }
+    } else if (a == "--visual-gain") {
+      if (auto* v = value(i)) {
+        if (strcasecmp(v->c_str(), "song") == 0)
+          o.visualGainPerSong = true;
+        else if (strcasecmp(v->c_str(), "session") == 0)
+          o.visualGainPerSong = false;
+        else
+          parsed.error = "--visual-gain takes song or session";
       }
     } else if (a == "--force" || a == "-y") {
       o.replace = true;

@@ -1,7 +1,8 @@
 #pragma once
 // `orbitone render SONG [SONG...] -o OUT [--res 1..4 | --size WxH] [--fps N] [--pitch P]
 //                 [--quality Q | --bitrate B] [--title T] [--reverb PRESET] [--orbit-speed DEG]
-//                 [--audio-only] [--force] [--data-dir DIR]`
+//                 [--loudness LUFS|off] [--visual-gain song|session] [--audio-only]
+//                 [--force] [--data-dir DIR]`
 // drives the screen headless as a user would: adds the songs, plays, records, steps until the
 // last song ends, stops, waits for the file and moves it to OUT. With no song, the built-in
 // demo song plays. The run's files live in a scratch folder of its own inside the data folder.
@@ -24,6 +25,13 @@ struct RenderOptions {
   bool orbitSpeedSet = false;
   float orbitSpeed = 0.0f;
   bool audioOnly = false;
+  // The integrated loudness the file is brought to (one gain, then a true-peak limiter);
+  // --loudness off keeps the mix's own level.
+  bool normaliseLoudness = true;
+  double loudnessLufs = -14.0;
+  // --visual-gain song: the analysers measure each song on its own, so every song lights the
+  // screen; session: the loudest sound of the whole render sets the scale, as in the app.
+  bool visualGainPerSong = true;
   std::string visual;    // a visual set ("box", "lines", "circles", "rays", "none"); empty: lines
   int preset = 0;        // that set's preset, 1..; 0 keeps the set's own start
   bool replace = false;  // --force / -y: an existing OUT is replaced

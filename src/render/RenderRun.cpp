@@ -3,15 +3,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
+#include "analysis/AudioPeer.h"
+#include "analysis/AudioPeerTan.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
+#include "platform/audio/LoudnessMeter.h"
+#include "platform/audio/TruePeakLimiter.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/MovieSink.h"
 #include "platform/media/Recorder.h"
@@ -24,6 +30,7 @@
 #include "player/Script.h"
 #include "recording/ScriptRecordingSettings.h"
 #include "render/RenderCommand.h"
+#include "render/RenderLoudness.h"
 #include "render/RenderOutput.h"
 #include "render/RenderProgress.h"
 #include "render/RenderScratch.h"
@@ -98,6 +105,10 @@ void setUpScreen(const RenderJob& job) {
   ScreenParts& parts = job.core.screen();
   runtime.clock().setSteppedDt(1.0 / std::max(1, options.fps));
   runtime.step();  // the screen loads: start-up
+  // A render is usually several songs mastered apart: each lights the screen in its own
+  // measure unless the app's rule (one scale for the whole session) is asked for.
+  if (parts.audioPeer) parts.audioPeer->followSongLoudness = options.visualGainPerSong;
+  if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = options.visualGainPerSong;
   // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
   job.script.setRecordingFormat({.width = options.width,
                                  .height = options.height,
@@ -134,15 +145,20 @@ bool startSongs(const RenderJob& job) {
   return false;
 }
 
-// The mix alone into the kind of file OUT names: no picture track, nothing rendered. The song
-// starts over at the level the app records at, as its own recording does.
-std::shared_ptr<RecordingSession> startSoundRecording(const RenderJob& job) {
+// The song starts over at the level the app records at, as its own recording does, at the pitch
+// asked for.
+void playFromTheTop(const RenderJob& job) {
   AudioSource& source = job.source;
   source.stop();
   source.setTime(0.0f);
   source.setVolume(script_recording::kVolumeWhileRecording);
   source.setPitch(job.options.pitch);
   source.play();
+}
+
+// The mix alone into the kind of file OUT names: no picture track, nothing rendered.
+std::shared_ptr<RecordingSession> startSoundRecording(const RenderJob& job) {
+  playFromTheTop(job);
   const AudioEngine& audio = *job.core.audio();
   auto sound = std::make_shared<SoundFileRecorder>(
       job.scratch + "/sound" + SoundFileSink::kindOf(job.options.output), audio.sampleRate(),
@@ -170,14 +186,19 @@ struct PlayedThrough {
   int stalledSong = 0;       // the song that did not load
 };
 
-// Steps until the last song ends, telling the progress as it goes.
-PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgress& progress) {
+// Steps until the last song ends, telling the progress as it goes. Without a recording (a pass
+// that only listens) it runs to the end all the same.
+PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgress* progress,
+                          bool listenOnly = false) {
   const std::vector<ReadableSong>& songs = job.playlist.songs;
   const int songCount = static_cast<int>(songs.size());
   AudioSource& source = job.source;
   Runtime& runtime = job.core.runtime();
-  int chosen = job.script.currentSongIndex();
-  job.script.onSongChosen([&chosen](int index) { chosen = index; });
+  // The player keeps its handlers for good, past this pass: the handler shares the index
+  // instead of pointing into this call's frame.
+  const auto chosenIndex = std::make_shared<int>(job.script.currentSongIndex());
+  job.script.onSongChosen([chosenIndex](int index) { *chosenIndex = index; });
+  const int& chosen = *chosenIndex;
 
   PlayedThrough played;
   auto lastProgress = Clock::now();
@@ -185,13 +206,13 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
   double doneSeconds = 0.0;  // song time of songs finished so far
   int previous = chosen;
   bool reachedLast = false;
-  while (recorder && !recorder->result()->done()) {
+  while (listenOnly || (recorder && !recorder->result()->done())) {
     // The next song decodes in wall time; stepping meanwhile would record that time as a gap
     // between the songs (the faster the frames, the longer), so wait for it instead.
     if (const auto& load = job.script.pendingLoad(); load && !load->done()) load->wait();
     runtime.step();
     // Give the encoder room: a render runs faster than real time, a recording must not.
-    recorder->waitForRoom();
+    if (recorder) recorder->waitForRoom();
     if (chosen != previous) {
       if (previous >= 0 && previous < songCount)
         doneSeconds += songs[static_cast<std::size_t>(previous)].seconds;
@@ -213,9 +234,9 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
       played.stalledSong = std::clamp(chosen, 0, songCount - 1);
       break;
     }
-    progress.update(doneSeconds + source.time());
+    if (progress) progress->update(doneSeconds + source.time());
   }
-  played.failedEarly = !recorder || recorder->result()->done();
+  played.failedEarly = !listenOnly && (!recorder || recorder->result()->done());
   return played;
 }
 
@@ -245,14 +266,100 @@ int finishRender(Runtime& runtime, RecordingSession* session, const RenderOption
   return 0;
 }
 
+int recordSongsThrough(const RenderJob& job);
+
 // Records the songs from the first to the end of the last and writes OUT. Returns the exit code.
-int recordSongs(const RenderJob& job) {
+// With a loudness gain the mix goes through it and the limiter, and `written` gets what the
+// file's sound measures.
+int recordSongs(const RenderJob& job, std::optional<double> gainDb = std::nullopt,
+                MixLoudness* written = nullptr) {
+  AudioEngine& audio = *job.core.audio();
+  TruePeakLimiter limiter(audio.sampleRate(), audio.channels(),
+                          {.ceilingDb = RenderLoudnessPlan::ceilingFor(job.options.output)});
+  LoudnessMeter meter(audio.sampleRate(), audio.channels());
+  AudioTap measuring;
+  if (gainDb) {
+    limiter.setGainDb(*gainDb);
+    // The file starts without a step even when the song starts on a hit (5 ms, inaudible).
+    limiter.fadeIn(audio.sampleRate() / 200);
+    audio.setOutputLimiter(&limiter);
+    measuring = audio.addTap([&meter](const float* s, int frames, int) { meter.add(s, frames); });
+  }
+  struct TakeLimiterOff {
+    AudioEngine& audio;
+    AudioTap& tap;
+    ~TakeLimiterOff() {
+      tap.reset();
+      audio.setOutputLimiter(nullptr);
+    }
+  } takeOff{audio, measuring};
+  const int exitCode = recordSongsThrough(job);
+  if (written) *written = {meter.integratedLufs(), meter.truePeakDb()};
+  return exitCode;
+}
+
+// The mix of every song through the stage the render uses, heard and measured but neither drawn
+// nor written: a screen of its own, sound only. With `gainDb`, through the render's limiter.
+std::optional<MixLoudness> measureMix(const RenderOptions& options, const std::string& scratch,
+                                      const RenderPlaylist& playlist,
+                                      std::optional<double> gainDb) {
+  RenderOptions soundOnly = options;
+  soundOnly.audioOnly = true;
+  AppCore core(coreOptions(soundOnly));
+  if (!core.audio()) return std::nullopt;
+  const RenderJob job{.options = soundOnly,
+                      .scratch = scratch,
+                      .playlist = playlist,
+                      .core = core,
+                      .script = *core.screen().script,
+                      .source = *core.screen().songSource};
+  setUpScreen(job);
+  if (!startSongs(job)) return std::nullopt;
+  AudioEngine& audio = *core.audio();
+  TruePeakLimiter limiter(audio.sampleRate(), audio.channels(),
+                          {.ceilingDb = RenderLoudnessPlan::ceilingFor(job.options.output)});
+  if (gainDb) {
+    limiter.setGainDb(*gainDb);
+    audio.setOutputLimiter(&limiter);
+  }
+  LoudnessMeter meter(audio.sampleRate(), audio.channels());
+  playFromTheTop(job);
+  AudioTap tap = audio.addTap([&meter](const float* s, int frames, int) { meter.add(s, frames); });
+  const PlayedThrough played = playThrough(job, nullptr, nullptr, true);
+  tap.reset();
+  audio.setOutputLimiter(nullptr);
+  if (played.stalled) return std::nullopt;
+  return MixLoudness{meter.integratedLufs(), meter.truePeakDb()};
+}
+
+// The gain that brings the mix to the loudness asked for: the plain mix measured, then once
+// through the limiter, corrected once more when the limiter took too much. Nothing when the mix
+// cannot be measured (silence, or a song that no longer loads); `plain` gets the first measure.
+std::optional<double> loudnessGain(const RenderOptions& options, const std::string& scratch,
+                                   const RenderPlaylist& playlist, MixLoudness& plain) {
+  std::fprintf(stderr, "orbitone: measuring the loudness of the mix\n");
+  RenderLoudnessPlan plan(options.loudnessLufs);
+  const std::optional<MixLoudness> first = measureMix(options, scratch, playlist, std::nullopt);
+  if (!first) return std::nullopt;
+  plain = *first;
+  std::optional<double> gain = plan.firstGain(plain);
+  for (int pass = 0; gain && pass < 2; ++pass) {
+    const std::optional<MixLoudness> limited = measureMix(options, scratch, playlist, gain);
+    if (!limited) break;
+    const std::optional<double> corrected = plan.correctedGain(*gain, *limited);
+    if (!corrected) break;
+    gain = corrected;
+  }
+  return gain;
+}
+
+int recordSongsThrough(const RenderJob& job) {
   const bool audioOnly = job.options.audioOnly;
   std::shared_ptr<RecordingSession> session =
       audioOnly ? startSoundRecording(job) : startVideoRecording(job);
   RenderProgress progress(job.playlist.totalSeconds);
   const PlayedThrough played =
-      playThrough(job, session ? session->recorder().get() : nullptr, progress);
+      playThrough(job, session ? session->recorder().get() : nullptr, &progress);
   if (played.stalled) {
     std::fprintf(stderr, "%sorbitone: %s did not load (see the log above); stopped\n",
                  progress.interactive() ? "\n" : "",
@@ -307,6 +414,11 @@ int runRender(const RenderOptions& given) {
   const std::optional<RenderPlaylist> playlist = gatherRenderSongs(options, scratch.path());
   if (!playlist) return 1;
 
+  MixLoudness plain{-HUGE_VAL, -HUGE_VAL};
+  double gainDb = 0.0;  // a mix that cannot be measured keeps its level, still limited
+  if (options.normaliseLoudness)
+    gainDb = loudnessGain(options, scratch.path(), *playlist, plain).value_or(0.0);
+
   AppCore core(coreOptions(options));
   if (!core.audio()) {
     std::fprintf(stderr, "orbitone: no audio mixer available\n");
@@ -320,7 +432,12 @@ int runRender(const RenderOptions& given) {
                       .source = *core.screen().songSource};
   setUpScreen(job);
   if (!startSongs(job)) return 1;
-  return recordSongs(job);
+  if (!options.normaliseLoudness) return recordSongs(job);
+  MixLoudness written{-HUGE_VAL, -HUGE_VAL};
+  const int exitCode = recordSongs(job, gainDb, &written);
+  if (exitCode == 0)
+    std::printf("orbitone: %s\n", RenderLoudnessPlan::summary(plain, gainDb, written).c_str());
+  return exitCode;
 }
 
 }  // namespace orbitone

@@ -24,6 +24,7 @@
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "window/WindowCovers.h"
 #include "window/WindowFonts.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -246,6 +247,17 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
     ImGui::SameLine(0.0f, 12 * f.scale);
   }
 
+  // The playing song's cover, read in the background; nothing while there is none.
+  windowCovers().frame();
+  if (const SongRef& playing = s.playingSong()) {
+    const float side = height * 0.9f;
+    centreRow(side);
+    if (windowCovers().draw(playing->GetSavePath(), side)) {
+      ImGui::Dummy(ImVec2(side, side));
+      ImGui::SameLine(0.0f, 12 * f.scale);
+    }
+  }
+
   // Now playing: the title scrolls when it is longer than its box.
   const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 120.0f * f.scale, 320.0f * f.scale);
   const ImVec2 titleAt(ImGui::GetCursorScreenPos().x, mid - ImGui::GetTextLineHeight());
@@ -327,20 +339,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   centreRow(ImGui::GetFrameHeight());
   if (Slider* progress = s.ProgressSlider) {
     ImGui::PushID("progress");
-    ImGui::BeginDisabled(!progress->interactable() || !shown(&progress->object()));
-    float v = progress->value();
-    ImGui::SetNextItemWidth(progressWidth);
-    const bool changed =
-        ImGui::SliderFloat("##p", &v, progress->minValue(),
-                           std::max(progress->minValue() + 0.001f, progress->maxValue()), "",
-                           ImGuiSliderFlags_NoInput);
-    if (ImGui::IsItemActivated()) progress->press();
-    if (changed) progress->setValue(v);
-    if (ImGui::IsItemDeactivated())
-      progress->release();
-    else if (progress->held() && !ImGui::IsItemActive())
-      progress->release();
-    ImGui::EndDisabled();
+    ui::sliderTrack(progress, "##p", progressWidth, shown(&progress->object()));
     ImGui::PopID();
   }
   ImGui::SameLine(0.0f, 16 * f.scale);

@@ -4,9 +4,13 @@
 
 #include <string_view>
 
+#include "analysis/AudioPeer.h"
+#include "analysis/AudioPeerTan.h"
 #include "platform/core/Runtime.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WidgetPresenter.h"
+#include "screen/Screen.h"
 
 namespace orbitone {
 
@@ -47,11 +51,17 @@ constexpr SetEntry kSets[] = {
 
 }  // namespace
 
-WindowVisualSets::WindowVisualSets(Runtime& runtime, VisualSetParts& sets, KeyValueStore& store)
-    : runtime_(runtime), sets_(sets), store_(store) {}
+void followSongLoudness(ScreenParts& parts, bool follow) {
+  if (parts.audioPeer) parts.audioPeer->followSongLoudness = follow;
+  if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = follow;
+}
+
+WindowVisualSets::WindowVisualSets(Runtime& runtime, ScreenParts& parts, KeyValueStore& store)
+    : runtime_(runtime), parts_(parts), sets_(parts.visualSets), store_(store) {}
 
 void WindowVisualSets::restore() {
   restoreVisualSet(sets_, store_);
+  followSongLoudness(parts_, store_.get(kFollowSongLoudnessStoreKey, 0) != 0);
   restored_ = true;
 }
 
@@ -96,6 +106,17 @@ void WindowVisualSets::draw() {
     }
   }
   presentButton(buttonIn(control, "Hide"), "Hide visual set controls");
+
+  bool follow = parts_.audioPeer && parts_.audioPeer->followSongLoudness;
+  if (ImGui::Checkbox("Follow each song's loudness", &follow)) {
+    followSongLoudness(parts_, follow);
+    store_.set(kFollowSongLoudnessStoreKey, follow ? 1 : 0);
+  }
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip(
+        "%s",
+        "Measure every song on its own, so a quiet song after a loud one still lights "
+        "the visuals. Off: the loudest sound heard since the start sets the scale.");
   remember();
 }
 

@@ -2,18 +2,27 @@
 // The visual-set choice and the shown set's presets, as the visuals tab draws them, and the
 // memory of the choice: the set last shown is kept in the store and shown again at the next
 // start. A thin view over the switcher's panels: every button drawn is one of the screen's.
+// It also holds the stored "Follow each song's loudness" setting of the analysers.
 #include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
 
 class KeyValueStore;
 class Runtime;
+struct ScreenParts;
+
+// The window remembers whether the analysers follow each song's loudness (off: the highest
+// values never fall, the screen's own rule).
+constexpr const char* kFollowSongLoudnessStoreKey = "followSongLoudness";
+// Turns following each song's loudness on or off for both analysers of the screen.
+void followSongLoudness(ScreenParts& parts, bool follow);
 
 class WindowVisualSets {
  public:
-  WindowVisualSets(Runtime& runtime, VisualSetParts& sets, KeyValueStore& store);
+  WindowVisualSets(Runtime& runtime, ScreenParts& parts, KeyValueStore& store);
 
-  // Shows the set remembered in the store (nothing stored: the switcher's own start).
+  // Shows the set remembered in the store (nothing stored: the switcher's own start), and
+  // gives the analysers the loudness setting stored.
   void restore();
   // Draws the section inside the current ImGui window.
   void draw();
@@ -22,6 +31,7 @@ class WindowVisualSets {
 
  private:
   Runtime& runtime_;
+  ScreenParts& parts_;
   VisualSetParts& sets_;
   KeyValueStore& store_;
   // Before the screen's first frame no set is on yet: nothing is stored until the start is read.

@@ -61,6 +61,33 @@ TEST_F(AudioPeerFrames, FirstSoundNormalisesToOneAndLaterQuieterSoundStaysBelow)
   EXPECT_FLOAT_EQ(peer->_audioBand[1], 0.5f);
 }
 
+// Following each song's loudness, both analysers start their highest values again when another
+// clip comes on: the quiet song after a loud one reaches 1 in every band it sounds in, the 64
+// bands and the amplitude included. The same clip playing on keeps them.
+TEST_F(AudioPeerFrames, FollowingEachSongsLoudnessStartsTheHighestValuesAgainOnANewClip) {
+  AudioPeerTan* tan = runtime.createObject("Tan")->add<AudioPeerTan>();
+  tan->_audioSource = &source;
+  peer->followSongLoudness = true;
+  tan->followSongLoudness = true;
+  source.setBoth(3, 1.0f);
+  source.setBoth(20, 1.0f);
+  frame();
+  source.setBoth(3, 0.1f);
+  source.setBoth(20, 0.1f);
+  frame();
+  EXPECT_FLOAT_EQ(peer->_audioBand[1], 0.1f);  // the same song: still against its loud start
+  source.song = 2;
+  frame();
+  for (const auto* bands : {&peer->_audioBand, &tan->_audioBand}) {
+    EXPECT_FLOAT_EQ((*bands)[1], 1.0f);
+    EXPECT_FLOAT_EQ((*bands)[3], 1.0f);
+  }
+  EXPECT_FLOAT_EQ(peer->_audioBand64[20], 1.0f);
+  EXPECT_FLOAT_EQ(tan->_audioBand64[3], 1.0f);
+  EXPECT_FLOAT_EQ(peer->_Amplitude, 1.0f);
+  EXPECT_FLOAT_EQ(tan->_Amplitude, 1.0f);
+}
+
 TEST_F(AudioPeerFrames, StereoAndLeftGiveTheSameNormalisedBandsForIdenticalChannels) {
   AudioPeer* leftPeer = runtime.createObject("LeftPeer")->add<AudioPeer>();
   leftPeer->_audioSource = &source;

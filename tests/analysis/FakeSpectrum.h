@@ -1,6 +1,7 @@
 #pragma once
 // A spectrum source whose bins the test sets directly, one array per channel.
 #include <algorithm>
+#include <cstdint>
 
 #include "analysis/BandReduction.h"
 #include "platform/audio/SpectrumSource.h"
@@ -15,6 +16,9 @@ class FakeSpectrum : public SpectrumSource {
     ++reads;
   }
   bool hasClip() const override { return clip; }
+  const void* clipIdentity() const override {
+    return clip ? reinterpret_cast<const void*>(static_cast<std::uintptr_t>(song)) : nullptr;
+  }
 
   void silence() {
     left.fill(0.0f);
@@ -28,6 +32,7 @@ class FakeSpectrum : public SpectrumSource {
   SpectrumBins left{};
   SpectrumBins right{};
   bool clip = true;
+  int song = 1;  // which clip is on: another number is another song
   int reads = 0;
 };
 

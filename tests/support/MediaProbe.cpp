@@ -94,6 +94,14 @@ class StreamDecoder {
 
   bool opened() const { return codec_ != nullptr; }
   const AVCodecContext& codec() const { return *codec_; }
+  // A decoded frame's presentation time in seconds from the stream's start.
+  double seconds(const AVFrame& frame) const {
+    const AVStream* stream = format_->streams[stream_];
+    const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    const std::int64_t at =
+        frame.best_effort_timestamp == AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
+    return static_cast<double>(at - start) * av_q2d(stream->time_base);
+  }
 
   // Hands every decoded frame to `take` in order, the decoder's last ones included, until
   // `take` returns false.
@@ -164,6 +172,22 @@ std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, i
     sws_scale(sws, frame.data, frame.linesize, 0, frame.height, planes, strides);
     sws_freeContext(sws);
     return out.empty();
+  });
+  return out;
+}
+
+std::vector<FrameLuma> decodeFrameLumas(const std::string& path) {
+  std::vector<FrameLuma> out;
+  StreamDecoder decoder(path, AVMEDIA_TYPE_VIDEO);
+  if (!decoder.opened()) return out;
+  decoder.decode([&](const AVFrame& frame) {
+    double sum = 0.0;
+    long count = 0;
+    for (int y = 0; y < frame.height; y += 4)
+      for (int x = 0; x < frame.width; x += 4, ++count)
+        sum += frame.data[0][static_cast<std::size_t>(y) * frame.linesize[0] + x];
+    out.push_back({decoder.seconds(frame), count ? sum / count : 0.0});
+    return true;
   });
   return out;
 }

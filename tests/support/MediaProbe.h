@@ -35,4 +35,12 @@ std::vector<float> decodeAudio(const std::string& path, int* channels, int* samp
 std::vector<std::uint8_t> decodeVideoFrame(const std::string& path, int index, int* width,
                                            int* height);
 
+// The mean luma (0..255, every fourth pixel of every fourth row) of each decoded picture of
+// the first video track, in order, with each picture's time in seconds.
+struct FrameLuma {
+  double seconds = 0.0;
+  double mean = 0.0;
+};
+std::vector<FrameLuma> decodeFrameLumas(const std::string& path);
+
 }  // namespace orbitone::test

@@ -29,6 +29,7 @@ class AudioSource : public Component, public SpectrumSource {
   void setClip(ClipRef clip);
   const ClipRef& clip() const { return clip_; }
   bool hasClip() const override { return clip_ != nullptr; }
+  const void* clipIdentity() const override { return clip_.get(); }
 
   // Gapless hand-over: `next` plays right after the current clip's last sample, in the same
   // mix, as one stream. Only between whole (not streamed) clips of the same channels and rate,

@@ -10,6 +10,8 @@ class SpectrumSource {
   virtual void readSpectrum(float* out, int count, int channel) = 0;
   // Whether a clip is assigned (the analyser freezes its outputs when not).
   virtual bool hasClip() const = 0;
+  // Which clip is on the source (only compared, never read): another value means another song.
+  virtual const void* clipIdentity() const { return nullptr; }
 };
 
 }  // namespace orbitone

@@ -54,6 +54,12 @@ void TruePeakLimiter::setGainDb(double gainDb) {
   gain_ = static_cast<float>(std::pow(10.0, gainDb / 20.0));
 }
 
+void TruePeakLimiter::fadeIn(int frames) {
+  fadeFrames_ = std::max(0, frames);
+  fadeDone_ = 0;
+  fadeWait_ = delayFrames_;
+}
+
 double TruePeakLimiter::deepestReductionDb() const {
   return 20.0 * std::log10(static_cast<double>(deepest_));
 }
@@ -111,10 +117,20 @@ void TruePeakLimiter::process(float* interleaved, int frames) {
     boxSum_ += static_cast<double>(released_) - box_[boxPos_];
     box_[boxPos_] = released_;
     boxPos_ = (boxPos_ + 1) % window_;
-    const float smoothed = std::min(1.0f, static_cast<float>(boxSum_ / window_));
+    float smoothed = std::min(1.0f, static_cast<float>(boxSum_ / window_));
     deepest_ = std::min(deepest_, smoothed);
     ++position_;
 
+    if (fadeFrames_ > 0) {
+      // What was in the delay line before the fade began is dropped; then the ramp.
+      if (fadeWait_ > 0) {
+        --fadeWait_;
+        smoothed = 0.0f;
+      } else {
+        smoothed *= static_cast<float>(fadeDone_) / static_cast<float>(fadeFrames_);
+        if (++fadeDone_ >= fadeFrames_) fadeFrames_ = 0;
+      }
+    }
     // The sample leaving the delay line is the one whose whole window has been seen.
     float* delayed = &delay_[static_cast<std::size_t>(delayPos_) * channels_];
     for (int c = 0; c < channels_; ++c) {

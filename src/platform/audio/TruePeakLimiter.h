@@ -27,6 +27,11 @@ class TruePeakLimiter {
   // Limits `frames` interleaved frames in place. The sound comes out `latencyFrames()` late.
   void process(float* interleaved, int frames);
 
+  // The sound that leaves from now on rises from silence over `frames` frames, after the
+  // delay line's `latencyFrames()`: a file that starts on a hit then starts without a step,
+  // which a lossy coder would rebuild with an overshoot.
+  void fadeIn(int frames);
+
   int latencyFrames() const { return delayFrames_; }
   int channels() const { return channels_; }
   // The deepest gain reduction applied so far (0 when the limiter never acted), dB.
@@ -64,6 +69,9 @@ class TruePeakLimiter {
   int boxPos_ = 0;
   double boxSum_ = 0.0;
   float released_ = 1.0f;
+  int fadeFrames_ = 0;
+  int fadeDone_ = 0;
+  int fadeWait_ = 0;
   float deepest_ = 1.0f;
 };
 
