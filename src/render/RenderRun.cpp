@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -193,8 +194,11 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
   const int songCount = static_cast<int>(songs.size());
   AudioSource& source = job.source;
   Runtime& runtime = job.core.runtime();
-  int chosen = job.script.currentSongIndex();
-  job.script.onSongChosen([&chosen](int index) { chosen = index; });
+  // The player keeps its handlers for good, past this pass: the handler shares the index
+  // instead of pointing into this call's frame.
+  const auto chosenIndex = std::make_shared<int>(job.script.currentSongIndex());
+  job.script.onSongChosen([chosenIndex](int index) { *chosenIndex = index; });
+  const int& chosen = *chosenIndex;
 
   PlayedThrough played;
   auto lastProgress = Clock::now();
