@@ -224,6 +224,9 @@ class Script : public Component, public SongSink {
   // The song load started last (done or not), or null: offline runs wait on it rather than step
   // frames, which would record the decode's wall time as silence.
   const std::shared_ptr<ClipLoadRequest>& pendingLoad() const { return _pendingLoad; }
+  // The load of the song that follows the current one, started before it ends (gapless), or
+  // null: offline runs wait on it too, so that every join is the same, without a gap.
+  const std::shared_ptr<ClipLoadRequest>& followingLoad() const { return _followingLoad; }
 
   // Expires when this controller goes: for components that hold it without owning it.
   std::weak_ptr<const bool> aliveFlag() const { return _alive; }
@@ -281,6 +284,8 @@ class Script : public Component, public SongSink {
   void handOverToFollowingSong();
   // The clip decoded ahead for `song`, taken (PlaySong then needs no load); null if none.
   ClipRef takeFollowingClip(const SongRef& song);
+  // The load still running for `song` as the song that follows, taken; null if none.
+  std::shared_ptr<ClipLoadRequest> takeFollowingLoad(const SongRef& song);
   void forgetFollowingSong();
   // Shows `song` (whose `clip` is on the source) as the one playing: texts, slider, state.
   void showPlayingSong(const SongRef& song, const ClipRef& clip);
