@@ -304,6 +304,51 @@ class Script : public Component, public SongSink {
   Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
                             std::shared_ptr<RecordingClock> clock);
   // --- end of recording
+
+ public:
+  // What the control interface reaches besides the operations the screen binds to its widgets
+  // (ScreenControls.cpp), read by the registry (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("GetCurrentProgress", [this] { return GetCurrentProgress(); });
+    s.addOperation("OpenAnotherExplorer", [this] { OpenAnotherExplorer(); });
+    // The list's name stands for the playlist: there are no playlist buttons to add.
+    s.addOperation("AddPlayListButton",
+                   [this](std::string name) { AddPlayListButton(Playlist(std::move(name))); });
+    s.addOperation("m_Title", [this] { return m_Title(); });
+    s.addOperation("backtoRecordConsole", [this] { backtoRecordConsole(); });
+    s.addOperation("showP", [this](bool shown) { showP(shown); });
+    s.watchField("currentSongs", currentSongs)
+        .watchField("audioPlayer", audioPlayer)
+        .watchField("songButton", songButton)
+        .watchField("_playListsButton", _playListsButton)
+        .watchField("currentPlayListName", currentPlayListName)
+        .watchField("_filesOpener", _filesOpener)
+        .watchField("filePicker", filePicker)
+        .watchField("repeatButtonText", repeatButtonText)
+        .watchField("pauseButtonText", pauseButtonText)
+        .watchField("Rsource", Rsource)
+        .watchField("PlaySprite", PlaySprite)
+        .watchField("PauseSprite", PauseSprite)
+        .watchField("ListClip", ListClip)
+        .watchField("mTitle", mTitle)
+        .watchField("audioListener", audioListener)
+        .watchField("recording_Progress_Indicator", recording_Progress_Indicator)
+        .watchField("videoStopButton", videoStopButton)
+        .watchField("videocancelButton", videocancelButton)
+        .watchField("tabnew", tabnew)
+        .watchField("backButtonVideo", backButtonVideo)
+        .watchField("AudioProgressIndicator", AudioProgressIndicator)
+        .watchField("AudioFrequency", AudioFrequency)
+        .watchField("AudiobackButton", AudiobackButton)
+        .watchField("stopButton", stopButton)
+        .watchField("cancelAudioRecord", cancelAudioRecord)
+        .watchField("VideoNotification", VideoNotification)
+        .watchField("audioNotification", audioNotification);
+    // The running recordings' parts.
+    _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
+    _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", "AudioCameraInput");
+  }
 };
 
 }  // namespace orbitone
