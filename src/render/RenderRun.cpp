@@ -48,6 +48,8 @@ namespace {
 // gone missing during the run.
 constexpr double kSongLoadSeconds = 60.0;
 
+constexpr double kScreenStepSeconds = 1.0 / 60.0;
+
 // The process-wide switches a run sets, taken back on every way out: the data folder is the
 // run's scratch folder (so the user's stored playlists are neither played nor written), and
 // movies take the fast sound coder.
@@ -102,7 +104,9 @@ void setUpScreen(const RenderJob& job) {
   const RenderOptions& options = job.options;
   Runtime& runtime = job.core.runtime();
   ScreenParts& parts = job.core.screen();
-  runtime.clock().setSteppedDt(1.0 / std::max(1, options.fps));
+  // The screen steps 60 times a second as in the window, whatever the file's frame rate: the
+  // recording keeps the pictures its rate asks for, so a 24 fps render moves as the app does.
+  runtime.clock().setSteppedDt(kScreenStepSeconds);
   runtime.step();  // the screen loads: start-up
   // A render is usually several songs mastered apart: each lights the screen in its own
   // measure unless the app's rule (one scale for the whole session) is asked for.
@@ -193,8 +197,11 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
   const int songCount = static_cast<int>(songs.size());
   AudioSource& source = job.source;
   Runtime& runtime = job.core.runtime();
-  int chosen = job.script.currentSongIndex();
-  job.script.onSongChosen([&chosen](int index) { chosen = index; });
+  // The player keeps its handlers for its life, which goes on after this returns (the frames
+  // that finish the file): the handler shares the index rather than pointing into this frame.
+  auto chosenSong = std::make_shared<int>(job.script.currentSongIndex());
+  job.script.onSongChosen([chosenSong](int index) { *chosenSong = index; });
+  const int& chosen = *chosenSong;
 
   PlayedThrough played;
   auto lastProgress = Clock::now();
