@@ -139,17 +139,19 @@ int main(int argc, char** argv) {
     if (int code = useDataDir(options.dataDir)) return code;
 
   if (options.headless) {
+    const bool fromStdin = options.control == "-" || options.control.empty();
+    std::ifstream requests;
+    if (!fromStdin) {
+      requests.open(options.control);
+      if (!requests) {
+        std::fprintf(stderr, "orbitone: cannot read %s\n", options.control.c_str());
+        return 1;
+      }
+    }
     // A second run on the same folder would save its playlists over this one's.
     std::unique_ptr<orbitone::DataFolderLock> dataFolderLock;
     if (int code = lockForHeadless(dataFolderLock); code != 0) return code;
-    if (options.control == "-" || options.control.empty())
-      return orbitone::runHeadless(options, std::cin, std::cout);
-    std::ifstream requests(options.control);
-    if (!requests) {
-      std::fprintf(stderr, "orbitone: cannot read %s\n", options.control.c_str());
-      return 1;
-    }
-    return orbitone::runHeadless(options, requests, std::cout);
+    return orbitone::runHeadless(options, fromStdin ? std::cin : requests, std::cout);
   }
   std::unique_ptr<orbitone::DataFolderLock> dataFolderLock;
   if (int code = orbitone::settleWindowStart(options.openPaths, dataFolderLock); code >= 0)

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/dialogs/FileCopy.h"
-#include "platform/dialogs/FolderShower.h"
-#include "platform/dialogs/MailComposer.h"
+#include "platform/desktop/FolderShower.h"
+#include "platform/desktop/MailComposer.h"
 #include "platform/dialogs/SaveChooser.h"
+#include "platform/storage/FileCopy.h"
 
 namespace orbitone {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dialogs/FileCopy.h"
+#include "platform/storage/FileCopy.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

@@ -1,5 +1,6 @@
 #pragma once
-// Every configured value of the screen in one place: what a designer would tune.
+// The screen's configured values: what a designer would tune. The shell's are in ShellConfig;
+// the visual sets' looks are built from the curves and the palette declared here.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -50,11 +51,10 @@ struct ScreenConfig {
 
   // Cameras: the main camera frames the Koch figures (what recordings capture); the Koch box
   // camera looks from above.
-  CameraLook mainCamera{
-      .position = {0.0f, 0.0f, -38.0f},
-      .fieldOfView = 60.0f,
-      .clear = {0.01f, 0.01f, 0.03f, 1.0f},
-      .minHorizontalFieldOfView = 64.0f};
+  CameraLook mainCamera{.position = {0.0f, 0.0f, -38.0f},
+                        .fieldOfView = 60.0f,
+                        .clear = {0.01f, 0.01f, 0.03f, 1.0f},
+                        .minHorizontalFieldOfView = 64.0f};
   CameraLook kochBoxCamera{.position = {0.0f, 12.0f, -22.0f},
                            .fieldOfView = 60.0f,
                            .clear = {0.02f, 0.02f, 0.04f, 1.0f}};
@@ -68,5 +68,27 @@ struct ScreenConfig {
 
 // The screen as shipped.
 const ScreenConfig& defaultScreenConfig();
+
+// The pieces the shipped looks are made of, shared by the Koch lines above and the visual sets.
+// The palette of the window: cyan, violet, amber, with a magenta and a white-blue between.
+struct ScreenPalette {
+  static constexpr glm::vec3 cyan{0.22f, 0.82f, 1.0f};
+  static constexpr glm::vec3 violet{0.71f, 0.36f, 1.0f};
+  static constexpr glm::vec3 amber{1.0f, 0.70f, 0.25f};
+  static constexpr glm::vec3 magenta{1.0f, 0.25f, 0.65f};
+  static constexpr glm::vec3 ice{0.75f, 0.9f, 1.0f};
+};
+// The classic Koch bump: flat thirds either side of a tooth `height` high; equilateral without
+// a height.
+Curve kochBumpCurve(float height);
+Curve kochBumpCurve();
+// A softer double wave that reads well at low generations.
+Curve doubleWaveCurve();
+// A figure of `shape` in the plane `axis` names, `size` across; Bezier smoothing with that many
+// vertices a segment when `bezierVertices` is above 0.
+KochGenerator::Settings kochFigure(KochGenerator::_axis axis, KochGenerator::_initiator shape,
+                                   float size, Curve curve,
+                                   std::vector<KochGenerator::StartGen> steps,
+                                   int bezierVertices = 0);
 
 }  // namespace orbitone

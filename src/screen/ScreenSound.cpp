@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
+#include "player/TimeText.h"
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "screen/Screen.h"
@@ -94,7 +95,9 @@ void buildSoundWidgets(Runtime& rt, SceneObject* canvas, const ScreenConfig& con
   w.pitchDown = addButton(rt, sound, "PitchDown", "-");
   w.faster = addButton(rt, sound, "Faster", ">>");
   w.slower = addButton(rt, sound, "Slower", "<<");
-  parts.orbit->SpeedText = rt.createObject("OrbitSpeed", sound)->add<Label>("0.5");
+  // The label starts at the configured pace, written as the orbit writes it on every change.
+  parts.orbit->SpeedText =
+      rt.createObject("OrbitSpeed", sound)->add<Label>(FormatGeneralNumber(config.orbit.speed));
 
   // The 3D toggle: one picture while 3D is on, the other while it is off.
   w.toggle3d = addPlainButton(rt, sound, "Toggle3D");

@@ -45,35 +45,6 @@ MaterialRef glowMaterial(const char* name, glm::vec4 base = glm::vec4(1.0f)) {
   return m;
 }
 
-Curve kochBump(float h = std::sqrt(3.0f) / 6.0f) {
-  return Curve::polyline({{0.0f, 0.0f, 0, 0},
-                          {1.0f / 3.0f, 0.0f, 0, 0},
-                          {0.5f, h, 0, 0},
-                          {2.0f / 3.0f, 0.0f, 0, 0},
-                          {1.0f, 0.0f, 0, 0}});
-}
-
-Curve doubleWave() {
-  return Curve::polyline({{0.0f, 0.0f, 0, 0},
-                          {0.25f, 0.18f, 0, 0},
-                          {0.5f, 0.0f, 0, 0},
-                          {0.75f, -0.18f, 0, 0},
-                          {1.0f, 0.0f, 0, 0}});
-}
-
-G::Settings figure(G::_axis axis, G::_initiator shape, float size, Curve curve,
-                   std::vector<G::StartGen> steps, int bezier) {
-  G::Settings s;
-  s.axis = axis;
-  s.initiator = shape;
-  s._generator = std::move(curve);
-  s._startGen = std::move(steps);
-  s._useBezierCurves = bezier > 0;
-  s._bezierVertexCount = bezier > 0 ? bezier : 1;
-  s._initiatorSize = size;
-  return s;
-}
-
 Gradient gradient(std::vector<glm::vec3> colors) {
   std::vector<GradientColorKey> keys;
   for (std::size_t i = 0; i < colors.size(); ++i)
@@ -81,12 +52,12 @@ Gradient gradient(std::vector<glm::vec3> colors) {
   return Gradient(std::move(keys), {{1.0f, 0.0f}, {1.0f, 1.0f}});
 }
 
-// The palette of the window: cyan, violet, amber, with a magenta and a white-blue between.
-const glm::vec3 kCyan{0.22f, 0.82f, 1.0f};
-const glm::vec3 kViolet{0.71f, 0.36f, 1.0f};
-const glm::vec3 kAmber{1.0f, 0.70f, 0.25f};
-const glm::vec3 kMagenta{1.0f, 0.25f, 0.65f};
-const glm::vec3 kIce{0.75f, 0.9f, 1.0f};
+// The palette of the window.
+constexpr glm::vec3 kCyan = ScreenPalette::cyan;
+constexpr glm::vec3 kViolet = ScreenPalette::violet;
+constexpr glm::vec3 kAmber = ScreenPalette::amber;
+constexpr glm::vec3 kMagenta = ScreenPalette::magenta;
+constexpr glm::vec3 kIce = ScreenPalette::ice;
 
 struct Builder {
   Runtime& rt;
@@ -209,17 +180,20 @@ void buildKochLinesSet(Builder& b, const ScreenConfig& config, SceneObject* set,
                                    {0.6f, 1.4f},
                                    12.0f};
   KochTrail* trails[] = {
-      b.trail("TrailBendedJump", rigObject,
-              figure(G::XAxis, G::Hexagon, 10.5f, kochBump(), {{true, 1.0f}, {true, 1.0f}}, 0),
-              jump),
+      b.trail(
+          "TrailBendedJump", rigObject,
+          kochFigure(G::XAxis, G::Hexagon, 10.5f, kochBumpCurve(), {{true, 1.0f}, {true, 1.0f}}, 0),
+          jump),
       b.trail("TrailAround", rigObject,
-              figure(G::XAxis, G::Octagon, 15.0f, doubleWave(), {{true, 0.9f}}, 6), around),
+              kochFigure(G::XAxis, G::Octagon, 15.0f, doubleWaveCurve(), {{true, 0.9f}}, 6),
+              around),
       b.trail("TrailFractalInside", rigObject,
-              figure(G::XAxis, G::Triangle, 6.5f, kochBump(),
-                     {{false, 1.0f}, {true, 0.8f}, {true, 0.6f}}, 0),
+              kochFigure(G::XAxis, G::Triangle, 6.5f, kochBumpCurve(),
+                         {{false, 1.0f}, {true, 0.8f}, {true, 0.6f}}, 0),
               inside),
       b.trail("TrailBendedJumpOutside", rigObject,
-              figure(G::XAxis, G::Octagon, 17.0f, kochBump(0.22f), {{true, 1.0f}}, 0), outside)};
+              kochFigure(G::XAxis, G::Octagon, 17.0f, kochBumpCurve(0.22f), {{true, 1.0f}}, 0),
+              outside)};
   for (KochTrail* t : trails) v.kochTrails.push_back(t);
 
   // Eight spheres round the figures, one per band, low notes at the top.
@@ -270,11 +244,11 @@ void buildKochBoxSet(Builder& b, SceneObject* set, Camera* mainCamera, ScreenPar
     std::vector<int> bands;
     int colorBand;
   };
-  const Face faces[] = {{"Front", G::XAxis, {0, 0, -h}, {0.22f, 0.82f, 1.0f, 1}, {0, 1, 2, 3}, 1},
-                        {"Back", G::XAxis, {0, 0, h}, {0.71f, 0.36f, 1.0f, 1}, {4, 5, 6, 7}, 5},
-                        {"Right", G::YAxis, {h, 0, 0}, {1.0f, 0.7f, 0.25f, 1}, {1, 3, 5, 7}, 3},
-                        {"Left", G::YAxis, {-h, 0, 0}, {1.0f, 0.25f, 0.65f, 1}, {0, 2, 4, 6}, 2},
-                        {"Top", G::ZAxis, {0, h, 0}, {0.75f, 0.9f, 1.0f, 1}, {2, 3, 4, 5}, 4},
+  const Face faces[] = {{"Front", G::XAxis, {0, 0, -h}, glm::vec4(kCyan, 1), {0, 1, 2, 3}, 1},
+                        {"Back", G::XAxis, {0, 0, h}, glm::vec4(kViolet, 1), {4, 5, 6, 7}, 5},
+                        {"Right", G::YAxis, {h, 0, 0}, glm::vec4(kAmber, 1), {1, 3, 5, 7}, 3},
+                        {"Left", G::YAxis, {-h, 0, 0}, glm::vec4(kMagenta, 1), {0, 2, 4, 6}, 2},
+                        {"Top", G::ZAxis, {0, h, 0}, glm::vec4(kIce, 1), {2, 3, 4, 5}, 4},
                         {"Bottom", G::ZAxis, {0, -h, 0}, {0.4f, 0.5f, 1.0f, 1}, {6, 7, 0, 1}, 0}};
   SceneObject* faceGroup = b.node("Faces", tumbleObject);
   SceneObject* trailGroup = b.node("Trails", tumbleObject);
@@ -283,7 +257,7 @@ void buildKochBoxSet(Builder& b, SceneObject* set, Camera* mainCamera, ScreenPar
     KochLineLook look;
     look.name = f.name;
     look.generator =
-        figure(f.axis, G::Square, corner, kochBump(), {{true, 1.0f}, {false, 0.5f}}, 0);
+        kochFigure(f.axis, G::Square, corner, kochBumpCurve(), {{true, 1.0f}, {false, 0.5f}}, 0);
     look.sideBands = f.bands;
     look.color = f.color;
     look.colorBand = f.colorBand;
@@ -292,10 +266,10 @@ void buildKochBoxSet(Builder& b, SceneObject* set, Camera* mainCamera, ScreenPar
     look.position = f.at;
     b.line(look, faceGroup);
     const glm::vec3 c(f.color);
-    b.trail(f.name, trailGroup,
-            figure(f.axis, G::Square, corner, kochBump(), {{true, 1.0f}, {false, 0.5f}}, 0),
-            {gradient({c, kIce}), f.bands, {7.0f, 24.0f}, {0.25f, 0.7f}, {0.6f, 1.3f}, 10.0f},
-            f.at);
+    b.trail(
+        f.name, trailGroup,
+        kochFigure(f.axis, G::Square, corner, kochBumpCurve(), {{true, 1.0f}, {false, 0.5f}}, 0),
+        {gradient({c, kIce}), f.bands, {7.0f, 24.0f}, {0.25f, 0.7f}, {0.6f, 1.3f}, 10.0f}, f.at);
   }
   SceneObject* corners = b.node("Corners", tumbleObject);
   const MeshRef ball = Mesh::sphere(20, 14);
@@ -451,7 +425,7 @@ void buildRaysSet(Builder& b, SceneObject* set, ScreenParts& parts) {
                         Material::create("CoreGlow"))
                      ->object();
   rays->_coreSize = 3.4f;
-  rays->_coreColor = {0.75f, 0.9f, 1.0f, 1.0f};
+  rays->_coreColor = glm::vec4(kIce, 1.0f);
   parts.visualSets.rayBurst = rays;
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
-#include "platform/dialogs/LinkOpener.h"
+#include "platform/desktop/LinkOpener.h"
 
 namespace orbitone {
 

@@ -45,6 +45,7 @@
 #include "window/WindowQueuePanel.h"
 #include "window/WindowSharing.h"
 #include "window/WindowShell.h"
+#include "window/WindowSoftwareStage.h"
 #include "window/WindowState.h"
 #include "window/WindowTheme.h"
 #include "window/WindowVisualSets.h"
@@ -123,7 +124,11 @@ class WindowRun {
                   parts_.widgets.volume}) {
     // The sound card pulls the mix itself; the core's hook keeps the mixer's poses on the
     // objects'.
-    renderer_.attach(runtime_, target_);
+    if (WindowSoftwareStage::wanted(*context_))
+      softwareStage_ =
+          std::make_unique<WindowSoftwareStage>(*context_, runtime_, overlay_, target_);
+    else
+      renderer_.attach(runtime_, target_);
     // "Add music" is bound to the controller's OpenFolderExplorer, which opens the in-app
     // browser; the desktop's chooser has buttons of its own, drawn beside it.
     shell_.importButtons = [this] { import_.drawEntryPoints(); };
@@ -187,6 +192,7 @@ class WindowRun {
     saveState();
     finishRecordingsBeforeQuit(parts_, runtime_);
     const Script& s = *parts_.script;
+    if (softwareStage_) logInfo("Frames drawn: ", softwareStage_->framesShown(), " of ", frames);
     logInfo("Window closed after ", frames, " frames",
             s.CurrentSongText && !s.CurrentSongText->text().empty()
                 ? " at " + s.currentTime->text() + " of " + s.CurrentSongText->text()
@@ -356,18 +362,6 @@ class WindowRun {
       SDL_Delay(static_cast<Uint32>((kMinFrameMicros - elapsed) / 1000));
   }
 
-  void drawVisualSets() {
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - 12.0f, 12.0f), ImGuiCond_FirstUseEver,
-                            ImVec2(1.0f, 0.0f));
-    ImGui::SetNextWindowBgAlpha(0.72f);
-    if (ImGui::Begin("Visuals", nullptr,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
-      visualSets_.draw();
-    ImGui::End();
-    visualSets_.remember();
-  }
-
   void pumpEvents() {
     SDL_Event e;
     int width = 0;
@@ -376,6 +370,7 @@ class WindowRun {
     while (SDL_PollEvent(&e)) {
       overlay_.processEvent(e);
       dragWatch_.feed(e);
+      if (softwareStage_) softwareStage_->noteInput();
       switch (e.type) {
         case SDL_QUIT:
           back();
@@ -383,6 +378,10 @@ class WindowRun {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) back();
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+          if (softwareStage_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                 e.window.event == SDL_WINDOWEVENT_RESTORED))
+            softwareStage_->showNext();
           break;
         case SDL_DROPFILE:
           if (e.drop.file) import_.addDropped(e.drop.file);
@@ -456,6 +455,8 @@ class WindowRun {
   WindowState state_;
   std::string lastNotice_;
   bool fullscreen_ = false;
+  // Set when the GL driver draws on the CPU; the GL renderer then leaves the window alone.
+  std::unique_ptr<WindowSoftwareStage> softwareStage_;
 };
 
 }  // namespace
@@ -480,13 +481,19 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
     remembered.width = std::min(remembered.width, usable.w);
     remembered.height = std::min(remembered.height, usable.h);
   }
-  // The context starts video again on the same driver: the choice stays in SDL's hint.
-  stopWindowDisplay();
+  // Video stays started on the driver that connected until the window is gone: starting it
+  // again for the window would be a second connection that can fail where the first did not.
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
-  if (!context) return 1;  // the reason is in the log
+  if (!context) {
+    stopWindowDisplay();
+    std::fprintf(stderr, "orbitone: cannot open a window (the log above says why)\n");
+    return 1;
+  }
   AppLifecycle::resetQuit();
-  return WindowRun(options, std::move(context), probe).run();
+  const int code = WindowRun(options, std::move(context), probe).run();
+  stopWindowDisplay();
+  return code;
 }
 
 }  // namespace orbitone

@@ -10,6 +10,9 @@ namespace orbitone {
 
 namespace {
 
+constexpr int kAttempts = 4;
+constexpr Uint32 kAttemptPauseMs = 500;
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -40,21 +43,29 @@ std::string startWindowDisplay() {
   const std::vector<std::string> drivers = videoDriversFor(displaySessionFromEnvironment());
   if (drivers.empty()) return "no display is named ($DISPLAY and $WAYLAND_DISPLAY are unset)";
   std::string why;
-  for (const std::string& driver : drivers) {
-    // SDL_VIDEODRIVER set by the user outranks a hint of normal priority, so only our own
-    // choice is ever overridden here.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      logInfo("Display: ", SDL_GetCurrentVideoDriver());
-      return "";
+  // A display server that has just started, or is busy with many clients, may refuse a first
+  // connection that a second moment later takes.
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) SDL_Delay(kAttemptPauseMs);
+    why.clear();
+    for (const std::string& driver : drivers) {
+      // SDL_VIDEODRIVER set by the user outranks a hint of normal priority, so only our own
+      // choice is ever overridden here.
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        logInfo("Display: ", SDL_GetCurrentVideoDriver());
+        return "";
+      }
+      why += (why.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
     }
-    why += (why.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
   }
   return why;
 }
 
 void stopWindowDisplay() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Last SDL user gone: let SDL release what it keeps process-wide (its bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 }  // namespace orbitone

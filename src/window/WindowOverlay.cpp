@@ -6,10 +6,11 @@
 
 #include <new>
 
-#include "window/WindowTheme.h"
 #include "platform/core/Log.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
+#include "window/WindowTheme.h"
 
 namespace orbitone {
 
@@ -36,7 +37,7 @@ WindowOverlay::WindowOverlay(GraphicsContext& context, Runtime& runtime) : runti
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
   drawHook_ = runtime_.addHook(FramePhase::Present, [this, &context] {
-    if (!frameReady_) return;
+    if (!frameReady_ || !drawn_) return;
     int width = 0;
     int height = 0;
     context.drawableSize(&width, &height);
@@ -81,6 +82,25 @@ void WindowOverlay::beginFrame() {
 void WindowOverlay::endFrame() {
   ImGui::Render();
   frameReady_ = true;
+}
+
+std::uint64_t WindowOverlay::drawSignature() const {
+  FrameSignature signature;
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (!data || !data->Valid) return 0;
+  signature.add(data->DisplaySize);
+  signature.add(data->FramebufferScale);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    signature.add(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.size_in_bytes()));
+    signature.add(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.size_in_bytes()));
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      signature.add(cmd.ClipRect);
+      signature.add(cmd.TextureId);
+      signature.add(cmd.ElemCount);
+    }
+  }
+  return signature.value();
 }
 
 }  // namespace orbitone

@@ -4,8 +4,10 @@
 // window shows the frame.
 #include <SDL.h>
 
-#include "window/WindowFonts.h"
+#include <cstdint>
+
 #include "platform/core/Runtime.h"
+#include "window/WindowFonts.h"
 
 namespace orbitone {
 
@@ -33,11 +35,16 @@ class WindowOverlay {
   // whose draw lists are shown at the next Present phase.
   void beginFrame();
   void endFrame();
+  // What this frame's draw lists would show, to tell a frame that changes nothing.
+  std::uint64_t drawSignature() const;
+  // A window that shows only frames that changed leaves the overlay undrawn on the others.
+  void setDrawn(bool drawn) { drawn_ = drawn; }
 
  private:
   Runtime& runtime_;
   FrameHook drawHook_;
   bool frameReady_ = false;
+  bool drawn_ = true;
   float scale_ = 1.0f;
   float builtScale_ = 1.0f;
   WindowFonts fonts_;

@@ -327,20 +327,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   centreRow(ImGui::GetFrameHeight());
   if (Slider* progress = s.ProgressSlider) {
     ImGui::PushID("progress");
-    ImGui::BeginDisabled(!progress->interactable() || !shown(&progress->object()));
-    float v = progress->value();
-    ImGui::SetNextItemWidth(progressWidth);
-    const bool changed =
-        ImGui::SliderFloat("##p", &v, progress->minValue(),
-                           std::max(progress->minValue() + 0.001f, progress->maxValue()), "",
-                           ImGuiSliderFlags_NoInput);
-    if (ImGui::IsItemActivated()) progress->press();
-    if (changed) progress->setValue(v);
-    if (ImGui::IsItemDeactivated())
-      progress->release();
-    else if (progress->held() && !ImGui::IsItemActive())
-      progress->release();
-    ImGui::EndDisabled();
+    ui::sliderTrack(progress, "##p", progressWidth, shown(&progress->object()));
     ImGui::PopID();
   }
   ImGui::SameLine(0.0f, 16 * f.scale);

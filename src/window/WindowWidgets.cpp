@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "window/WindowTheme.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "window/WindowTheme.h"
 
 namespace orbitone::ui {
 
@@ -127,19 +127,27 @@ void slider(Slider* model, const char* id, std::string_view caption, const char*
   ImGui::SameLine(ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(value).x +
                   ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x * 0);
   ImGui::TextColored(theme::kTextDim, "%s", value);
-  ImGui::BeginDisabled(!model->interactable());
+  sliderTrack(model, "##s", -1.0f);
+  ImGui::PopID();
+}
+
+void sliderTrack(Slider* model, const char* id, float width, bool usable) {
+  if (!model) return;
+  ImGui::BeginDisabled(!model->interactable() || !usable);
   float v = model->value();
-  ImGui::SetNextItemWidth(-1.0f);
-  const bool changed = ImGui::SliderFloat("##s", &v, model->minValue(), model->maxValue(), "",
-                                          ImGuiSliderFlags_NoInput);
+  ImGui::SetNextItemWidth(width);
+  // A range of nothing (a song not loaded yet) still draws a track.
+  const float top = std::max(model->minValue() + 0.001f, model->maxValue());
+  const bool changed =
+      ImGui::SliderFloat(id, &v, model->minValue(), top, "", ImGuiSliderFlags_NoInput);
   if (ImGui::IsItemActivated()) model->press();
   if (changed) model->setValue(v);
+  // A release that ImGui never reports (the widget went away mid-drag) still ends the drag.
   if (ImGui::IsItemDeactivated())
     model->release();
   else if (model->held() && !ImGui::IsItemActive())
     model->release();
   ImGui::EndDisabled();
-  ImGui::PopID();
 }
 
 Button* findButton(Runtime& runtime, const char* path) {

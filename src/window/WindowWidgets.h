@@ -35,6 +35,10 @@ bool button(Button* model, std::string_view caption, const char* tooltip = nullp
 // A model slider with a caption and its value written by `format`.
 void slider(Slider* model, const char* id, std::string_view caption, const char* format,
             float shownScale = 1.0f);
+// The bare track of a model slider, `width` wide (-1: the rest of the row), greyed and inert
+// unless the model is interactable and `usable`: a press, the values dragged through and the
+// release reach the model as a hand on the screen's slider would.
+void sliderTrack(Slider* model, const char* id, float width, bool usable = true);
 
 Button* findButton(Runtime& runtime, const char* path);
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/dialogs/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
@@ -52,6 +52,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   stdfs::copy_file(tone, folder + "/sub/Second.MP3");
   std::ofstream(folder + "/notes.txt") << "not music";
   const std::string notes = folder + "/notes.txt";
+  // A name no file system here takes: refused in words, never an abort.
+  const std::string tooLong = dir.file(std::string(300, 'x') + ".mp3");
 
   // The child alone gets a real-time sound device with no sound card (SDL's dummy driver)
   // and, in a sanitized build, no leak check: the X11, GL and D-Bus libraries under the window
@@ -80,6 +82,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
                                                      folder,
                                                      "--add",
                                                      notes,
+                                                     "--add",
+                                                     tooLong,
                                                      "--play",
                                                      "--quit-after-frames",
                                                      "240"});
@@ -93,6 +97,9 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   EXPECT_NE(noBus, std::string::npos) << log;
   EXPECT_EQ(log.find("Media keys and the sound menu are off", noBus + 1), std::string::npos);
   EXPECT_NE(log.find("Not added: " + notes + " is not an audio file"), std::string::npos) << log;
+  EXPECT_NE(log.find("Not added: " + tooLong + " cannot be opened: its name is too long"),
+            std::string::npos)
+      << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");
   ASSERT_NE(closed, std::string::npos) << log;
   // The song moved on in real time: the closing position is past its first second.
@@ -100,6 +107,52 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   // One drop, one save: the folder's song after the file's, the text file nowhere.
   EXPECT_EQ(readFile(dir.file("data/PlayLists/Music_playlist.playlist")),
             tone + "\n" + folder + "/sub/Second.MP3\n");
+}
+
+// Under Xvfb the GL driver draws on the CPU: the stage is drawn by the app's own renderer and
+// a frame is shown only when something changed, so an idle window shows few frames and a
+// playing one nearly all.
+TEST(WindowAppTest, OnASoftwareDriverOnlyFramesThatChangeAreShown) {
+  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir{"window"};
+  const std::string tone = dir.file("tone.mp3");
+  ASSERT_TRUE(test::writeToneMp3(tone, 440.0, 90.0, 22050, 1, 0.5, 64000));
+  struct Case {
+    const char* name;
+    bool playing;
+  };
+  for (const Case& c : {Case{"idle", false}, Case{"playing", true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = {"env",
+                                     "-u",
+                                     "DBUS_SESSION_BUS_ADDRESS",
+                                     "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0",
+                                     "ORBITONE_LOG=info",
+                                     "xvfb-run",
+                                     "-a",
+                                     "-s",
+                                     "-screen 0 1280x720x24",
+                                     ORBITONE_APP_EXE,
+                                     "--data-dir",
+                                     dir.file(std::string("data-") + c.name),
+                                     "--quit-after-frames",
+                                     "300"};
+    if (c.playing) argv.push_back(tone);
+    ChildProcess app;
+    ASSERT_EQ(runToEnd(app, argv), ChildProcess::Status::Exited) << app.error();
+    const std::string& log = app.errorText();
+    ASSERT_NE(log.find("The GL driver draws on the CPU"), std::string::npos) << log;
+    const std::size_t at = log.find("Frames drawn: ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const int drawn = std::atoi(log.c_str() + at + 14);
+    if (c.playing) {
+      EXPECT_NE(log.find("Now playing: tone.mp3"), std::string::npos) << log;
+      EXPECT_GT(drawn, 200) << log;
+    } else {
+      EXPECT_LT(drawn, 150) << log;  // by time, not by frame: fewer the faster the loop
+    }
+  }
 }
 
 TEST(WindowAppTest, WithoutADisplayThePlayerRendersTheDemoAndSaysWhere) {

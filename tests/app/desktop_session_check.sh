@@ -86,6 +86,25 @@ await PlaybackStatus "'Paused'"
 refused=$(remote add "$scratch/missing.mp3" 2>&1) && fail "--remote added a missing file"
 [[ $refused == *"no such file"* ]] || fail "--remote add of a missing file said: $refused"
 
+# What any process on the bus may hand over must not take the whole file system in, kill the
+# player or leave its quit waiting on a pipe.
+gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file:///" >/dev/null 2>&1 &&
+  fail "OpenUri of the root folder was taken"
+mkfifo "$scratch/stream.mp3"
+gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file://$scratch/stream.mp3" \
+  >/dev/null 2>&1 || true
+long="$scratch/$(printf 'x%.0s' $(seq 300)).mp3"
+gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file://$long" \
+  >/dev/null 2>&1 || true
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$long" 2>&1 </dev/null) &&
+  fail "a name too long was taken: $out"
+[[ $out == *"did not take them"* ]] || fail "a second start with a name too long said: $out"
+kill -0 "$app" 2>/dev/null || fail "the player ended on what was handed to it"
+grep -q "stream.mp3 is a named pipe, not a file" "$scratch/log" ||
+  fail "the pipe was not refused in words"
+grep -qx "$scratch/stream.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" &&
+  fail "the pipe was saved in the playlist"
+
 gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Quit >/dev/null
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Quit did not end the player"

@@ -5,6 +5,7 @@
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "screen/Screen.h"
 #include "spatial/EnableOrD.h"
@@ -32,6 +33,8 @@ TEST(ScreenConfigTest, EveryConfiguredValueIsWhatItsComponentRunsWith) {
   EXPECT_FLOAT_EQ(parts.orbit->speed, 1.5f);
   EXPECT_EQ(parts.orbit->axis, glm::vec3(1.0f, 0.0f, 0.0f));
   EXPECT_FLOAT_EQ(parts.orbit->upperLimit, 3.0f);
+  ASSERT_NE(parts.orbit->SpeedText, nullptr);
+  EXPECT_EQ(parts.orbit->SpeedText->text(), "1.5") << "the pace label starts at the pace";
   EXPECT_FLOAT_EQ(parts.songSource->spread(), 4.0f);
   EXPECT_FLOAT_EQ(parts.widgets.spread->value(), 4.0f);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 namespace orbitone {
 

@@ -16,12 +16,6 @@ BusValue pathBytes(const std::string& path) {
   return BusValue::array("y", std::move(bytes));
 }
 
-std::string firstLine(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
 }  // namespace
 
 // --- the portal
@@ -107,21 +101,13 @@ ProgramSaveChooser::ProgramSaveChooser(std::vector<std::string> command)
 bool ProgramSaveChooser::open(const SaveQuestion& question) {
   if (state_ == AskState::Open) return false;
   path_.clear();
-  failure_.clear();
-  const std::vector<std::string> command = command_.empty() ? zenityCommand(question) : command_;
-  if (!process_.start(command)) {
-    state_ = AskState::Unavailable;
-    failure_ = process_.error();
-    return false;
-  }
-  state_ = AskState::Open;
-  return true;
+  return startProgram(command_.empty() ? zenityCommand(question) : command_);
 }
 
 AskState ProgramSaveChooser::poll() {
-  if (state_ != AskState::Open) return state_;
-  const ChildProcess::Status status = process_.poll();
-  if (status == ChildProcess::Status::Running) return state_;
+  const std::optional<ChildProcess::Status> ended = programEnd();
+  if (!ended) return state_;
+  const ChildProcess::Status status = *ended;
   const std::string errorText = process_.errorText();
   if (errorText.find("cannot open display") != std::string::npos) {
     // No desktop to show it on: the next way may still work.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/ChildProcess.h"
 #include "platform/dialogs/DesktopAsk.h"
+#include "platform/dialogs/ProgramAsk.h"
 
 namespace orbitone {
 
@@ -53,7 +53,7 @@ class PortalSaveChooser : public SaveChooser {
 
 // A helper program that prints the chosen path and exits 0, or exits 1 for a cancel: zenity's
 // save dialog, or a stand-in that answers the same way.
-class ProgramSaveChooser : public SaveChooser {
+class ProgramSaveChooser : public ProgramAsk<SaveChooser> {
  public:
   // zenity's save dialog for the question.
   static std::vector<std::string> zenityCommand(const SaveQuestion& question);
@@ -65,7 +65,6 @@ class ProgramSaveChooser : public SaveChooser {
 
  private:
   std::vector<std::string> command_;
-  ChildProcess process_;
 };
 
 using SaveDialog = FirstAvailable<SaveChooser>;

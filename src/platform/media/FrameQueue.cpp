@@ -18,7 +18,7 @@ QueuedFrame* FrameQueue::acquire(bool wait) {
     }
     if (storage_.size() < capacity_) {
       storage_.push_back(std::make_unique<QueuedFrame>());
-      storage_.back()->rgba.resize(frameBytes_);
+      storage_.back()->pixels.resize(frameBytes_);
       return storage_.back().get();
     }
     if (!wait || closed_) return nullptr;

@@ -12,7 +12,8 @@
 namespace orbitone {
 
 struct QueuedFrame {
-  std::vector<std::uint8_t> rgba;  // top row first, tightly packed; or YUV planes when `yuv`
+  // RGBA rows, top row first and tightly packed; or packed 4:2:0 planes when `yuv`.
+  std::vector<std::uint8_t> pixels;
   bool yuv = false;
   std::int64_t slot = 0;  // frame index at the recording's frame rate
 };

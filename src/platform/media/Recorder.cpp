@@ -120,9 +120,9 @@ void RecorderState::run() {
       reportLostAudio();
       if (QueuedFrame* frame = frames.pop()) {
         if (frame->yuv)
-          sink_->writeYuvFrame(frame->rgba.data(), frame->slot);
+          sink_->writeYuvFrame(frame->pixels.data(), frame->slot);
         else
-          sink_->writeFrame(frame->rgba.data(), frame->slot);
+          sink_->writeFrame(frame->pixels.data(), frame->slot);
         frames.recycle(frame);
         continue;
       }
@@ -235,7 +235,7 @@ void Recorder::addFrame(const std::uint8_t* topRow, std::ptrdiff_t rowStride, do
   if (!frame) return;
   const std::size_t rowBytes = static_cast<std::size_t>(format_.width) * 4;
   for (int y = 0; y < format_.height; ++y)
-    std::memcpy(frame->rgba.data() + y * rowBytes, topRow + y * rowStride, rowBytes);
+    std::memcpy(frame->pixels.data() + y * rowBytes, topRow + y * rowStride, rowBytes);
   frame->yuv = false;
   queueFrame(frame, seconds);
 }
@@ -246,7 +246,7 @@ bool Recorder::addYuvFrameErased(double seconds, void (*paint)(void*, const YuvP
   QueuedFrame* frame = claimFrame();
   if (!frame) return false;
   paint(context,
-        packedYuvPlanes(frame->rgba.data(), format_.encodedWidth(), format_.encodedHeight()));
+        packedYuvPlanes(frame->pixels.data(), format_.encodedWidth(), format_.encodedHeight()));
   frame->yuv = true;
   queueFrame(frame, seconds);
   return true;

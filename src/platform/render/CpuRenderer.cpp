@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/render/BandWorkers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CpuKernels.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawable.h"
@@ -400,6 +402,36 @@ void CpuRenderer::renderCameras(std::span<Camera* const> cameras, int width, int
   cameras_.resize(keep);
   meshes_.finish();
 
+  if (skipUnchanged_) {
+    FrameSignature signature;
+    signature.add(width);
+    signature.add(height);
+    signature.add(centreShift_);
+    signature.add(bloom_);
+    const auto& vertices = ribbons_.vertices();
+    signature.add(vertices.data(), vertices.size() * sizeof(StrokeVertex));
+    signature.add(ribbons_.indices().size());
+    for (const auto& run : ribbons_.runs()) signature.add(run);
+    const auto instances = meshes_.instances();
+    signature.add(instances.data(), instances.size_bytes());
+    for (const auto& run : meshes_.runs()) signature.add(run);
+    for (Camera* camera : cameras) {
+      if (!camera || !camera->isLive()) continue;
+      signature.add(camera->viewMatrix());
+      signature.add(camera->projectionMatrix(float(width) / float(height)));
+      signature.add(camera->clearMode());
+      signature.add(camera->clearColor());
+      signature.add(camera->layerMask());
+    }
+    if (signatureDrawn_ && signature.value() == drawnSignature_) {
+      redrawn_ = false;
+      return;
+    }
+    drawnSignature_ = signature.value();
+  }
+  signatureDrawn_ = skipUnchanged_;
+  redrawn_ = true;
+
   stats_ = {};
   stats_.strokes = static_cast<int>(ribbons_.runs().size());
   stats_.vertices = static_cast<int>(ribbons_.vertices().size());
@@ -434,7 +466,8 @@ void CpuRenderer::prepareCamera(Camera& camera, CameraPass& pass) {
   pass.clearColor[2] = c.b;
   pass.mask = camera.layerMask();
   const glm::mat4 view = camera.viewMatrix();
-  const glm::mat4 projection = camera.projectionMatrix(float(width_) / float(height_));
+  const glm::mat4 projection = glm::translate(glm::mat4(1.0f), glm::vec3(centreShift_, 0.0f)) *
+                               camera.projectionMatrix(float(width_) / float(height_));
   const bool ortho = camera.orthographic();
   const float w = static_cast<float>(width_);
   const float h = static_cast<float>(height_);

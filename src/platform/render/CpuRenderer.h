@@ -6,6 +6,7 @@
 // composite writes the encoder's YUV 4:2:0 planes (or RGBA) in one pass. Bands of rows are shared
 // between worker threads. Buffers only grow: a steady frame allocates nothing.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,6 +52,15 @@ class CpuRenderer {
   bool writePng(const std::string& path, Camera& camera, int width, int height);
 
   const RenderStats& lastStats() const { return stats_; }
+
+  // Moves the picture's centre by this much of the frame in clip space, as a window's layout
+  // does when panels cover part of it.
+  void setCentreShift(glm::vec2 shift) { centreShift_ = shift; }
+  // With this on, a frame whose cameras and drawables are exactly those of the frame drawn
+  // last is not drawn again: `redrawn()` is false and the last frame's picture stays, to be
+  // read again. For a window that draws only when something changes.
+  void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+  bool redrawn() const { return redrawn_; }
 
  private:
   struct ScreenVertex;
@@ -116,6 +126,12 @@ class CpuRenderer {
   std::vector<float> glowMost_;   // per level-0 pixel: its brightest channel
   std::vector<Scratch> scratch_;  // one per worker
   std::vector<std::uint8_t> snapshot_;
+
+  glm::vec2 centreShift_{0.0f};
+  bool skipUnchanged_ = false;
+  bool redrawn_ = false;
+  bool signatureDrawn_ = false;  // the planes hold the frame of drawnSignature_
+  std::uint64_t drawnSignature_ = 0;
 };
 
 }  // namespace orbitone

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "PortalStandin.h"
-#include "platform/dialogs/FolderShower.h"
-#include "platform/dialogs/MailComposer.h"
+#include "platform/desktop/FolderShower.h"
+#include "platform/desktop/MailComposer.h"
 #include "platform/dialogs/OwnSaveChooser.h"
 #include "platform/dialogs/PortalRequest.h"
 #include "platform/dialogs/SaveChooser.h"

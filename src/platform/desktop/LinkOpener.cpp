@@ -1,4 +1,4 @@
-#include "platform/dialogs/LinkOpener.h"
+#include "platform/desktop/LinkOpener.h"
 
 #include <algorithm>
 #include <cctype>

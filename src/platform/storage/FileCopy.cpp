@@ -1,4 +1,4 @@
-#include "platform/dialogs/FileCopy.h"
+#include "platform/storage/FileCopy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/ChildProcess.h"
 #include "platform/dialogs/DesktopAsk.h"
+#include "platform/dialogs/ProgramAsk.h"
 
 namespace orbitone {
 
@@ -43,7 +43,7 @@ class PortalMailComposer : public MailComposer {
 
 // xdg-email with the file attached; `command` is the program and its leading arguments (empty:
 // "xdg-email"), to which the subject, body and attachment are added.
-class ProgramMailComposer : public MailComposer {
+class ProgramMailComposer : public ProgramAsk<MailComposer> {
  public:
   explicit ProgramMailComposer(std::vector<std::string> command = {});
   bool open(const MailQuestion& question) override;
@@ -52,7 +52,6 @@ class ProgramMailComposer : public MailComposer {
 
  private:
   std::vector<std::string> command_;
-  ChildProcess process_;
 };
 
 using ShareSheet = FirstAvailable<MailComposer>;

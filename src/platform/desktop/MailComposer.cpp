@@ -1,4 +1,4 @@
-#include "platform/dialogs/MailComposer.h"
+#include "platform/desktop/MailComposer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,14 +9,6 @@
 #include "platform/dialogs/PortalRequest.h"
 
 namespace orbitone {
-
-namespace {
-
-std::string firstLine(const std::string& text) {
-  return text.substr(0, text.find('\n'));
-}
-
-}  // namespace
 
 PortalMailComposer::PortalMailComposer(std::string busAddress)
     : busAddress_(std::move(busAddress)) {}
@@ -82,24 +74,16 @@ ProgramMailComposer::ProgramMailComposer(std::vector<std::string> command)
 
 bool ProgramMailComposer::open(const MailQuestion& question) {
   if (state_ == AskState::Open) return false;
-  failure_.clear();
   std::vector<std::string> command = command_;
   command.insert(command.end(), {"--subject", question.subject, "--body", question.body, "--attach",
                                  question.attachment});
-  if (!process_.start(command)) {
-    state_ = AskState::Unavailable;
-    failure_ = process_.error();
-    return false;
-  }
-  state_ = AskState::Open;
-  return true;
+  return startProgram(command);
 }
 
 AskState ProgramMailComposer::poll() {
-  if (state_ != AskState::Open) return state_;
-  const ChildProcess::Status status = process_.poll();
-  if (status == ChildProcess::Status::Running) return state_;
-  const int code = status == ChildProcess::Status::Exited ? process_.exitCode() : -1;
+  const std::optional<ChildProcess::Status> status = programEnd();
+  if (!status) return state_;
+  const int code = *status == ChildProcess::Status::Exited ? process_.exitCode() : -1;
   // xdg-email: 0 handed to the mail program, 2 a file that is not there, 3 no mail program.
   if (code == 0) {
     state_ = AskState::Answered;

@@ -1,4 +1,4 @@
-#include "platform/dialogs/FolderShower.h"
+#include "platform/desktop/FolderShower.h"
 
 #include "platform/bus/BusConnection.h"
 #include "platform/dialogs/PortalRequest.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dialogs/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 namespace orbitone {
 

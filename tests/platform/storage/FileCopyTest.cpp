@@ -1,6 +1,6 @@
 // Copies of recordings: never over a file that is there unless the user agreed, and nothing
 // half-written left behind.
-#include "platform/dialogs/FileCopy.h"
+#include "platform/storage/FileCopy.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
