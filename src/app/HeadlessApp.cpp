@@ -10,6 +10,7 @@
 #include "desktop/ScriptRemote.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/control/ControlLineReader.h"
+#include "platform/control/ControlObservers.h"
 #include "platform/control/ControlSession.h"
 #include "platform/control/ControlSocket.h"
 #include "platform/core/AppLifecycle.h"
@@ -18,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GraphicsContext.h"
 #include "screen/AppCore.h"
+#include "screen/PlayerEvents.h"
 #include "screen/ScreenQuit.h"
 
 namespace orbitone {
@@ -39,8 +41,14 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
   services.install(session);
   ScriptRemote remote(*app.screen().script, {});
   installScriptCommands(session, remote, *app.screen().script);
+  // Change events and the app's own events, checked once a frame: during a "step", before its
+  // answer.
+  ControlObservers observers(app.registry(), PlayerEvents::names());
+  PlayerEvents events(app.screen(), observers);
   // The back key quits once its frame has run, as on a device.
-  const FrameHook backKey = runtime.addHook(FramePhase::EndOfFrame, [&input] {
+  const FrameHook backKey = runtime.addHook(FramePhase::EndOfFrame, [&input, &observers, &events] {
+    events.check();
+    observers.check();
     if (input.keyDown(Key::Escape)) AppLifecycle::requestQuit();
   });
   // The screen loads on its first frame (start-up reads the playlists), before any request.
@@ -55,6 +63,12 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
       std::fprintf(stderr, "orbitone: %s\n", why.c_str());
       return 1;
     }
+    observers.install(
+        session, [&socket] { return socket.servingClient(); },
+        [&socket](std::uint64_t client, const std::string& line) {
+          return socket.sendTo(client, line);
+        },
+        [&socket](std::uint64_t client) { socket.holdOpen(client); });
     const ControlSocket::LineHandler serve = [&session](std::string_view line) {
       return session.serveLine(line);
     };
@@ -63,6 +77,13 @@ int runHeadless(const AppOptions& options, std::istream& requests, std::ostream&
     return 0;
   }
 
+  // Standard input is one client; its events go out on standard output between the answers.
+  observers.install(
+      session, [] { return std::uint64_t{1}; },
+      [&answers](std::uint64_t, const std::string& line) {
+        answers << line << '\n' << std::flush;
+        return true;
+      });
   ControlLineReader reader(requests, ControlSession::kMaxLineBytes);
   std::string line;
   while (!session.quitRequested()) {

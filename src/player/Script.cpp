@@ -137,6 +137,7 @@ Routine Script::PlaySong(SongRef song) {
     audioPlayer->setClip(ready);
     showPlayingSong(song, ready);
     if (!_pause) audioPlayer->play();
+    tellSongStarted(song);
     co_return;
   }
   std::shared_ptr<ClipLoadRequest> request = ClipLoader::load(song->GetPath(), song->GetType());
@@ -174,6 +175,7 @@ Routine Script::PlaySong(SongRef song) {
   audioPlayer->setClip(clip);
   showPlayingSong(song, clip);
   if (!_pause) audioPlayer->play();
+  tellSongStarted(song);
 }
 
 void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
@@ -244,10 +246,12 @@ void Script::onFrame() {
   }
   if (_endHandled) return;
   _endHandled = true;
+  tellSongEnded();
   if (_repeatMode) {
     audioPlayer->stop();
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
+    tellSongStarted(_playingSong);
   } else {
     Next();
   }
@@ -299,6 +303,23 @@ Script::RecordingFormat Script::recordingFormat() const {
 
 void Script::onSongChosen(std::function<void(int index)> handler) {
   _songChosenHandlers.push_back(std::move(handler));
+}
+
+void Script::onSongStarted(std::function<void(const SongRef& song)> handler) {
+  _songStartedHandlers.push_back(std::move(handler));
+}
+
+void Script::onSongEnded(std::function<void(const SongRef& song)> handler) {
+  _songEndedHandlers.push_back(std::move(handler));
+}
+
+void Script::tellSongStarted(const SongRef& song) {
+  for (const auto& handler : _songStartedHandlers) handler(song);
+}
+
+void Script::tellSongEnded() {
+  if (!_playingSong) return;
+  for (const auto& handler : _songEndedHandlers) handler(_playingSong);
 }
 
 void Script::Next() {

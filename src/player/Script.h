@@ -77,6 +77,10 @@ class Script : public Component, public SongSink {
   // `handler` runs with the song's index in the list each time a song is chosen to play,
   // before it loads.
   void onSongChosen(std::function<void(int index)> handler);
+  // `handler` runs each time a song starts to play (once loaded, when it follows without a gap,
+  // when repeat-one starts it again) and each time one has played to its end.
+  void onSongStarted(std::function<void(const SongRef& song)> handler);
+  void onSongEnded(std::function<void(const SongRef& song)> handler);
   int currentSongIndex() const { return _currentIndex; }
 
   // --- order and shuffle of the list
@@ -249,6 +253,10 @@ class Script : public Component, public SongSink {
     ~LoadEnd();
   };
   std::vector<std::function<void(int index)>> _songChosenHandlers;
+  std::vector<std::function<void(const SongRef&)>> _songStartedHandlers;
+  std::vector<std::function<void(const SongRef&)>> _songEndedHandlers;
+  void tellSongStarted(const SongRef& song);
+  void tellSongEnded();
   // The load started last and its song; a routine whose load is no longer this one has been
   // superseded and leaves the screen alone.
   std::shared_ptr<ClipLoadRequest> _pendingLoad;

@@ -50,6 +50,7 @@ void Script::handOverToFollowingSong() {
   const SongRef song = _followingSong;
   const ClipRef clip = _followingClip;
   forgetFollowingSong();
+  tellSongEnded();
   // Repeat-one was chosen after the song was queued, or the list changed under it: the
   // end-of-clip step as it would have run at the end.
   const int index = _currentPlayList.Find(song);
@@ -65,6 +66,7 @@ void Script::handOverToFollowingSong() {
   for (const auto& handler : _songChosenHandlers) handler(_currentIndex);
   showPlayingSong(song, clip);
   _endHandled = false;
+  tellSongStarted(song);
 }
 
 ClipRef Script::takeFollowingClip(const SongRef& song) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -197,11 +198,11 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
   const int songCount = static_cast<int>(songs.size());
   AudioSource& source = job.source;
   Runtime& runtime = job.core.runtime();
-  // The player keeps its handlers for its life, which goes on after this returns (the frames
-  // that finish the file): the handler shares the index rather than pointing into this frame.
-  auto chosenSong = std::make_shared<int>(job.script.currentSongIndex());
-  job.script.onSongChosen([chosenSong](int index) { *chosenSong = index; });
-  const int& chosen = *chosenSong;
+  // The player keeps its handlers for good, past this pass: the handler shares the index
+  // instead of pointing into this call's frame.
+  const auto chosenIndex = std::make_shared<int>(job.script.currentSongIndex());
+  job.script.onSongChosen([chosenIndex](int index) { *chosenIndex = index; });
+  const int& chosen = *chosenIndex;
 
   PlayedThrough played;
   auto lastProgress = Clock::now();

@@ -152,11 +152,11 @@ class WindowRun {
     registerWindowControls();
     if (!options_.controlSocket.empty()) {
       const std::string why =
-          desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_);
+          desktop_.serveControl(options_.controlSocket, runtime_, registry_, input_, parts_);
       if (!why.empty()) logWarning("No control socket: ", why);
     } else if (const std::string path = defaultControlSocketPath(); !path.empty()) {
       // `orbitone --remote` finds the window here; a second window leaves it to the first.
-      const std::string why = desktop_.serveControl(path, runtime_, registry_, input_);
+      const std::string why = desktop_.serveControl(path, runtime_, registry_, input_, parts_);
       if (!why.empty()) logInfo("No control socket for --remote: ", why);
     }
   }

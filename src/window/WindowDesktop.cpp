@@ -9,11 +9,13 @@
 #include "desktop/ScriptCommands.h"
 #include "desktop/ScriptRemote.h"
 #include "platform/bus/BusConnection.h"
+#include "platform/control/ControlObservers.h"
 #include "platform/control/ControlSession.h"
 #include "platform/control/ControlSocket.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/DataFolders.h"
+#include "screen/PlayerEvents.h"
 
 namespace orbitone {
 
@@ -35,18 +37,30 @@ WindowDesktop::WindowDesktop(Script& script, Hooks hooks) : script_(script) {
 }
 
 WindowDesktop::~WindowDesktop() {
+  events_.reset();
+  observers_.reset();
   // The service's objects before the connection they live on.
   service_.reset();
   bus_.reset();
 }
 
 std::string WindowDesktop::serveControl(const std::string& path, Runtime& runtime,
-                                        ControlRegistry& registry, Input& input) {
+                                        ControlRegistry& registry, Input& input,
+                                        ScreenParts& parts) {
   auto socket = std::make_unique<ControlSocket>();
   if (std::string why = socket->open(path); !why.empty()) return why;
   session_ = std::make_unique<ControlSession>(runtime, registry, &input);
   installScriptCommands(*session_, *remote_, script_);
   socket_ = std::move(socket);
+  ControlSocket& served = *socket_;
+  observers_ = std::make_unique<ControlObservers>(registry, PlayerEvents::names());
+  events_ = std::make_unique<PlayerEvents>(parts, *observers_);
+  observers_->install(
+      *session_, [&served] { return served.servingClient(); },
+      [&served](std::uint64_t client, const std::string& line) {
+        return served.sendTo(client, line);
+      },
+      [&served](std::uint64_t client) { served.holdOpen(client); });
   return "";
 }
 
@@ -55,6 +69,9 @@ void WindowDesktop::frame(double dtSeconds) {
   if (socket_) {
     ControlSession& session = *session_;
     socket_->pump([&session](std::string_view line) { return session.serveLine(line); }, 0);
+    // Checked once a frame, after the requests a click would act with.
+    events_->check();
+    observers_->check();
   }
 }
 

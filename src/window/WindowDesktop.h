@@ -13,9 +13,12 @@ class BusConnection;
 class DataFolderLock;
 class ControlRegistry;
 class ControlSession;
+class ControlObservers;
 class ControlSocket;
 class Input;
 class MprisService;
+class PlayerEvents;
+struct ScreenParts;
 class Runtime;
 class Script;
 class ScriptRemote;
@@ -38,7 +41,7 @@ class WindowDesktop {
 
   // Serves control requests on `path`. Returns an empty string, or why it could not.
   std::string serveControl(const std::string& path, Runtime& runtime, ControlRegistry& registry,
-                           Input& input);
+                           Input& input, ScreenParts& parts);
 
   // Once a frame, between frames, where a user's click would act.
   void frame(double dtSeconds);
@@ -52,6 +55,8 @@ class WindowDesktop {
   std::unique_ptr<MprisService> service_;
   std::unique_ptr<ControlSession> session_;
   std::unique_ptr<ControlSocket> socket_;
+  std::unique_ptr<ControlObservers> observers_;
+  std::unique_ptr<PlayerEvents> events_;
 };
 
 // Before a window opens: when a player already runs on this desktop, hands it the files and

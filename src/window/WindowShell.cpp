@@ -24,6 +24,7 @@
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "window/WindowCovers.h"
 #include "window/WindowFonts.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -244,6 +245,17 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
     iconButton("panels", Icon::Eye, buttonOf(&parts_.shell.chromeToggle->object()),
                "Show the panels (Tab)", {buttonSize * 0.9f});
     ImGui::SameLine(0.0f, 12 * f.scale);
+  }
+
+  // The playing song's cover, read in the background; nothing while there is none.
+  windowCovers().frame();
+  if (const SongRef& playing = s.playingSong()) {
+    const float side = height * 0.9f;
+    centreRow(side);
+    if (windowCovers().draw(playing->GetSavePath(), side)) {
+      ImGui::Dummy(ImVec2(side, side));
+      ImGui::SameLine(0.0f, 12 * f.scale);
+    }
   }
 
   // Now playing: the title scrolls when it is longer than its box.

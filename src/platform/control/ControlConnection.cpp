@@ -8,7 +8,7 @@
 
 namespace orbitone {
 
-ControlConnection::ControlConnection(int fd) : fd_(fd) {}
+ControlConnection::ControlConnection(int fd, std::uint64_t id) : fd_(fd), id_(id) {}
 
 ControlConnection::~ControlConnection() {
   if (fd_ >= 0) close(fd_);
@@ -24,7 +24,7 @@ bool ControlConnection::wantsInput() const {
 
 bool ControlConnection::finished() const {
   if (gone_) return !work && !hasWholeLine();
-  return readClosed_ && !work && !hasWholeLine() && outbox_.empty();
+  return readClosed_ && !held_ && !work && !hasWholeLine() && outbox_.empty();
 }
 
 ControlConnection::Take ControlConnection::takeLine(std::string& line, std::size_t maxLine) {

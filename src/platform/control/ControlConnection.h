@@ -4,6 +4,7 @@
 // connection keeps its own queues so that a slow, idle or vanished client holds up nobody else,
 // and a server can send a connection lines of its own (change events) beside the answers.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/control/ControlReply.h"
@@ -12,13 +13,17 @@ namespace orbitone {
 
 class ControlConnection {
  public:
-  // Takes over `fd`, a connected non-blocking stream socket.
-  explicit ControlConnection(int fd);
+  // Takes over `fd`, a connected non-blocking stream socket; `id` names it to the server's
+  // other parts (who asked, whom to send an event), never reused within a run.
+  explicit ControlConnection(int fd, std::uint64_t id = 0);
   ~ControlConnection();
   ControlConnection(const ControlConnection&) = delete;
   ControlConnection& operator=(const ControlConnection&) = delete;
 
   int fd() const { return fd_; }
+  std::uint64_t id() const { return id_; }
+  // Kept open after the client has sent all it will, until it hangs up: it waits for events.
+  void holdOpen() { held_ = true; }
 
   enum class Take { None, Line, TooLong };
   // The next whole request line (without its newline, blank ones skipped), or TooLong once for a
@@ -55,6 +60,8 @@ class ControlConnection {
   bool hasWholeLine() const;
 
   int fd_;
+  std::uint64_t id_;
+  bool held_ = false;
   std::string inbox_;        // received bytes from `head_` on are not served yet
   std::size_t head_ = 0;     // where the next line starts in `inbox_`
   std::size_t scanned_ = 0;  // `inbox_` up to here holds no newline after `head_`

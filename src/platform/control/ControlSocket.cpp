@@ -139,7 +139,7 @@ void ControlSocket::acceptClients() {
   while (clients_.size() < kMaxClients) {
     const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
-    clients_.push_back(std::make_unique<ControlConnection>(fd));
+    clients_.push_back(std::make_unique<ControlConnection>(fd, ++lastClientId_));
     // A new client may have written already: read it in this same pump.
     clients_.back()->receive(false);
   }
@@ -153,7 +153,9 @@ bool ControlSocket::serveOne(ControlConnection& client, const LineHandler& handl
       client.work = nullptr;
       return true;
     }
+    serving_ = client.id();
     std::string line = client.work(until);
+    serving_ = 0;
     if (!line.empty()) {
       client.work = nullptr;
       answer(client, line);
@@ -170,12 +172,31 @@ bool ControlSocket::serveOne(ControlConnection& client, const LineHandler& handl
     case ControlConnection::Take::Line:
       break;
   }
+  serving_ = client.id();
   ControlReply reply = handler(line);
+  serving_ = 0;
   if (reply.done())
     answer(client, reply.answer);
   else if (!client.gone())
     client.work = std::move(reply.rest);
   return true;
+}
+
+ControlConnection* ControlSocket::findClient(std::uint64_t client) const {
+  for (const auto& c : clients_)
+    if (c->id() == client && !c->gone()) return c.get();
+  return nullptr;
+}
+
+bool ControlSocket::sendTo(std::uint64_t client, const std::string& line) {
+  ControlConnection* c = findClient(client);
+  if (!c) return false;
+  answer(*c, line);
+  return !c->gone();
+}
+
+void ControlSocket::holdOpen(std::uint64_t client) {
+  if (ControlConnection* c = findClient(client)) c->holdOpen();
 }
 
 void ControlSocket::answer(ControlConnection& client, const std::string& line) {

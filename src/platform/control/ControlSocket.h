@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,12 @@ class ControlSocket {
   void pump(const LineHandler& handler, int timeoutMs);
 
   bool hasClient() const { return !clients_.empty(); }
+  // The client whose request the handler is serving now; 0 outside the handler.
+  std::uint64_t servingClient() const { return serving_; }
+  // Queues a line of the server's own (an event) to `client`; false when it is gone.
+  bool sendTo(std::uint64_t client, const std::string& line);
+  // Keeps `client` connected after it has sent all it will, until it hangs up.
+  void holdOpen(std::uint64_t client);
   std::size_t clientCount() const { return clients_.size(); }
 
   // The longest request line; a longer one is answered with an error and skipped.
@@ -68,6 +75,10 @@ class ControlSocket {
   std::string path_;
   std::vector<std::unique_ptr<ControlConnection>> clients_;
   std::vector<pollfd> polled_;  // kept between pumps: the window pumps every frame
+  std::uint64_t serving_ = 0;
+  std::uint64_t lastClientId_ = 0;
+  // The connection named `client`, or null when it has gone.
+  ControlConnection* findClient(std::uint64_t client) const;
 };
 
 }  // namespace orbitone

@@ -153,7 +153,10 @@ TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
   }
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer holds freed memory back for a while, so its peak tells nothing here.
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more at the peak";
+#endif
 }
 
 // Joined files and radio rips change rate and channels mid-stream; everything after the
