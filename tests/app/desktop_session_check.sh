@@ -100,7 +100,7 @@ out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$long" 2>&1 </dev/null) 
   fail "a name too long was taken: $out"
 [[ $out == *"did not take them"* ]] || fail "a second start with a name too long said: $out"
 kill -0 "$app" 2>/dev/null || fail "the player ended on what was handed to it"
-grep -q "stream.mp3 is a named pipe, not a file" "$scratch/log" ||
+grep -q "stream.mp3 is not a file (a pipe, device or socket)" "$scratch/log" ||
   fail "the pipe was not refused in words"
 grep -qx "$scratch/stream.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" &&
   fail "the pipe was saved in the playlist"
