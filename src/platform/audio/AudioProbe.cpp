@@ -31,7 +31,7 @@ bool aFallbackReads(const std::string& path, AudioType type) {
     SongFile file;
     if (file.open(path, nullptr) != SongProblem::None) return false;
     file.armReadBudget(kFallbackHeaderReadLimit);
-    const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
+    const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file);
     file.armReadBudget();
     int channels = 0;
     int rate = 0;
