@@ -51,6 +51,8 @@ constexpr double kSongLoadSeconds = 60.0;
 
 constexpr double kScreenStepSeconds = 1.0 / 60.0;
 
+constexpr int kRenderAudioBitRate = 256000;
+
 // The process-wide switches a run sets, taken back on every way out: the data folder is the
 // run's scratch folder (so the user's stored playlists are neither played nor written), and
 // movies take the fast sound coder.
@@ -114,6 +116,10 @@ void setUpScreen(const RenderJob& job) {
   if (parts.audioPeer) parts.audioPeer->followSongLoudness = options.visualGainPerSong;
   if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = options.visualGainPerSong;
   // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
+  // Creators upload renders: the sound gets the bit rate upload sites ask for, which also keeps
+  // the sound coder's overshoot over a limited master to a few tenths of a dB (at 128 kbit/s,
+  // the app's rate, it was up to 2 dB).
+  job.script.AudioBitrate = kRenderAudioBitRate;
   job.script.setRecordingFormat({.width = options.width,
                                  .height = options.height,
                                  .frameRate = options.fps,
