@@ -76,6 +76,13 @@ ClipRef Script::takeFollowingClip(const SongRef& song) {
   return clip;
 }
 
+std::shared_ptr<ClipLoadRequest> Script::takeFollowingLoad(const SongRef& song) {
+  if (!song || song != _followingSong || !_followingLoad) return nullptr;
+  std::shared_ptr<ClipLoadRequest> load = std::move(_followingLoad);
+  forgetFollowingSong();
+  return load;
+}
+
 void Script::forgetFollowingSong() {
   if (_followingLoad) _followingLoad->cancel();
   _followingLoad.reset();

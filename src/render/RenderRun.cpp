@@ -220,6 +220,7 @@ PlayedThrough playThrough(const RenderJob& job, Recorder* recorder, RenderProgre
     // The next song decodes in wall time; stepping meanwhile would record that time as a gap
     // between the songs (the faster the frames, the longer), so wait for it instead.
     if (const auto& load = job.script.pendingLoad(); load && !load->done()) load->wait();
+    if (const auto& next = job.script.followingLoad(); next && !next->done()) next->wait();
     runtime.step();
     // Give the encoder room: a render runs faster than real time, a recording must not.
     if (recorder) recorder->waitForRoom();

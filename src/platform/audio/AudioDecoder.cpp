@@ -159,7 +159,6 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       } else {
         ++goodPackets;
         badSinceGood = 0;
-        session.file().foundSound();
       }
       dropCounted();
       streamIfLong();

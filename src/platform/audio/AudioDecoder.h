@@ -27,8 +27,9 @@ double streamedSongSeconds();
 // content). Mono and stereo files keep their channels; more channels are mixed down to stereo.
 // Every frame is converted to the rate and channels of the first one, so a stream whose format
 // changes midway (joined files) plays at one rate. A file that ends early gives the audio that
-// decodes, with a warning. `progress` (0..1) is updated as the file is read; setting `cancel`
-// ends the decode early with an error. Never throws.
+// decodes, with a warning. A file FFmpeg refuses for what it holds is tried with the fallback
+// decoders (FallbackStream.h). `progress` (0..1) is updated as the file is read; setting
+// `cancel` ends the decode early with an error. Never throws.
 DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std::string& clipName,
                              std::atomic<float>* progress = nullptr,
                              const std::atomic<bool>* cancel = nullptr);
