@@ -144,7 +144,6 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       logDebug("decoder: " + name + ": reading failed: " + ffmpegError(rc));
       return orFallback(session.describe(session.noSoundReason()));
     }
-    if (!session.packetIsAudio()) session.file().foundSound();
     if (session.packetIsAudio()) {
       // Only a packet at a byte position no earlier packet reached can be found again by it.
       const bool findable = packet.pos > furthestPosition;
