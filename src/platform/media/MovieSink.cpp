@@ -1,10 +1,10 @@
 #include "platform/media/MovieSink.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
