@@ -1,7 +1,6 @@
 #include "app/HeadlessServices.h"
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "platform/audio/AudioEngine.h"
@@ -15,6 +14,7 @@
 #include "platform/media/WaveRecorder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/FileSystem.h"
 #include "screen/AppCore.h"
 
 namespace orbitone {
@@ -28,8 +28,13 @@ Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name
   return nullptr;
 }
 
+// The client's path, against the app's working folder; a folder removed under the run is the
+// request's error.
 std::string absolutePath(const std::string& path) {
-  return std::filesystem::absolute(path).lexically_normal().string();
+  std::string why;
+  std::string absolute = fs::absolutePath(path, &why);
+  if (absolute.empty()) throw ControlError("cannot use \"" + path + "\": " + why);
+  return absolute;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "import/CoverLibrary.h"
 #include "import/TagLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
@@ -57,6 +58,9 @@ RemoteTrack ScriptRemote::track() const {
     track.album = tags->album;
     track.lengthSeconds = tags->durationSeconds;
   }
+  if (const SongCover* cover = CoverLibrary::shared().find(song->GetSavePath());
+      cover && !cover->file.empty())
+    track.artUrl = fileUrlOf(cover->file);
   const AudioSource* source = script_.audioPlayer;
   // Until the song has loaded, the clip on the source is the previous song's.
   if (source && source->clip() && source->clip()->name() == song->GetName())

@@ -55,7 +55,7 @@ Routine AddMusi::answerFileSelect() {
   for (const std::string& path : search->result().missing)
     logWarning("Not loaded: ", path, " does not exist");
   for (const ScanRefusal& refusal : search->result().refused)
-    logWarning("Not loaded: ", refusal.path, " ", refusal.reason);
+    logWarning("Not loaded: ", refusal.text(refusal.path));
   for (const std::string& warning : search->result().warnings) logWarning(warning);
   for (const std::string& path : search->result().songs) startRoutine(LoadClip(path));
 }

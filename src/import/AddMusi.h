@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -38,6 +39,22 @@ class AddMusi : public Component {
 
  private:
   Routine answerFileSelect();
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("clipName", [](std::string path) { return clipName(path); });
+    // The clip goes to the queue once decoded, over the following frames.
+    s.addOperation("LoadClip", [this](std::string path) { startRoutine(LoadClip(path)); });
+    s.watchField("script", script)
+        .watchField("supportedFormats", supportedFormats)
+        .addField("clips", [this] {
+          Json out = Json::array();
+          for (const ClipRef& clip : clips) out.push_back(clip ? Json(clip->name()) : Json());
+          return out;
+        });
+  }
 };
 
 }  // namespace orbitone

@@ -182,17 +182,19 @@ ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRule
     struct stat status {};
     if (path.empty() || stat(path.c_str(), &status) != 0) {
       const int error = path.empty() ? ENOENT : errno;
-      if (error == ENOENT)
+      std::string detail;
+      const SongProblem problem = songFileProblemForErrno(error, &detail);
+      if (problem == SongProblem::Gone)
         result.missing.push_back(path);
       else
-        result.refused.push_back({path, whyUnreachable(error)});
+        result.refused.push_back({path, problem, detail});
       continue;
     }
     if (S_ISREG(status.st_mode)) {
       if (isPlaylistFileName(path))
         takeSongList(path, result, progress);
       else if (status.st_size == 0 && (rules.anyChosenFile || isAudioFileName(path)))
-        result.refused.push_back({path, whyNotASongFile(status)});
+        result.refused.push_back({path, songFileProblem(status), {}});
       else if (rules.anyChosenFile || isAudioFileName(path) ||
                (nameTellsNoKind(path) && holdsReadableAudio(path)))
         addSong(result, progress, path);
@@ -202,7 +204,7 @@ ScanResult scanChosenPaths(const std::vector<std::string>& paths, const ScanRule
       walker.walk(path, status);
     } else {
       // A pipe or a device would block the first read of it until something writes to it.
-      result.refused.push_back({path, whyNotASongFile(status)});
+      result.refused.push_back({path, songFileProblem(status), {}});
     }
   }
   return result;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SongProblem.h"
+
 namespace orbitone {
 
 struct ScanProgress {
@@ -20,11 +22,13 @@ struct ScanProgress {
   std::atomic<std::size_t> found{0};    // songs kept
 };
 
-// A chosen path that cannot be a song, and why, worded to follow the path: "is a named pipe,
-// not a file", "is empty", "cannot be opened: its name is too long".
+// A chosen path that cannot be a song, and why (in the decoder's words: songProblemText).
 struct ScanRefusal {
   std::string path;
-  std::string reason;
+  SongProblem problem = SongProblem::None;
+  std::string detail;  // the system's words, where a look failed
+  // "NAME is empty", "NAME is not a file (a pipe, device or socket)"
+  std::string text(const std::string& name) const { return songProblemText(problem, name, detail); }
 };
 
 struct ScanResult {

@@ -11,7 +11,7 @@ struct NotAdded {
   std::vector<std::string> sameName;  // file names already in the list
   std::vector<std::string> notAudio;  // chosen files of no kind the player reads
   std::vector<std::string> missing;   // chosen paths that do not exist
-  std::vector<std::string> unusable;  // "NAME is a named pipe, not a file", "NAME is empty"
+  std::vector<std::string> unusable;  // "NAME is empty", "NAME is not a file (a pipe, ...)"
   bool empty() const {
     return sameName.empty() && notAudio.empty() && missing.empty() && unusable.empty();
   }

@@ -28,6 +28,15 @@ class PickMusicFilesNew : public Component {
 
  protected:
   void onSetUp() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    // Opens the app's own file browser (no desktop chooser); the answer comes over frames.
+    s.addOperation("showFileDialog", [this] { startRoutine(showFileDialog()); });
+    s.watchField("mainScript", mainScript).watchField("supportedFormats", supportedFormats);
+  }
 };
 
 }  // namespace orbitone

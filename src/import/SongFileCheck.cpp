@@ -1,57 +1,47 @@
 #include "import/SongFileCheck.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/storage/FileSystem.h"
 
 namespace orbitone {
 
-std::string whyNotASongFile(const std::string& path) {
-  if (path.empty()) return "is an empty path";
+SongProblem songFileProblem(const std::string& path, std::string* detail) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return whyUnreachable(errno);
-  return whyNotASongFile(status);
+  if (path.empty() || ::stat(path.c_str(), &status) != 0)
+    return songFileProblemForErrno(path.empty() ? ENOENT : errno, detail);
+  return songFileProblem(status);
 }
 
-std::string whyNotASongFile(const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) return "is a folder";
-  if (S_ISFIFO(status.st_mode)) return "is a named pipe, not a file";
-  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "is a device, not a file";
-  if (S_ISSOCK(status.st_mode)) return "is a socket, not a file";
-  if (!S_ISREG(status.st_mode)) return "is not a regular file";
-  if (status.st_size == 0) return "is empty";
-  return "";
+SongProblem songFileProblem(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return SongProblem::Folder;
+  if (!S_ISREG(status.st_mode)) return SongProblem::NotAFile;
+  if (status.st_size == 0) return SongProblem::Empty;
+  return SongProblem::None;
 }
 
-std::string whyUnreachable(int error) {
-  switch (error) {
-    case ENOENT:
-      return "does not exist";
-    case ENOTDIR:
-      return "does not exist (a part of its path is a file)";
-    case ELOOP:
-      return "cannot be opened: its path goes round a loop of links";
-    case ENAMETOOLONG:
-      return "cannot be opened: its name is too long";
-    default:
-      return std::string("cannot be opened: ") + std::strerror(error);
-  }
+SongProblem songFileProblemForErrno(int error, std::string* detail) {
+  const SongProblem problem = songProblemForErrno(error);
+  if (detail) *detail = problem == SongProblem::CannotOpen ? plainErrnoText(error) : "";
+  return problem;
 }
 
 std::string songPathFromCaller(const std::string& path, std::string* why) {
   std::string reason;
   const std::string absolute = fs::absolutePath(path, &reason);
   if (absolute.empty()) {
-    if (why) *why = "Cannot add \"" + path + "\": " + reason;
+    if (why) *why = "Not added: " + (path.empty() ? "(an empty path)" : path) + ": " + reason;
     return "";
   }
-  reason = whyNotASongFile(absolute);
-  if (!reason.empty()) {
-    if (why) *why = "Cannot add \"" + absolute + "\": it " + reason;
-    return "";
-  }
-  return absolute;
+  std::string detail;
+  const SongProblem problem = songFileProblem(absolute, &detail);
+  if (problem == SongProblem::None) return absolute;
+  // Said as a chosen path that is not there is said: it was never in the list to be gone.
+  if (why)
+    *why =
+        "Not added: " + (problem == SongProblem::Gone ? absolute + " does not exist"
+                                                      : songProblemText(problem, absolute, detail));
+  return "";
 }
 
 }  // namespace orbitone

@@ -14,7 +14,7 @@ std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportS
     logWarning("Not added: ", path.empty() ? std::string("(an empty path)") : path,
                " does not exist");
   for (const ScanRefusal& refusal : result.refused)
-    logWarning("Not added: ", refusal.path, " ", refusal.reason);
+    logWarning("Not added: ", refusal.text(refusal.path));
   for (const std::string& warning : result.warnings) logWarning(warning, " (passed over)");
   if (reportSkipped)
     for (const std::string& path : result.skipped)
@@ -23,8 +23,8 @@ std::size_t handSongsOver(Script& script, const ScanResult& result, bool reportS
   for (const std::string& path : result.missing) refused.missing.push_back(path);
   if (reportSkipped) refused.notAudio = result.skipped;
   for (const ScanRefusal& refusal : result.refused)
-    refused.unusable.push_back(std::filesystem::path(refusal.path).filename().string() + " " +
-                               refusal.reason);
+    refused.unusable.push_back(
+        refusal.text(std::filesystem::path(refusal.path).filename().string()));
   std::size_t taken = 0;
   for (const std::string& song : result.songs) {
     const int before = script._currentPlayList.TotalSongs();

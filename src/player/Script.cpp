@@ -140,7 +140,9 @@ Routine Script::PlaySong(SongRef song) {
     tellSongStarted(song);
     co_return;
   }
-  std::shared_ptr<ClipLoadRequest> request = ClipLoader::load(song->GetPath(), song->GetType());
+  // Still decoding as the song that follows: that load goes on rather than a second one.
+  std::shared_ptr<ClipLoadRequest> request = takeFollowingLoad(song);
+  if (!request) request = ClipLoader::load(song->GetPath(), song->GetType());
   _pendingLoad = request;
   _pendingSong = song;
   // However this routine ends (also when it is destroyed while waiting), its load stops and,

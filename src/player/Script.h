@@ -224,6 +224,9 @@ class Script : public Component, public SongSink {
   // The song load started last (done or not), or null: offline runs wait on it rather than step
   // frames, which would record the decode's wall time as silence.
   const std::shared_ptr<ClipLoadRequest>& pendingLoad() const { return _pendingLoad; }
+  // The load of the song that follows the current one, started before it ends (gapless), or
+  // null: offline runs wait on it too, so that every join is the same, without a gap.
+  const std::shared_ptr<ClipLoadRequest>& followingLoad() const { return _followingLoad; }
 
   // Expires when this controller goes: for components that hold it without owning it.
   std::weak_ptr<const bool> aliveFlag() const { return _alive; }
@@ -284,6 +287,8 @@ class Script : public Component, public SongSink {
   void handOverToFollowingSong();
   // The clip decoded ahead for `song`, taken (PlaySong then needs no load); null if none.
   ClipRef takeFollowingClip(const SongRef& song);
+  // The load still running for `song` as the song that follows, taken; null if none.
+  std::shared_ptr<ClipLoadRequest> takeFollowingLoad(const SongRef& song);
   void forgetFollowingSong();
   // Shows `song` (whose `clip` is on the source) as the one playing: texts, slider, state.
   void showPlayingSong(const SongRef& song, const ClipRef& clip);
@@ -302,6 +307,51 @@ class Script : public Component, public SongSink {
   Routine ShowRecordingTime(Label* label, std::weak_ptr<Recorder> recorder,
                             std::shared_ptr<RecordingClock> clock);
   // --- end of recording
+
+ public:
+  // What the control interface reaches besides the operations the screen binds to its widgets
+  // (ScreenControls.cpp), read by the registry (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("GetCurrentProgress", [this] { return GetCurrentProgress(); });
+    s.addOperation("OpenAnotherExplorer", [this] { OpenAnotherExplorer(); });
+    // The list's name stands for the playlist: there are no playlist buttons to add.
+    s.addOperation("AddPlayListButton",
+                   [this](std::string name) { AddPlayListButton(Playlist(std::move(name))); });
+    s.addOperation("m_Title", [this] { return m_Title(); });
+    s.addOperation("backtoRecordConsole", [this] { backtoRecordConsole(); });
+    s.addOperation("showP", [this](bool shown) { showP(shown); });
+    s.watchField("currentSongs", currentSongs)
+        .watchField("audioPlayer", audioPlayer)
+        .watchField("songButton", songButton)
+        .watchField("_playListsButton", _playListsButton)
+        .watchField("currentPlayListName", currentPlayListName)
+        .watchField("_filesOpener", _filesOpener)
+        .watchField("filePicker", filePicker)
+        .watchField("repeatButtonText", repeatButtonText)
+        .watchField("pauseButtonText", pauseButtonText)
+        .watchField("Rsource", Rsource)
+        .watchField("PlaySprite", PlaySprite)
+        .watchField("PauseSprite", PauseSprite)
+        .watchField("ListClip", ListClip)
+        .watchField("mTitle", mTitle)
+        .watchField("audioListener", audioListener)
+        .watchField("recording_Progress_Indicator", recording_Progress_Indicator)
+        .watchField("videoStopButton", videoStopButton)
+        .watchField("videocancelButton", videocancelButton)
+        .watchField("tabnew", tabnew)
+        .watchField("backButtonVideo", backButtonVideo)
+        .watchField("AudioProgressIndicator", AudioProgressIndicator)
+        .watchField("AudioFrequency", AudioFrequency)
+        .watchField("AudiobackButton", AudiobackButton)
+        .watchField("stopButton", stopButton)
+        .watchField("cancelAudioRecord", cancelAudioRecord)
+        .watchField("VideoNotification", VideoNotification)
+        .watchField("audioNotification", audioNotification);
+    // The running recordings' parts.
+    _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
+    _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", "AudioCameraInput");
+  }
 };
 
 }  // namespace orbitone

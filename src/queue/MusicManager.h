@@ -36,8 +36,6 @@ class RecordingSession;
 class DesktopSharing;
 
 class MusicManager : public Component {
-  friend struct ControlSurface;
-
  public:
   // Declared with the component for the screen configuration's sake; nothing fills it.
   struct Status {
@@ -206,6 +204,43 @@ class MusicManager : public Component {
   RecordingFlow _videoFlow;
   RecordingFlow _soundFlow;
   // --- end of recording
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("audioManager", audioManager)
+        .watchField("uiManager", uiManager)
+        .watchField("addMusic", addMusic)
+        .watchField("pressInterval", pressInterval)
+        .watchField("volumePressed", volumePressed)
+        .watchField("durationPressed", durationPressed)
+        .watchField("muteVolume", muteVolume);
+    s.addField("saveFolder", [] { return saveFolder; });
+    s.watchField("firstPressed", firstPressed)
+        .watchField("Rsource", Rsource)
+        .watchField("pitchText", pitchText)
+        .watchField("RepeatImage", RepeatImage)
+        .watchField("script", script)
+        .watchField("audioListener", audioListener)
+        .watchField("videoWidith", videoWidith)
+        .watchField("videoHeight", videoHeight)
+        .watchField("AudioSampleRate", AudioSampleRate)
+        .watchField("AudiochannelCount", AudiochannelCount)
+        .watchField("FrameRate", FrameRate)
+        .watchField("VideoBitRate", VideoBitRate)
+        .watchField("AudioBitrate", AudioBitrate)
+        .watchField("recording_Progress_Indicator", recording_Progress_Indicator)
+        .watchField("SaveAndShareButtons", SaveAndShareButtons)
+        .watchField("AudioShareSaveButtons", AudioShareSaveButtons)
+        .watchField("AudioProgressIndicator", AudioProgressIndicator)
+        .watchField("AudioFrequency", AudioFrequency)
+        .watchField("VideoNotification", VideoNotification)
+        .watchField("audioNotification", audioNotification);
+    // The running recordings' parts.
+    _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
+    _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", nullptr);
+  }
 };
 
 }  // namespace orbitone

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 
@@ -21,8 +22,6 @@ class SceneObject;
 class Slider;
 
 class UIManager : public Component {
-  friend struct ControlSurface;
-
  public:
   // Builds the list item of a clip that is already in the queue.
   void AddMusic(const ClipRef& clip);
@@ -79,6 +78,34 @@ class UIManager : public Component {
   float fullDuration = 0.0f;
   std::map<ClipRef, SceneObject*> playlistMusicDict;
   std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("musicManager", musicManager)
+        .watchField("loadingScreen", loadingScreen)
+        .watchField("durationBar", durationBar)
+        .watchField("playPauseImage", playPauseImage)
+        .watchField("volumeImage", volumeImage)
+        .watchField("volumeMuteImage", volumeMuteImage);
+    s.addField("playPause", [this] { return std::array<Sprite, 2>{playPause[0], playPause[1]}; });
+    s.watchField("volumeSprites", volumeSprites)
+        .watchField("playlistContent", playlistContent)
+        .watchField("playlistMusicPrefab", playlistMusicPrefab)
+        .watchField("rainbow", rainbow)
+        .watchField("playlistContentHeight", playlistContentHeight)
+        .watchField("volumeBar", volumeBar)
+        .watchField("nowDuration", nowDuration)
+        .watchField("fullDuration", fullDuration);
+    s.addField("playlistMusicDict", [this] {
+      // Clip name -> the path of its list item.
+      Json out = Json::object();
+      for (const auto& [clip, item] : playlistMusicDict)
+        if (clip) out[clip->name()] = controlValue(item);
+      return out;
+    });
+  }
 };
 
 // Another volume panel, shown for 10 seconds on request. Requests are not merged: the panel
@@ -95,6 +122,13 @@ class showVOLUME : public Component {
 
  private:
   Routine ShowForAWhile();
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("VolumePanel", VolumePanel);
+  }
 };
 
 }  // namespace orbitone

@@ -22,6 +22,16 @@ class VideoPanelController : public Component {
 
  private:
   void showWindow(SceneObject* shown, SceneObject* hidden);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("videoRecWindow", videoRecWindow)
+        .watchField("audioRecWindow", audioRecWindow)
+        .watchField("mainCanvas", mainCanvas)
+        .watchField("recCanva", recCanva);
+  }
 };
 
 }  // namespace orbitone

@@ -13,13 +13,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "player/Script.h"
-#include "screen/ControlSurface.h"
 #include "screen/ScreenControls.h"
 #include "screen/ScreenImport.h"
 #include "screen/ScreenQueue.h"
 #include "screen/ScreenRecording.h"
 #include "screen/ScreenShell.h"
 #include "screen/ScreenSound.h"
+#include "screen/ScreenSurface.h"
 
 namespace orbitone {
 

@@ -18,9 +18,9 @@
 #include "queue/AudioManager.h"
 #include "queue/MusicManager.h"
 #include "recording/VideoPanelController.h"
-#include "screen/ControlSurface.h"
 #include "screen/PlayerControlJson.h"
 #include "screen/Screen.h"
+#include "screen/ScreenSurface.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ManualHandler.h"
 #include "spatial/ReverbController.h"
@@ -172,32 +172,6 @@ void registerSource(ControlRegistry& registry, AudioSource& a) {
   }
 }
 
-void registerAnalysers(ControlRegistry& registry, ScreenParts& parts) {
-  if (AudioPeer* p = parts.audioPeer) {
-    registry.addTarget("AudioPeer")
-        .watchField("_audioBand", p->_audioBand)
-        .watchField("_audioBandBuffer", p->_audioBandBuffer)
-        .watchField("_audioBand64", p->_audioBand64)
-        .watchField("_audioBandBuffer64", p->_audioBandBuffer64)
-        .watchField("_Amplitude", p->_Amplitude)
-        .watchField("_AmplitudeBuffer", p->_AmplitudeBuffer);
-  }
-  if (AudioPeerTan* p = parts.audioPeerTan) {
-    registry.addTarget("AudioPeerTan")
-        .watchField("_audioBand", p->_audioBand)
-        .watchField("_audioBandBuffer", p->_audioBandBuffer)
-        .watchField("_audioBand64", p->_audioBand64)
-        .watchField("_audioBandBuffer64", p->_audioBandBuffer64)
-        .watchField("_Amplitude", p->_Amplitude)
-        .watchField("_AmplitudeBuffer", p->_AmplitudeBuffer);
-  }
-  for (KochLine* line : parts.kochLines) {
-    registry.addTarget(ControlRegistry::instanceName("KochLine", line->object().name()))
-        .addField("points", [line] { return static_cast<int>(line->lerpPoints().size()); })
-        .addField("active", [line] { return line->object().activeInTree(); });
-  }
-}
-
 void registerSound(ControlRegistry& registry, ScreenParts& parts, BoundOperations& ops) {
   if (Sorround* o = parts.orbit) {
     ControlTarget& t = registry.addTarget("Sorround");
@@ -333,7 +307,6 @@ void registerScreenControls(ControlRegistry& registry, ScreenParts& parts) {
   if (parts.songSource) registerSource(registry, *parts.songSource);
   if (parts.queueAudio && parts.queueAudio->audioSource)
     registerSource(registry, *parts.queueAudio->audioSource);
-  registerAnalysers(registry, parts);
   registerControlSurface(registry, parts);
   if (parts.mainCamera) {
     Camera* main = parts.mainCamera;

@@ -33,6 +33,13 @@ class Demo : public Component {
 
  private:
   void show(int tab, int direction);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("Controller", Controller).watchField("tabButtons", tabButtons);
+  }
 };
 
 }  // namespace orbitone

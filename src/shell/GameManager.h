@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/desktop/LinkOpener.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace orbitone {
 
@@ -76,13 +78,41 @@ class GameManager : public Component {
   void onFrame() override;
 
  private:
-  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   KeyValueStore& theStore() const;
   Routine QuitWhenRecordingsFinished();
 
   std::int32_t IsSaving = 20;
   std::int32_t savedyb = 0;
   bool quitting_ = false;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("saved", saved)
+        .watchField("hidetut", hidetut)
+        .watchField("exitPanel", exitPanel)
+        .watchField("buttonPulse", buttonPulse)
+        .watchField("Listp", Listp)
+        .watchField("tutorialButton", tutorialButton)
+        .watchField("tutorialAddress", tutorialAddress);
+    // The routine nothing else starts: the pulse hint goes after its wait.
+    s.addOperation("DisablePulse", [this] { startRoutine(DisablePulse()); });
+    s.watchField("kPulseSeconds", kPulseSeconds)
+        .watchField("kFinishRecordingSeconds", kFinishRecordingSeconds)
+        // The store is a file, not a screen object; null means the shared one is used.
+        .addField("store", [this] { return store ? Json(store->filePath()) : Json(nullptr); })
+        .addField("closeSomething", [this] { return bool(closeSomething); })
+        .addField("finishRecordings", [this] { return bool(finishRecordings); })
+        .addField("wantsScreenAwake", [this] { return bool(wantsScreenAwake); })
+        .addField("linkOpener",
+                  [this] {
+                    return Json{{"command", linkOpener.command}, {"running", linkOpener.running()}};
+                  })
+        .watchField("IsSaving", IsSaving)
+        .watchField("savedyb", savedyb)
+        .watchField("quitting", quitting_);
+  }
 };
 
 }  // namespace orbitone

@@ -40,6 +40,18 @@ class PlayListAnim : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("own", own)
+        .watchField("SettingsAnim", SettingsAnim)
+        .watchField("ManualAnim", ManualAnim)
+        .watchField("showListB", showListB)
+        .watchField("showManualB", showManualB)
+        .watchField("showSetting", showSetting);
+  }
 };
 
 class SettingAnim : public Component {
@@ -57,6 +69,18 @@ class SettingAnim : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("own", own)
+        .watchField("listsAnim", listsAnim)
+        .watchField("ManualAnim", ManualAnim)
+        .watchField("showListB", showListB)
+        .watchField("showManualB", showManualB)
+        .watchField("showSetting", showSetting);
+  }
 };
 
 class CanvasAnim : public Component {
@@ -73,6 +97,15 @@ class CanvasAnim : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("notificationAnimator", notificationAnimator)
+        .watchField("openButton", openButton)
+        .watchField("closeButton", closeButton);
+  }
 };
 
 class RevealButtonShow : public Component {
@@ -90,6 +123,15 @@ class RevealButtonShow : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("revealButton", revealButton)
+        .watchField("hideButton", hideButton)
+        .watchField("anim", anim);
+  }
 };
 
 class RevealPlayList : public Component {
@@ -107,6 +149,15 @@ class RevealPlayList : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("showPlayList", showPlayList)
+        .watchField("HidePlayList", HidePlayList)
+        .watchField("PLay", PLay);
+  }
 };
 
 class HideCanvas : public Component {
@@ -118,6 +169,16 @@ class HideCanvas : public Component {
   Image* buttonImage = nullptr;
   Sprite canvasOnImage;
   Sprite canvasOffImage;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("canvas", canvas)
+        .watchField("buttonImage", buttonImage)
+        .watchField("canvasOnImage", canvasOnImage)
+        .watchField("canvasOffImage", canvasOffImage);
+  }
 };
 
 class NewBehaviourScript : public Component {
@@ -136,6 +197,15 @@ class NewBehaviourScript : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("homePage", homePage)
+        .watchField("RegisterPAge", RegisterPAge)
+        .watchField("AboutUsPAge", AboutUsPAge);
+  }
 };
 
 class DefaultController : public Component {
@@ -148,6 +218,13 @@ class DefaultController : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("anim", anim);
+  }
 };
 
 }  // namespace orbitone

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/tween/Ease.h"
+#include "platform/ui/AnchoredRect.h"
 
 namespace orbitone {
 
@@ -34,6 +36,21 @@ class SettingsMenuItem : public Component {
 
  protected:
   void onLoad() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("img", img)
+        .watchField("rectTrans", rectTrans)
+        .watchField("settingsMenu", settingsMenu)
+        .watchField("button", button)
+        .watchField("index", index);
+    // Where the item sits now: the menu fans the items out and folds them back here.
+    s.addField("anchoredPosition", [this]() -> Json {
+      return rectTrans ? controlValue(rectTrans->position()) : Json(nullptr);
+    });
+  }
 };
 
 class SettingsMenu : public Component {
@@ -73,12 +90,33 @@ class SettingsMenu : public Component {
   void onRemove() override;
 
  private:
-  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   void ResetPositions();
   void collapseItem(SettingsMenuItem& item);
 
   // The main button's click outlives this menu if the button does; it checks this first.
   std::shared_ptr<bool> subscribed_ = std::make_shared<bool>(false);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("ToggleMenu", [this] { ToggleMenu(); });
+    s.addOperation("HideCoverAfterCollapse", [this] { startRoutine(HideCoverAfterCollapse()); });
+    s.addField("subscribed", [this] { return *subscribed_; });
+    s.watchField("spacing", spacing)
+        .watchField("rotationDuration", rotationDuration)
+        .watchField("rotationEase", rotationEase)
+        .watchField("expandDuration", expandDuration)
+        .watchField("expandEase", expandEase)
+        .watchField("collapseDuration", collapseDuration)
+        .watchField("collapseEase", collapseEase)
+        .watchField("expandFadeDuration", expandFadeDuration)
+        .watchField("collapseFadeDuration", collapseFadeDuration)
+        .watchField("withImage", withImage)
+        .watchField("mainButton", mainButton)
+        .watchField("menuItems", menuItems)
+        .watchField("mainButtonPosition", mainButtonPosition);
+  }
 };
 
 }  // namespace orbitone

@@ -59,6 +59,28 @@ class TabControlNew : public Component {
   void markIndicator(int index);
 
   std::int32_t manualCounter_ = 1;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("playList", playList)
+        .watchField("spectrum", spectrum)
+        .watchField("manualHandler", manualHandler)
+        .watchField("settings", settings)
+        .watchField("handler", handler)
+        .watchField("buttonThreeD", buttonThreeD)
+        .watchField("enable3d", enable3d)
+        .watchField("disable3d", disable3d)
+        .watchField("manager", manager)
+        .watchField("slider", slider)
+        .watchField("rotater", rotater)
+        .watchField("indicators", indicators)
+        .watchField("indicatorText", indicatorText)
+        .watchField("maincamera", maincamera)
+        .watchField("spectrumSetting", spectrumSetting)
+        .watchField("visibilityChanger", visibilityChanger);
+  }
 };
 
 }  // namespace orbitone

@@ -38,6 +38,23 @@ class TabsIndicator : public Component {
 
  protected:
   void onSetUp() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("demo", demo)
+        .watchField("Controller", Controller)
+        .watchField("Indicators", Indicators)
+        .watchField("ActiveSprite", ActiveSprite)
+        .watchField("InactiveSprite", InactiveSprite)
+        .watchField("button_ActiveSprite", button_ActiveSprite)
+        .watchField("button_InactiveSprite", button_InactiveSprite)
+        .watchField("button_Indicators", button_Indicators)
+        .watchField("manual", manual)
+        .watchField("button3d", button3d)
+        .watchField("enable3d", enable3d);
+  }
 };
 
 }  // namespace orbitone

@@ -47,6 +47,17 @@ class EnableOrD : public Component {
   void apply(bool on, float orbitSpeedWhenOn);
 
   Settings settings_;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("enable3d", enable3d)
+        .watchField("disable3d", disable3d)
+        .watchField("manager", manager)
+        .watchField("slider", slider)
+        .watchField("rotater", rotater);
+  }
 };
 
 }  // namespace orbitone

@@ -34,6 +34,19 @@ class ManualHandler : public Component {
   SceneObject* listner = nullptr;
   SceneObject* controlledlistener = nullptr;
   SceneObject* originalListeneranchor = nullptr;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("SoundControlled", SoundControlled)
+        .watchField("defaultListner", defaultListner)
+        .watchField("drag", drag)
+        .watchField("speedChange", speedChange)
+        .watchField("listner", listner)
+        .watchField("controlledlistener", controlledlistener)
+        .watchField("originalListeneranchor", originalListeneranchor);
+  }
 };
 
 }  // namespace orbitone

@@ -57,6 +57,13 @@ class ReverbController : public Component {
 
  private:
   void choose(ReverbPreset preset);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("filter", filter);
+  }
 };
 
 }  // namespace orbitone

@@ -46,7 +46,6 @@ class Sorround : public Component {
   void onFrame() override;
 
  private:
-  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   float pickHeight();
 
   Settings settings_;
@@ -55,6 +54,17 @@ class Sorround : public Component {
   float prevHeight = 0.0f;
   float time = 0.0f;
   std::mt19937 random_;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("SpeedText", SpeedText)
+        .watchField("Turret", Turret)
+        .watchField("height", height)
+        .watchField("prevHeight", prevHeight)
+        .watchField("time", time);
+  }
 };
 
 }  // namespace orbitone

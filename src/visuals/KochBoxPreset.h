@@ -31,6 +31,17 @@ class KochBoxPreset : public Component {
 
  private:
   int preset_ = 0;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_faces", _faces)
+        .watchField("_trails", _trails)
+        .watchField("_corners", _corners)
+        .watchField("_tumble", _tumble)
+        .watchField("_tumbleSpeed", _tumbleSpeed);
+  }
 };
 
 }  // namespace orbitone

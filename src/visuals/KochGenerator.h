@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/control/ControlError.h"
+#include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 #include "platform/render/Curve.h"
 
@@ -79,7 +81,6 @@ class KochGenerator : public Component {
 
  protected:
   // The control interface reads the protected and private fields too (read-only).
-  friend struct ControlSurface;
   void onLoad() override;
 
   // One generation step on a closed figure (last point equal to the first).
@@ -116,6 +117,51 @@ class KochGenerator : public Component {
 
  public:
   float _lengthOfSides = 0.0f;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("axis", axis)
+        .watchField("initiator", initiator)
+        .watchField("_generator", _generator)
+        .watchField("_startGen", _startGen)
+        .watchField("_keys", _keys)
+        .watchField("_useBezierCurves", _useBezierCurves)
+        .watchField("_bezierVertexCount", _bezierVertexCount)
+        .watchField("_generationCount", _generationCount)
+        .watchField("_initiatorPointAmount", _initiatorPointAmount)
+        .watchField("_initiatorPoint", _initiatorPoint)
+        .watchField("_rotateVector", _rotateVector)
+        .watchField("_rotateAxis", _rotateAxis)
+        .watchField("_initialRotation", _initialRotation)
+        .watchField("_initiatorSize", _initiatorSize)
+        .watchField("_position", _position)
+        .watchField("_targetPosition", _targetPosition)
+        .watchField("_bezierPosition", _bezierPosition)
+        .watchField("_lineSegment", _lineSegment)
+        .watchField("_lengthOfSides", _lengthOfSides);
+    // The public operations; the point lists come as [[x, y, z], ...].
+    s.addOperation("BezierCurve", [](Json points, int vertexCount) {
+      if (!points.is_array()) throw ControlError("points must be an array of [x, y, z]");
+      if (vertexCount < 0 || vertexCount > 1000) throw ControlError("vertexCount must be 0..1000");
+      std::vector<glm::vec3> in;
+      for (const Json& p : points) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+            !p[2].is_number())
+          throw ControlError("points must be an array of [x, y, z]");
+        in.emplace_back(p[0].template get<float>(), p[1].template get<float>(),
+                        p[2].template get<float>());
+      }
+      if (in.size() > 10000) throw ControlError("at most 10000 points");
+      return BezierCurve(in, vertexCount);
+    });
+    s.addOperation("flatPoints", [this] { return flatPoints(); });
+    s.addOperation("bentPoints", [this] { return bentPoints(); });
+    s.addOperation("smoothedPoints", [this] { return smoothedPoints(); });
+    s.addOperation("generationCount", [this] { return generationCount(); });
+    s.addOperation("initiatorPointAmount", [this] { return initiatorPointAmount(); });
+  }
 };
 
 }  // namespace orbitone

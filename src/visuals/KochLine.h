@@ -24,7 +24,6 @@ class KochLine : public KochGenerator {
   const MaterialRef& materialInstance() const { return _matInstance; }
 
  private:
-  friend struct ControlSurface;  // reads the private fields too (read-only)
   LineStroke* _lineStroke = nullptr;
   std::vector<glm::vec3> _lerpPosition;
 
@@ -57,6 +56,30 @@ class KochLine : public KochGenerator {
   // The analyser's value for an 8-band index; a misconfigured index reads as silence.
   float bandValue(const std::array<float, kCoarseBands>& bands, int index) const;
   float sideBand(int side) const;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    KochGenerator::declareControls(s);
+    s.watchField("_lineStroke", _lineStroke)
+        .watchField("_lerpPosition", _lerpPosition)
+        .watchField("_generateMultiplier", _generateMultiplier)
+        .watchField("_lerpAudio", _lerpAudio)
+        .watchField("_audioPeer", _audioPeer)
+        .watchField("_audioBand", _audioBand)
+        .watchField("_material", _material)
+        .watchField("_colorOnAudio", _colorOnAudio)
+        .watchField("_color", _color)
+        .watchField("_matInstance", _matInstance)
+        .watchField("_audioBandMaterial", _audioBandMaterial)
+        .watchField("_emissionMultiplier", _emissionMultiplier)
+        .watchField("_useBufferOnColor", _useBufferOnColor);
+    s.addOperation("lerpPoints", [this] { return lerpPoints(); });
+    s.addField("points", [this] {
+       return static_cast<int>(lerpPoints().size());
+     }).addField("active", [this] { return object().activeInTree(); });
+  }
 };
 
 }  // namespace orbitone

@@ -20,8 +20,6 @@ namespace orbitone {
 class SceneObject;
 
 class KochTrail : public KochGenerator {
-  friend struct ControlSurface;
-
  public:
   class TrailObject {
    public:
@@ -66,6 +64,29 @@ class KochTrail : public KochGenerator {
   void AudioBehaviour();
   // The 8-band index that drives trail i; a missing or out-of-range entry reads as silence.
   int bandOf(std::size_t trail) const;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    KochGenerator::declareControls(s);
+    s.watchField("_trail", _trail)
+        .watchField("_trailPrefab", _trailPrefab)
+        .watchField("_trailWidthCurve", _trailWidthCurve)
+        .watchField("_trailEndCapVertices", _trailEndCapVertices)
+        .watchField("_trailMaterial", _trailMaterial)
+        .watchField("_trailColor", _trailColor)
+        .watchField("_audioPeer", _audioPeer)
+        .watchField("_audioBand", _audioBand)
+        .watchField("_speedMinMax", _speedMinMax)
+        .watchField("_widthMinMax", _widthMinMax)
+        .watchField("_trailTimeMinMax", _trailTimeMinMax)
+        .watchField("_colorMultiplier", _colorMultiplier)
+        .watchField("_lerpPosSpeed", _lerpPosSpeed)
+        .watchField("_distanceSnap", _distanceSnap)
+        .watchField("_startColor", _startColor)
+        .watchField("_endColor", _endColor);
+  }
 };
 
 }  // namespace orbitone

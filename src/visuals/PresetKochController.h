@@ -27,6 +27,20 @@ class PresetKochController : public Component {
 
  protected:
   void onSetUp() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_spheresOnAmplitude", _spheresOnAmplitude)
+        .watchField("_rotateCam", _rotateCam)
+        .watchField("_innerLines", _innerLines)
+        .watchField("_outterlines", _outterlines)
+        .watchField("_trailbendedjump", _trailbendedjump)
+        .watchField("_trailaround", _trailaround)
+        .watchField("_trailfractalinside", _trailfractalinside)
+        .watchField("_trailbendedjumpOutside", _trailbendedjumpOutside);
+  }
 };
 
 }  // namespace orbitone

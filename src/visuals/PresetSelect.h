@@ -16,6 +16,13 @@ class PresetSelect : public Component {
 
   // Shows preset `scale` (1-4) and hides the others; any other value changes nothing.
   void ChangeTanCircles(int scale);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_preset", _preset);
+  }
 };
 
 }  // namespace orbitone

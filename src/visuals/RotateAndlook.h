@@ -11,8 +11,6 @@ class Camera;
 class SceneObject;
 
 class RotateAndlook : public Component {
-  friend struct ControlSurface;
-
  public:
   const char* typeName() const override { return "RotateAndlook"; }
 
@@ -29,6 +27,16 @@ class RotateAndlook : public Component {
 
  private:
   glm::vec3 point{0.0f};
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("target", target)
+        .watchField("speedMod", speedMod)
+        .watchField("mainCamera", mainCamera)
+        .watchField("point", point);
+  }
 };
 
 }  // namespace orbitone

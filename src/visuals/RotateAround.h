@@ -21,6 +21,19 @@ class RotateAround : public Component {
 
  protected:
   void onFrame() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_audioPeer", _audioPeer)
+        .watchField("_rotateAxis", _rotateAxis)
+        .watchField("_rotateSpeed", _rotateSpeed)
+        .watchField("_rotateResultx", _rotateResultx)
+        .watchField("_rotateResulty", _rotateResulty)
+        .watchField("_rotateResultz", _rotateResultz)
+        .watchField("_left", _left);
+  }
 };
 
 // Turns an object about its own axes by Euler angles in degrees (z, then x, then y).

@@ -17,6 +17,15 @@ class RotateCam : public Component {
 
  protected:
   void onFrame() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_audioPeer", _audioPeer)
+        .watchField("_rotateAxis", _rotateAxis)
+        .watchField("_rotateSpeed", _rotateSpeed);
+  }
 };
 
 }  // namespace orbitone

@@ -46,6 +46,27 @@ class SpectrumManager : public Component {
  private:
   // Writes the nine set and panel objects, always in the same order.
   void showSets(bool rays, bool box, bool lines, bool circleSet);
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("KotchBoxCamera", KotchBoxCamera)
+        .watchField("FractoCamera", FractoCamera)
+        .watchField("CircleCamera", CircleCamera)
+        .watchField("kotchBox", kotchBox)
+        .watchField("kotchLines", kotchLines)
+        .watchField("circles", circles)
+        .watchField("Rays", Rays)
+        .watchField("specChangeCanvas", specChangeCanvas)
+        .watchField("trailPreset", trailPreset)
+        .watchField("circlePreset", circlePreset)
+        .watchField("AtomicPreset", AtomicPreset)
+        .watchField("BoxPreset", BoxPreset)
+        .watchField("rayPreset", rayPreset)
+        .watchField("anim", anim)
+        .watchField("specButton", specButton);
+  }
 };
 
 }  // namespace orbitone

@@ -13,8 +13,6 @@ namespace orbitone {
 class SceneObject;
 
 class SpheresOnAmplitude : public Component {
-  friend struct ControlSurface;
-
  public:
   enum _state : int { Off = 0, OnAmplitude = 1 };
 
@@ -52,6 +50,25 @@ class SpheresOnAmplitude : public Component {
  protected:
   void onSetUp() override;
   void onFrame() override;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.watchField("_audioPeer", _audioPeer)
+        .watchField("state", state)
+        .watchField("_sphereTransform", _sphereTransform)
+        .watchField("_sphereMat", _sphereMat)
+        .watchField("_sphereCount", _sphereCount)
+        .watchField("_material", _material)
+        .watchField("_colorOff", _colorOff)
+        .watchField("_colorGradient", _colorGradient)
+        .watchField("_colorOn", _colorOn)
+        .watchField("_emissionMultiplier", _emissionMultiplier)
+        .watchField("_sphereState", _sphereState)
+        .watchField("_sphereList", _sphereList)
+        .watchField("_threshold", _threshold);
+  }
 };
 
 }  // namespace orbitone

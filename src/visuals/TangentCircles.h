@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/AudioPeerTan.h"
+#include "platform/control/ControlError.h"
+#include "platform/control/ControlValue.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
 #include "visuals/CircleTangent.h"
@@ -17,8 +19,6 @@ namespace orbitone {
 class SceneObject;
 
 class TangentCircles : public CircleTangent {
-  friend struct ControlSurface;
-
  public:
   const char* typeName() const override { return "TangentCircles"; }
 
@@ -92,6 +92,63 @@ class TangentCircles : public CircleTangent {
  private:
   void PlayerInput();
   static constexpr int kMaxCircles = 64;  // circle i reads band i of the 64 bands
+
+ private:
+  static glm::vec4 circleOf(const Json& v) {
+    if (!v.is_array() || v.size() != 4)
+      throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+    glm::vec4 out;
+    for (int i = 0; i < 4; ++i) {
+      if (!v[i].is_number())
+        throw ControlError("a circle must be an array of 4 numbers [x, y, z, radius]");
+      out[i] = v[i].get<float>();
+    }
+    return out;
+  }
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    // The geometry the circles are built from; circles come as [x, y, z, radius].
+    s.addOperation("TangentCircle", [](Json a, Json b, float degree) {
+      return controlValue(CircleTangent::TangentCircle(circleOf(a), circleOf(b), degree));
+    });
+    s.addOperation("RotatedTangent", [](float degree, float radius) {
+      return controlValue(CircleTangent::RotatedTangent(degree, radius));
+    });
+    s.watchField("_circlePrefab", _circlePrefab)
+        .watchField("_innerCircleGO", _innerCircleGO)
+        .watchField("_outterCircleGO", _outterCircleGO)
+        .watchField("_innerCircle", _innerCircle)
+        .watchField("_outterCircle", _outterCircle)
+        .watchField("_innerCircleRadius", _innerCircleRadius)
+        .watchField("_outerCircleRadius", _outerCircleRadius)
+        .watchField("_tangentCircle", _tangentCircle)
+        .watchField("_tangentObject", _tangentObject)
+        .watchField("_circleAmount", _circleAmount)
+        .watchField("_distOuterTangent", _distOuterTangent)
+        .watchField("_movementSmooth", _movementSmooth)
+        .watchField("_radiusChangeSpeed", _radiusChangeSpeed)
+        .watchField("_radiusChange", _radiusChange)
+        .watchField("_tsL", _tsL)
+        .watchField("_tsLSmooth", _tsLSmooth)
+        .watchField("_audioPeer", _audioPeer)
+        .watchField("_materialBase", _materialBase)
+        .watchField("_material", _material)
+        .watchField("_gradient", _gradient)
+        .watchField("_thresholdEmission", _thresholdEmission)
+        .watchField("_emissionMultiplier", _emissionMultiplier)
+        .watchField("_emissionBuffer", _emissionBuffer)
+        .watchField("_rotateBuffer", _rotateBuffer)
+        .watchField("_rotateSpeed", _rotateSpeed)
+        .watchField("_rotateTangentObjects", _rotateTangentObjects)
+        .watchField("_scaleYOnAudio", _scaleYOnAudio)
+        .watchField("_scaleBuffer", _scaleBuffer)
+        .watchField("_thresholdScale", _thresholdScale)
+        .watchField("_scaleStart", _scaleStart)
+        .watchField("_scaleMinMax", _scaleMinMax);
+  }
 };
 
 }  // namespace orbitone

@@ -42,6 +42,9 @@ std::vector<std::string> videoDriversFor(const DisplaySession& session) {
 std::string startWindowDisplay() {
   const std::vector<std::string> drivers = videoDriversFor(displaySessionFromEnvironment());
   if (drivers.empty()) return "no display is named ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+  // A Wayland desktop finds the window's desktop entry (its name and icon) by the window's app
+  // id, which must be the entry's id; X11 matches the entry's StartupWMClass instead.
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.orbitone.Orbitone", 0);
   std::string why;
   // A display server that has just started, or is busy with many clients, may refuse a first
   // connection that a second moment later takes.

@@ -2,13 +2,42 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
 #include "platform/core/Log.h"
+#include "platform/ui/TextShaping.h"
+
+// The rasteriser Dear ImGui itself uses, for the few glyphs past its 16-bit characters.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <imstb_truetype.h>
 
 namespace orbitone {
 
 namespace {
 
 constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// What a character no installed font has is drawn as: a white square, never a question mark.
+constexpr ImWchar kMissingGlyph = 0x25A1;
+constexpr char32_t kFirstStandIn = 0xE000;
+constexpr char32_t kLastStandIn = 0xF8FF;
+
+// A font file read whole, for the rasteriser.
+struct FontFile {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  bool ok = false;
+  FontFile(const std::string& path, int index) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (bytes.empty()) return;
+    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
+    ok = offset >= 0 && stbtt_InitFont(&info, bytes.data(), offset) != 0;
+  }
+};
 
 // What names use most, and the shapes the window draws with text.
 constexpr ImWchar kBaseRanges[] = {
@@ -80,6 +109,9 @@ WindowFonts::WindowFonts() {
   if (base.file.empty()) base.file = kFallbackFile;
   faces_.push_back(base);
   for (ImWchar c = 0x20; c < 0x7F; ++c) seen_.set(c);
+  // The square drawn for a character no font has must itself be in some font.
+  seen_.set(kMissingGlyph);
+  addFallbackFor(kMissingGlyph);
 }
 
 WindowFonts::~WindowFonts() {
@@ -101,6 +133,26 @@ void WindowFonts::note(std::string_view utf8) {
     dirty_ = true;
     if (!covered(cp)) missing_.push_back(cp);
   }
+}
+
+std::string_view WindowFonts::shaped(std::string_view utf8) {
+  if (needsNoShaping(utf8)) {
+    note(utf8);
+    return utf8;
+  }
+  if (auto it = shapedTexts_.find(utf8); it != shapedTexts_.end()) return it->second;
+  std::string drawn = shapedForDrawing(utf8, [this](char32_t c) { return standInFor(c); });
+  note(drawn);
+  return shapedTexts_.emplace(std::string(utf8), std::move(drawn)).first->second;
+}
+
+char32_t WindowFonts::standInFor(char32_t codepoint) {
+  if (auto it = standIns_.find(codepoint); it != standIns_.end()) return it->second;
+  const char32_t next = kFirstStandIn + static_cast<char32_t>(standIns_.size());
+  if (next > kLastStandIn) return kMissingGlyph;
+  standIns_.emplace(codepoint, next);
+  dirty_ = true;
+  return next;
 }
 
 bool WindowFonts::covered(unsigned codepoint) const {
@@ -136,11 +188,15 @@ void WindowFonts::addFallbackFor(unsigned codepoint) {
 void WindowFonts::rebuild(float scale) {
   for (unsigned cp : missing_) addFallbackFor(cp);
   missing_.clear();
+  // The faces for the stand-ins are found before the atlas is laid out, so they are in it.
+  for (const auto& entry : standIns_) addFallbackFor(entry.first);
 
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(kBaseRanges);
+  // U+FFFD stays out: what decodes as it (broken text) draws as the missing-glyph square.
   for (unsigned cp = 0x80; cp < 0x10000; ++cp)
-    if (seen_.test(cp)) builder.AddChar(static_cast<ImWchar>(cp));
+    if (seen_.test(cp) && cp != 0xFFFD && (cp < kFirstStandIn || cp > kLastStandIn))
+      builder.AddChar(static_cast<ImWchar>(cp));
   ranges_.clear();
   builder.BuildRanges(&ranges_);
 
@@ -161,10 +217,86 @@ void WindowFonts::rebuild(float scale) {
     }
     fonts_[size] = first ? first : atlas->AddFontDefault();
   }
+  addStandInGlyphs(pixels, scale);
   if (!atlas->Build()) logWarning("The window's fonts could not be built");
+  drawStandInGlyphs();
+  for (ImFont* font : fonts_) {
+    font->FallbackChar = kMissingGlyph;
+    font->BuildLookupTable();
+  }
+  // Shaped texts name stand-ins by their place in this atlas; they are made again as drawn.
+  shapedTexts_.clear();
   ImGui::GetIO().FontDefault = fonts_[static_cast<int>(Size::Body)];
   builtScale_ = scale;
   dirty_ = false;
+}
+
+void WindowFonts::addStandInGlyphs(const float* pixels, float scale) {
+  standInGlyphs_.clear();
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  for (const auto& [codepoint, standIn] : standIns_) {
+    const Face* face = nullptr;
+    for (const Face& f : faces_)
+      if (f.charset && FcCharSetHasChar(static_cast<FcCharSet*>(f.charset), codepoint)) {
+        face = &f;
+        break;
+      }
+    if (!face) continue;  // no font has it: the square is drawn
+    FontFile file(face->file, face->index);
+    const FontFile base(faces_.front().file, faces_.front().index);
+    if (!file.ok || !base.ok) continue;
+    for (int size = 0; size < 3; ++size) {
+      const float px = pixels[size] * scale;
+      const float s = stbtt_ScaleForPixelHeight(&file.info, px);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
+      stbtt_GetCodepointBitmapBox(&file.info, static_cast<int>(codepoint), s, s, &x0, &y0, &x1,
+                                  &y1);
+      stbtt_GetCodepointHMetrics(&file.info, static_cast<int>(codepoint), &advance, &bearing);
+      int ascent = 0, descent = 0, gap = 0;
+      stbtt_GetFontVMetrics(&base.info, &ascent, &descent, &gap);
+      const float baseline = static_cast<float>(
+          static_cast<int>(ascent * stbtt_ScaleForPixelHeight(&base.info, px) + 1));
+      const int rect = atlas->AddCustomRectFontGlyph(
+          fonts_[size], static_cast<ImWchar>(standIn), std::max(1, x1 - x0), std::max(1, y1 - y0),
+          static_cast<float>(advance) * s,
+          ImVec2(static_cast<float>(x0), baseline + static_cast<float>(y0)));
+      standInGlyphs_.push_back({rect, codepoint, face->file, face->index, px});
+    }
+  }
+}
+
+void WindowFonts::drawStandInGlyphs() {
+  if (standInGlyphs_.empty()) return;
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+  if (!pixels) return;
+  std::string loaded;
+  int loadedIndex = -1;
+  std::unique_ptr<FontFile> file;
+  for (const StandInGlyph& glyph : standInGlyphs_) {
+    const ImFontAtlasCustomRect* rect = atlas->GetCustomRectByIndex(glyph.rect);
+    if (!rect || !rect->IsPacked()) continue;
+    if (!file || glyph.file != loaded || glyph.index != loadedIndex) {
+      file = std::make_unique<FontFile>(glyph.file, glyph.index);
+      loaded = glyph.file;
+      loadedIndex = glyph.index;
+    }
+    if (!file->ok) continue;
+    const float s = stbtt_ScaleForPixelHeight(&file->info, glyph.pixels);
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(rect->Width) * rect->Height, 0);
+    stbtt_MakeCodepointBitmap(&file->info, alpha.data(), rect->Width, rect->Height, rect->Width, s,
+                              s, static_cast<int>(glyph.codepoint));
+    for (int y = 0; y < rect->Height; ++y)
+      for (int x = 0; x < rect->Width; ++x) {
+        unsigned char* out =
+            pixels + (static_cast<std::size_t>(rect->Y + y) * width + rect->X + x) * 4;
+        out[0] = out[1] = out[2] = 255;
+        out[3] = alpha[static_cast<std::size_t>(y) * rect->Width + x];
+      }
+  }
 }
 
 }  // namespace orbitone

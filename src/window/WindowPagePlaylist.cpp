@@ -17,6 +17,7 @@
 #include "platform/ui/WidgetPresenter.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "window/WindowCovers.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
 #include "window/WindowTheme.h"
@@ -48,12 +49,19 @@ void drawSongRow(Script& s, std::size_t i, Button& b, const SongRef& song,
     list->AddText(ImVec2(corner.x + 4.0f, textTop),
                   theme::colour(trouble ? theme::kAmber : theme::kTextDim), number);
   }
-  ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop));
-  ui::textFitted(name, width - icon * 2.6f, trouble != nullptr);
+  // The cover as a small picture before the name, read in the background.
+  float nameAt = icon * 2.2f;
+  if (song) {
+    const float side = lineHeight - 4.0f;
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + nameAt, corner.y + 2.0f));
+    if (windowCovers().draw(song->GetSavePath(), side)) nameAt += side + 6.0f;
+  }
+  ImGui::SetCursorScreenPos(ImVec2(corner.x + nameAt, textTop));
+  ui::textFitted(name, width - nameAt - icon * 0.4f, trouble != nullptr);
   if (trouble) {
-    ImGui::SetCursorScreenPos(ImVec2(corner.x + icon * 2.2f, textTop + lineHeight - 6.0f));
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + nameAt, textTop + lineHeight - 6.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::kAmber);
-    ui::textFitted(*trouble, width - icon * 2.6f, false);
+    ui::textFitted(*trouble, width - nameAt - icon * 0.4f, false);
     ImGui::PopStyleColor();
   }
 }

@@ -24,6 +24,7 @@
 #include "shell/SettingsMenu.h"
 #include "shell/TabControlNew.h"
 #include "shell/TransformGetSiblingIndex.h"
+#include "window/WindowCovers.h"
 #include "window/WindowFonts.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -246,24 +247,38 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
     ImGui::SameLine(0.0f, 12 * f.scale);
   }
 
+  // The playing song's cover, read in the background; nothing while there is none.
+  windowCovers().frame();
+  if (const SongRef& playing = s.playingSong()) {
+    const float side = height * 0.9f;
+    centreRow(side);
+    if (windowCovers().draw(playing->GetSavePath(), side)) {
+      ImGui::Dummy(ImVec2(side, side));
+      ImGui::SameLine(0.0f, 12 * f.scale);
+    }
+  }
+
   // Now playing: the title scrolls when it is longer than its box.
   const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 120.0f * f.scale, 320.0f * f.scale);
   const ImVec2 titleAt(ImGui::GetCursorScreenPos().x, mid - ImGui::GetTextLineHeight());
   {
     // A reference to the label's own text: a conditional with a temporary would copy the title.
     static const std::string kNoTitle;
-    const std::string& title = s.CurrentSongText ? s.CurrentSongText->text() : kNoTitle;
-    ui::fonts().note(title);
+    const std::string& raw = s.CurrentSongText ? s.CurrentSongText->text() : kNoTitle;
+    // Shaped for drawing (right-to-left runs, Arabic joining, emoji); usually the text itself.
+    const std::string_view title = ui::fonts().shaped(raw);
     ImDrawList* list = ImGui::GetWindowDrawList();
     auto* scroller = dynamic_cast<ScrollingTitle*>(s.m_Title());
-    const char* shownTitle = title.empty() ? "Nothing playing" : title.c_str();
-    const float textWidth = ImGui::CalcTextSize(shownTitle).x;
+    const std::string_view shownTitle = title.empty() ? "Nothing playing" : title;
+    const float textWidth =
+        ImGui::CalcTextSize(shownTitle.data(), shownTitle.data() + shownTitle.size()).x;
     if (scroller) scroller->setWidths(textWidth, titleWidth);
     const float offset = scroller ? scroller->offset() : 0.0f;
     list->PushClipRect(
         titleAt, ImVec2(titleAt.x + titleWidth, titleAt.y + 2 * ImGui::GetTextLineHeight()), true);
     list->AddText(ImVec2(titleAt.x - offset, titleAt.y),
-                  theme::colour(title.empty() ? theme::kTextDim : theme::kText), shownTitle);
+                  theme::colour(title.empty() ? theme::kTextDim : theme::kText), shownTitle.data(),
+                  shownTitle.data() + shownTitle.size());
     char times[64];
     std::snprintf(times, sizeof times, "%s / %s",
                   s.currentTime ? s.currentTime->text().c_str() : "0:00",
@@ -277,7 +292,8 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
     if (!title.empty() && textWidth > titleWidth) {
       ImGui::SetCursorScreenPos(titleAt);
       ImGui::InvisibleButton("##title", ImVec2(titleWidth, 2 * ImGui::GetTextLineHeight()));
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", title.c_str());
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%.*s", static_cast<int>(title.size()), title.data());
       ImGui::SameLine(0.0f, 16 * f.scale);
     }
   }

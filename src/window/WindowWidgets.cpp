@@ -30,7 +30,7 @@ void setScale(float s) {
 }
 
 void text(std::string_view s) {
-  if (gFonts) gFonts->note(s);
+  if (gFonts) s = gFonts->shaped(s);
   ImGui::TextUnformatted(s.data(), s.data() + s.size());
 }
 
@@ -41,7 +41,7 @@ void textDim(std::string_view s) {
 }
 
 void textFitted(std::string_view s, float width, bool dim) {
-  if (gFonts) gFonts->note(s);
+  if (gFonts) s = gFonts->shaped(s);
   const char* begin = s.data();
   const char* end = s.data() + s.size();
   const float full = ImGui::CalcTextSize(begin, end).x;

@@ -109,11 +109,11 @@ TEST_F(HeadlessControlTest, AddSongResolvesRelativeNamesAndRefusesWhatCannotBeAS
     std::string said;
   };
   const std::vector<Case> refused = {
-      {pipe, "Cannot add \"" + pipe + "\": it is a named pipe, not a file"},
-      {empty, "Cannot add \"" + empty + "\": it is empty"},
-      {dir.file("gone.mp3"), "Cannot add \"" + dir.file("gone.mp3") + "\": it does not exist"},
-      {dir.path(), "Cannot add \"" + dir.path() + "\": it is a folder"},
-      {dir.file(std::string(300, 'x') + ".mp3"), "its name is too long"},
+      {pipe, "Not added: " + pipe + " is not a file (a pipe, device or socket)"},
+      {empty, "Not added: " + empty + " is empty"},
+      {dir.file("gone.mp3"), "Not added: " + dir.file("gone.mp3") + " does not exist"},
+      {dir.path(), "Not added: " + dir.path() + " is a folder, not a song"},
+      {dir.file(std::string(300, 'x') + ".mp3"), "cannot be opened: file name too long"},
   };
   for (const Case& c : refused) {
     const Json answer = call("AddSong", {c.path});
@@ -373,6 +373,12 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
       {{"--headless", "--control-socket", dir.file("s"), "a.mp3"}, 2, "are for the window", ""},
       {{"--headless", "--control-socket"}, 2, "--control-socket needs a value", ""},
       {{"--headless", "--control", "-", "--control-socket", dir.file("s")}, 2, "choose one", ""},
+      // Songs with no display to play them: nothing is done behind the user's back, and the
+      // render that would make a video of them is spelled out.
+      {{"--data-dir", dir.file("d"), dir.file("it's.flac")},
+       1,
+       "orbitone render '" + dir.file("it'\\''s.flac") + "' -o orbitone-render.mp4",
+       ""},
   };
   // Longer than the system's path limit: said plainly, not a crash.
   const std::string tooLong = dir.file(std::string(5000, 'd'));

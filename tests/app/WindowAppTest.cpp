@@ -97,7 +97,7 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
   EXPECT_NE(noBus, std::string::npos) << log;
   EXPECT_EQ(log.find("Media keys and the sound menu are off", noBus + 1), std::string::npos);
   EXPECT_NE(log.find("Not added: " + notes + " is not an audio file"), std::string::npos) << log;
-  EXPECT_NE(log.find("Not added: " + tooLong + " cannot be opened: its name is too long"),
+  EXPECT_NE(log.find("Not added: " + tooLong + " cannot be opened: file name too long"),
             std::string::npos)
       << log;
   const std::size_t closed = log.find("Window closed after 240 frames at ");

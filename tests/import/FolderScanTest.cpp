@@ -136,14 +136,16 @@ TEST_F(FolderScanTest, ChosenPathsThatCannotBeSongsAreRefusedWithTheirReason) {
   EXPECT_TRUE(r.songs.empty());
   EXPECT_EQ(r.skipped, std::vector<std::string>{emptyNotes}) << "not a song, whatever its size";
   ASSERT_EQ(r.refused.size(), 4u);
+  // In the decoder's words, so a refusal reads the same wherever the path came from.
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {pipe, "is a named pipe, not a file"},
-      {empty, "is empty"},
-      {tooLong, "cannot be opened: its name is too long"},
-      {loop, "cannot be opened: its path goes round a loop of links"}};
+      {pipe, "stream.mp3 is not a file (a pipe, device or socket)"},
+      {empty, "empty.mp3 is empty"},
+      {tooLong, "x.mp3 cannot be opened: file name too long"},
+      {loop, "x.mp3 cannot be opened: too many levels of symbolic links"}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(r.refused[i].path, expected[i].first);
-    EXPECT_EQ(r.refused[i].reason, expected[i].second);
+    const std::string name = stdfs::path(expected[i].first).filename().string();
+    EXPECT_EQ(r.refused[i].text(i < 2 ? name : "x.mp3"), expected[i].second);
   }
   EXPECT_TRUE(r.missing.empty());
   // /dev/null is a device: refused the same way, even when any chosen file would do.
@@ -151,7 +153,7 @@ TEST_F(FolderScanTest, ChosenPathsThatCannotBeSongsAreRefusedWithTheirReason) {
   any.anyChosenFile = true;
   const ScanResult device = scanChosenPaths({"/dev/null"}, any);
   ASSERT_EQ(device.refused.size(), 1u);
-  EXPECT_EQ(device.refused[0].reason, "is a device, not a file");
+  EXPECT_EQ(device.refused[0].problem, SongProblem::NotAFile);
 }
 
 TEST_F(FolderScanTest, AnUnreadableFolderIsPassedOverWithAWarning) {

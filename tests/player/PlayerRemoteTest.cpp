@@ -7,7 +7,9 @@
 #include "PlayerFixture.h"
 #include "desktop/MprisService.h"
 #include "desktop/ScriptRemote.h"
+#include "import/CoverLibrary.h"
 #include "platform/bus/BusConnection.h"
+#include "platform/render/PngWriter.h"
 #include "platform/ui/Slider.h"
 #include "support/PrivateBus.h"
 
@@ -73,12 +75,25 @@ class PlayerRemote : public PlayerFixture {
 };
 
 TEST_F(PlayerRemote, StopLoopShuffleAndTheSlidersFollowTheDesktopsControls) {
+  setenv("XDG_CACHE_HOME", (data.path() + "/cache").c_str(), 1);
   player().AddSong(tone("a.mp3", 500.0, 6.0));
   player().AddSong(tone("b.mp3", 700.0, 6.0));
+  const std::vector<std::uint8_t> grey(8 * 8 * 4, 128);
+  ASSERT_TRUE(writePngFile(data.path() + "/music/folder.png", grey.data(), 8, 8));
   screen->clickEntry(0);
   ASSERT_TRUE(screen->waitForClip("a.mp3"));
   screen->frames(60);
   EXPECT_EQ(property("PlaybackStatus").asText(), "Playing");
+  // The folder's picture, cached, is the desktop's cover for the song.
+  CoverLibrary::shared().find(data.path() + "/music/a.mp3");
+  CoverLibrary::shared().waitUntilIdle();
+  CoverLibrary::shared().collect();
+  const BusValue metadata = property("Metadata");
+  const BusValue* art = metadata.find("mpris:artUrl");
+  ASSERT_TRUE(art);
+  EXPECT_EQ(art->asText().rfind("file://" + data.path() + "/cache/orbitone/covers/", 0), 0u)
+      << art->asText();
+  unsetenv("XDG_CACHE_HOME");
 
   ASSERT_TRUE(call("Stop", {}).ok);
   EXPECT_EQ(property("PlaybackStatus").asText(), "Stopped");

@@ -165,7 +165,6 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       logDebug("decoder: " + name + ": reading failed: " + ffmpegError(rc));
       return orFallback(session.describe(session.noSoundReason()));
     }
-    if (!session.packetIsAudio()) session.file().foundSound();
     if (session.packetIsAudio()) {
       // Only a packet at a byte position no earlier packet reached can be found again by it.
       const bool findable = packet.pos > furthestPosition;
@@ -180,7 +179,6 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       } else {
         ++goodPackets;
         badSinceGood = 0;
-        session.file().foundSound();
       }
       dropCounted();
       streamIfLong();

@@ -28,8 +28,9 @@ double streamedSongSeconds();
 // content). Mono and stereo files keep their channels; more channels are mixed down to stereo.
 // Every frame is converted to the rate and channels of the first one, so a stream whose format
 // changes midway (joined files) plays at one rate. A file that ends early gives the audio that
-// decodes, with a warning. `progress` (0..1) is updated as the file is read; setting `cancel`
-// ends the decode early with an error. Never throws.
+// decodes, with a warning. A file FFmpeg refuses for what it holds is tried with the fallback
+// decoders (FallbackStream.h). `progress` (0..1) is updated as the file is read; setting
+// `cancel` ends the decode early with an error. Never throws.
 // A streamed song need not wait for its count: with `handOver`, once the first sound of a song
 // the container says is long has decoded, `start` gets a clip of the container's length
 // (`lengthKnown()` false) that plays at once, and the decode goes on counting. When the count

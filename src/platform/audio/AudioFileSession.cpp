@@ -278,6 +278,9 @@ bool AudioFileSession::decodePacket(std::vector<float>& out, bool endOfStream) {
   const int rc = avcodec_send_packet(codec_, endOfStream ? nullptr : packet_);
   bool failed = rc < 0 && rc != AVERROR(EAGAIN);
   if (receiveFrames(out) < 0) failed = true;
+  // Whoever reads the file (the load, the probe, a streaming reader) found sound: the budget
+  // for reading without it starts again.
+  if (!failed) file_.foundSound();
   return !failed;
 }
 

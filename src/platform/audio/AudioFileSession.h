@@ -77,7 +77,13 @@ class AudioFileSession {
   SongFile& file() { return file_; }
 
   // Reads the next packet of any stream into packet(): 0, AVERROR_EOF or another error.
-  int readPacket() { return av_read_frame(format_, packet_); }
+  // A packet of another stream (a music video's pictures) counts as finding sound: the file is
+  // what it says it is.
+  int readPacket() {
+    const int rc = av_read_frame(format_, packet_);
+    if (rc >= 0 && !packetIsAudio()) file_.foundSound();
+    return rc;
+  }
   AVPacket& packet() { return *packet_; }
   bool packetIsAudio() const { return packet_->stream_index == streamIndex_; }
   // Sends packet() (nullptr: the end of the stream) and appends every frame it gives to `out`.

@@ -31,7 +31,7 @@ bool aFallbackReads(const std::string& path, AudioType type) {
     SongFile file;
     if (file.open(path, nullptr) != SongProblem::None) return false;
     file.armReadBudget(kFallbackHeaderReadLimit);
-    const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
+    const std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file);
     file.armReadBudget();
     int channels = 0;
     int rate = 0;
@@ -56,10 +56,7 @@ AudioProbe probeAudioFile(const std::string& path, AudioType type) {
   int decoded = 0;
   for (int tries = 0; decoded < kPacketsThatDecode && tries < kPacketsToTry; ++tries) {
     if (session.readPacket() < 0) break;
-    if (session.packetIsAudio() && session.decodePacket(sound) && !sound.empty()) {
-      ++decoded;
-      session.file().foundSound();
-    }
+    if (session.packetIsAudio() && session.decodePacket(sound) && !sound.empty()) ++decoded;
     sound.clear();
     av_packet_unref(&session.packet());
   }

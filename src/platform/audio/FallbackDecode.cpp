@@ -131,7 +131,7 @@ std::optional<DecodeResult> decodeWithFallback(const std::string& path, AudioTyp
     SongFile file;
     if (file.open(path, cancel) != SongProblem::None) return std::nullopt;
     file.armReadBudget(kFallbackHeaderReadLimit);
-    std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file, type);
+    std::unique_ptr<FallbackStream> stream = openFallbackStream(kind, file);
     if (!stream) continue;
     DecodeResult result = decodeStream(*stream, file, path, type, kind, clipName, progress, cancel);
     if (result.clip || result.error == AudioFileSession::kCancelled) return result;
@@ -150,7 +150,7 @@ bool FallbackClipReader::reopen() {
     error_ = songProblemText(problem, fs::fileName(map_.path), file_->errorText());
     return false;
   }
-  stream_ = openFallbackStream(map_.decoder, *file_, map_.type);
+  stream_ = openFallbackStream(map_.decoder, *file_);
   if (!stream_) {
     error_ = songProblemText(SongProblem::NoAudio, fs::fileName(map_.path));
     return false;

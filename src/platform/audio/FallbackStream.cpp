@@ -18,15 +18,14 @@ const char* songDecoderName(SongDecoderKind kind) {
   return "?";
 }
 
-std::unique_ptr<FallbackStream> openFallbackStream(SongDecoderKind kind, SongFile& file,
-                                                   AudioType type) {
+std::unique_ptr<FallbackStream> openFallbackStream(SongDecoderKind kind, SongFile& file) {
   switch (kind) {
     case SongDecoderKind::Vorbis:
       return openVorbisStream(file);
     case SongDecoderKind::Opus:
       return openOpusStream(file);
     case SongDecoderKind::Sndfile:
-      return openSndfileStream(file, type == AudioType::MPEG);
+      return openSndfileStream(file);
     case SongDecoderKind::FFmpeg:
       break;
   }
@@ -34,7 +33,12 @@ std::unique_ptr<FallbackStream> openFallbackStream(SongDecoderKind kind, SongFil
 }
 
 std::vector<SongDecoderKind> fallbackKindsFor(const std::string& head, AudioType type) {
-  if (type == AudioType::MPEG) return {SongDecoderKind::Sndfile};
+  // MP3 stays FFmpeg's: libsndfile's MP3 reader would find no more in a file FFmpeg refuses,
+  // and its library prints its complaints straight to the terminal.
+  const bool mpegStart = head.rfind("ID3", 0) == 0 ||
+                         (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xff &&
+                          (static_cast<unsigned char>(head[1]) & 0xe0) == 0xe0);
+  if (type == AudioType::MPEG || mpegStart) return {};
   if (head.rfind("OggS", 0) == 0)
     return {SongDecoderKind::Vorbis, SongDecoderKind::Opus, SongDecoderKind::Sndfile};
   return {SongDecoderKind::Sndfile};

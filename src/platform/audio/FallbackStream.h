@@ -31,11 +31,10 @@ class FallbackStream {
 };
 
 // Opens `file` (read from its start) with the decoder `kind`; null if that decoder refuses it.
-std::unique_ptr<FallbackStream> openFallbackStream(SongDecoderKind kind, SongFile& file,
-                                                   AudioType type);
+std::unique_ptr<FallbackStream> openFallbackStream(SongDecoderKind kind, SongFile& file);
 
-// The decoders worth trying on a file FFmpeg refused, judged from its first bytes, in order.
-// A file named .mp3 is tried only as MP3 (libsndfile's MP3 reader), as FFmpeg read it.
+// The decoders worth trying on a file FFmpeg refused, judged from its first bytes, in order;
+// none for MP3 (a name ending .mp3, or an ID3 tag or frame header at the start).
 std::vector<SongDecoderKind> fallbackKindsFor(const std::string& head, AudioType type);
 
 }  // namespace orbitone

@@ -1,6 +1,8 @@
 // Ogg Opus through libopusfile; always 48 kHz.
 #include <opus/opusfile.h>
 
+#include <algorithm>
+
 #include "platform/audio/FallbackStreams.h"
 #include "platform/audio/SongFile.h"
 
@@ -32,7 +34,9 @@ class OpusStream final : public FallbackStream {
     int link = 0;
     int got = 0;
     do {
-      got = op_read_float(opus_, out, static_cast<int>(frames) * kMaxChannels, &link);
+      // Room for `frames` of the link being read; a link of more channels gives fewer frames.
+      const int now = std::clamp(op_channel_count(opus_, op_current_link(opus_)), 1, kMaxChannels);
+      got = op_read_float(opus_, out, static_cast<int>(frames) * now, &link);
     } while (got == OP_HOLE);
     if (got <= 0) return got == 0 ? 0 : -1;
     channels = op_channel_count(opus_, link);

@@ -53,13 +53,13 @@ class SndfileStream final : public FallbackStream {
 
 }  // namespace
 
-std::unique_ptr<FallbackStream> openSndfileStream(SongFile& file, bool mp3Only) {
+std::unique_ptr<FallbackStream> openSndfileStream(SongFile& file) {
   static SF_VIRTUAL_IO io{songLength, seekSong, readSong, writeNothing, tellSong};
   SF_INFO info{};
   SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
   if (!sound) return nullptr;
   const bool mp3 = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-  if ((mp3Only && !mp3) || info.channels < 1 || info.channels > FallbackStream::kMaxChannels ||
+  if (mp3 || info.channels < 1 || info.channels > FallbackStream::kMaxChannels ||
       info.samplerate <= 0) {
     sf_close(sound);
     return nullptr;

@@ -34,6 +34,16 @@ class RecordingFlow {
   std::shared_ptr<RecordingClock> clock() const;
   std::shared_ptr<ListenerFeed> soundFeed() const;
   std::shared_ptr<CameraFeed> pictureFeed() const;
+  // Declares those parts as fields of a control surface under the names a player gives them
+  // (null: not declared).
+  template <typename Surface>
+  void declareParts(Surface& s, const char* recorderName, const char* clockName,
+                    const char* soundName, const char* picturesName) const {
+    s.addField(recorderName, [this] { return recorder(); })
+        .addField(clockName, [this] { return clock(); })
+        .addField(soundName, [this] { return soundFeed(); });
+    if (picturesName) s.addField(picturesName, [this] { return pictureFeed(); });
+  }
 
  private:
   std::shared_ptr<RecordingSession> running_;

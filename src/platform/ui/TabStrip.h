@@ -51,7 +51,6 @@ class TabStrip : public Component {
   const char* typeName() const override { return "TabStrip"; }
 
  private:
-  friend struct ControlSurface;  // the control interface reads the private fields (read-only)
   int current_ = -1;
   float slide_ = 0.0f;
   bool swiping_ = false;
@@ -61,6 +60,31 @@ class TabStrip : public Component {
   double lastScroll_ = -1e9;
   bool scrollDone_ = false;
   std::vector<std::function<void(int)>> handlers_;
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("beginSwipe", [this](float x) { beginSwipe(x); });
+    s.addOperation("swipeTo", [this](float x) { swipeTo(x); });
+    s.addOperation("endSwipe", [this] { return endSwipe(); });
+    s.addOperation("scroll", [this](float steps, float now) { return scroll(steps, now); });
+    s.watchField("tabs", tabs)
+        .watchField("scrollStepsPerTab", scrollStepsPerTab)
+        .watchField("scrollGapSeconds", scrollGapSeconds)
+        .watchField("scrolled", scrolled_)
+        .watchField("lastScroll", lastScroll_)
+        .watchField("scrollDone", scrollDone_)
+        .watchField("slideSeconds", slideSeconds)
+        .watchField("slideEase", slideEase)
+        .watchField("swipeWidth", swipeWidth)
+        .watchField("swipeFraction", swipeFraction)
+        .watchField("slide", slide_)
+        .watchField("swiping", swiping_)
+        .watchField("swipeStart", swipeStart_)
+        .watchField("swipeAt", swipeAt_)
+        .addField("tabChangedHandlers", [this] { return handlers_.size(); });
+  }
 };
 
 }  // namespace orbitone

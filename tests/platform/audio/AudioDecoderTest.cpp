@@ -138,6 +138,7 @@ TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
   }
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
+  ::testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
     const DecodeResult result = within(path, std::chrono::seconds(20), decodeAsNamed);
@@ -151,12 +152,13 @@ TEST_F(AudioDecoderTest, EveryRefusalSaysWhyInPlainWordsAtOnce) {
     EXPECT_EQ(probe.error, c.error);
     within(path, std::chrono::seconds(20), readAudioTags);
   }
+  // Every library's complaints go to the developer log, none to the terminal.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
-#if !defined(__SANITIZE_ADDRESS__)
-  // The address sanitizer holds freed memory back for a while, so its peak tells nothing here.
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more at the peak";
-#endif
+  // A reader gathering the gigabyte of zeros would take over 1 GB more; the address sanitizer
+  // alone keeps up to 256 MB of freed memory.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024) << "kB more at the peak";
 }
 
 // Joined files and radio rips change rate and channels mid-stream; everything after the

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/ClipStreamReader.h"
+#include "platform/audio/SongFile.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 
@@ -140,6 +141,21 @@ TEST_F(ClipStreamTest, AFileLongerThanItsHeaderSaysIsStreamedOnceItProvesLong) {
     ASSERT_EQ(reader.read(got.data(), 2048), 2048);
     EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.clip->interleaved().begin() + at * 2));
   }
+}
+
+// Reading a song as it plays counts as finding sound: a file far larger than the bound on
+// reading without sound plays to its end.
+TEST_F(ClipStreamTest, ASongLargerThanTheReadBoundWithoutSoundPlaysToItsEnd) {
+  const std::string path = dir.file("long.wav");
+  const double seconds = 1.2 * static_cast<double>(SongFile::kReadWithoutSoundLimit) / (kRate * 4);
+  ASSERT_TRUE(test::writeWav(path, test::makeTone(440.0, seconds, kRate, 2), 2, kRate));
+  const Loaded clips = load(path, AudioType::WAV);
+  ASSERT_TRUE(clips.streamed && clips.streamed->streamed());
+  ClipStreamReader reader(*clips.streamed);
+  std::vector<float> block(8192 * 2);
+  std::int64_t total = 0;
+  while (const int n = reader.read(block.data(), 8192)) total += n;
+  EXPECT_EQ(total, clips.whole->frames()) << reader.error();
 }
 
 TEST_F(ClipStreamTest, AFileThatChangedSinceItWasCountedReadsWhatItHoldsWithoutFailing) {

@@ -154,6 +154,13 @@ TEST_F(ControlSocketWorkTest, ALongRequestRunsBesideTheOthersAndOnlyWhileItsClie
   for (int i = 0; i < 200 && requests.back() != "after"; ++i) socket.pump(handler, 5);
   EXPECT_EQ(frames, cutAt + 300);
   EXPECT_EQ(other.receive(500), "ran 300\nanswer after\n");
+
+  // One that only shuts its sending side (as `nc -N` does) is still there: its step runs out.
+  Client script(path);
+  script.send("frames:200\n");
+  script.finishSending();
+  for (int i = 0; i < 200 && frames < cutAt + 500; ++i) socket.pump(handler, 5);
+  EXPECT_EQ(script.receive(500), "ran 200\n");
 }
 
 TEST_F(ControlSocketTest, AnOverLongLineIsRefusedAndTheNextOneServed) {

@@ -1,8 +1,7 @@
 #pragma once
-// The rest of the screen's control surface: every public operation of the built components and
-// every field of theirs (protected and private ones included, read-only), each under its own
-// name, added to the targets ScreenControls registers. Object and widget references read as
-// their object's path.
+// The declared control surfaces of the screen's components, read into the registry under the
+// names the control interface knows them by (ScreenControls adds the operations the widgets
+// bind to). Each component declares its own fields and operations next to its declaration.
 namespace orbitone {
 
 class ControlRegistry;
