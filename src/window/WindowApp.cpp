@@ -36,6 +36,7 @@
 #include "screen/ScreenQuit.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
+#include "window/OnePlayerAtATime.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowDisplay.h"
 #include "window/WindowLayout.h"
@@ -350,6 +351,7 @@ class WindowRun {
     if (shell_.wantsLeaveFullscreen()) setFullscreen(false);
 
     runtime_.step();
+    onePlayer_.follow(parts_.script, parts_.queue);
     nowPlaying_.update(parts_.script->CurrentSongText);
 
     const Uint64 elapsed =
@@ -443,6 +445,7 @@ class WindowRun {
   WindowOverlay overlay_;
   WindowShell shell_;
   WindowQueuePanel queuePanel_;
+  OnePlayerAtATime onePlayer_;
   WindowSharing sharing_;
   WindowVisualSets visualSets_;
   WindowMusicImport import_;
