@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/UserFolders.h"
 
 namespace orbitone {
 
@@ -14,11 +15,10 @@ bool isVideo(const std::string& path) {
   return fs::extension(path) == ".mp4";
 }
 
+// The user's Videos or Music folder under the desktop's own (localised) name, else home.
 std::string homeFolder(const std::string& fileName) {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return {};
-  const std::string usual = std::string(home) + (isVideo(fileName) ? "/Videos" : "/Music");
-  return fs::isFolder(usual) ? usual : std::string(home);
+  const std::string folder = userFolder(isVideo(fileName) ? UserFolder::Videos : UserFolder::Music);
+  return folder.empty() ? homeFolderPath() : folder;
 }
 
 std::string describe(const std::string& path) {

@@ -172,6 +172,9 @@ class WindowRun {
     // The screen loads on its first frame (start-up reads the playlists) before any music is
     // added, as it does in every run.
     frame();
+    // Only now are requests from outside served: files a second start hands over before the
+    // screen has read the stored playlists would be added and then replaced by them.
+    serving_ = true;
     visualSets_.restore();  // after the switcher's own start
     applyRememberedTab();
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
@@ -319,7 +322,7 @@ class WindowRun {
     if (probe_) probe_->frameStarting(runtime_, parts_);
     const Uint64 start = SDL_GetPerformanceCounter();
     pumpEvents();
-    desktop_.frame(runtime_.clock().rawDeltaTime());
+    if (serving_) desktop_.frame(runtime_.clock().rawDeltaTime());
     const double now = runtime_.clock().unscaledTime();
     notice_.update(now);
     if (const std::string* message = notice_.current(now); message && *message != lastNotice_) {
@@ -455,6 +458,7 @@ class WindowRun {
   WindowState state_;
   std::string lastNotice_;
   bool fullscreen_ = false;
+  bool serving_ = false;
   // Set when the GL driver draws on the CPU; the GL renderer then leaves the window alone.
   std::unique_ptr<WindowSoftwareStage> softwareStage_;
 };

@@ -167,16 +167,24 @@ void ControlRegistry::requireOperation(const Component& widget, const std::strin
     throw ControlError(what + " is bound to " + target + "." + op + ", which does not exist");
 }
 
+void ControlRegistry::runBound(const char* widget, const std::string& where,
+                               const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ControlError& e) {
+    logError(widget, " bound to ", where, ": ", e.what());
+  } catch (const std::exception& e) {
+    logError(widget, " bound to ", where, ": ", where, " failed: ", e.what());
+  }
+}
+
 void ControlRegistry::bindClick(Button& button, const std::string& target, const std::string& op,
-                                Json args) {
+                                Json args, std::function<void()> direct) {
   requireOperation(button, target, op, args.size());
   bindings_.push_back({&button, button.object().path(), target + "." + op, args, {}});
-  button.addClickHandler([this, target, op, args = std::move(args)] {
-    try {
-      call(target, op, args);
-    } catch (const ControlError& e) {
-      logError("Button bound to ", target, ".", op, ": ", e.what());
-    }
+  if (!direct) direct = [this, target, op, args] { call(target, op, args); };
+  button.addClickHandler([where = target + "." + op, direct = std::move(direct)] {
+    runBound("Button", where, direct);
   });
 }
 
@@ -184,12 +192,13 @@ void ControlRegistry::bind(Slider& slider, const ControlOperationRef<float>& ref
   requireOperation(slider, ref.target(), ref.name(), 1);
   bindings_.push_back(
       {&slider, slider.object().path(), ref.target() + "." + ref.name(), Json::array(), {}});
-  slider.addChangeHandler([this, target = ref.target(), op = ref.name()](float value) {
-    try {
-      call(target, op, Json::array({value}));
-    } catch (const ControlError& e) {
-      logError("Slider bound to ", target, ".", op, ": ", e.what());
-    }
+  slider.addChangeHandler([this, ref, where = ref.target() + "." + ref.name()](float value) {
+    runBound("Slider", where, [&] {
+      if (ref.callable())
+        ref(value);
+      else
+        call(ref.target(), ref.name(), Json::array({value}));
+    });
   });
 }
 
@@ -201,12 +210,13 @@ void ControlRegistry::bindHold(Slider& slider, const ControlOperationRef<bool>& 
                          ref.target() + "." + ref.name(),
                          Json::array({held}),
                          {}});
-  auto handler = [this, target = ref.target(), op = ref.name()](bool held) {
-    try {
-      call(target, op, Json::array({held}));
-    } catch (const ControlError& e) {
-      logError("Slider bound to ", target, ".", op, ": ", e.what());
-    }
+  auto handler = [this, ref, where = ref.target() + "." + ref.name()](bool held) {
+    runBound("Slider", where, [&] {
+      if (ref.callable())
+        ref(held);
+      else
+        call(ref.target(), ref.name(), Json::array({held}));
+    });
   };
   slider.addPressHandler([handler] { handler(true); });
   slider.addReleaseHandler([handler] { handler(false); });

@@ -58,12 +58,15 @@ class ControlRegistry {
   // {"targets":[{"name","operations":[{"name","args":[types]}],"fields":[names]}]}
   Json list() const;
 
-  // A click on `button` calls the operation with `args`, through `call`, so a click runs exactly
-  // what a control request would; failures of the call go to the developer log. Binding an
-  // operation that is not registered throws ControlError naming the widget.
+  // A click on `button` calls the operation with `args`, so a click runs exactly what a control
+  // request would: through the handle's own callable when it carries one, else by name through
+  // `call`. Failures of the call go to the developer log. Binding an operation that is not
+  // registered throws ControlError naming the widget.
   template <typename... A>
   void bind(Button& button, const ControlOperationRef<A...>& op, std::type_identity_t<A>... args) {
-    bindClick(button, op.target(), op.name(), Json::array({Json(args)...}));
+    std::function<void()> direct;
+    if (op.callable()) direct = [op, args...] { op(args...); };
+    bindClick(button, op.target(), op.name(), Json::array({Json(args)...}), std::move(direct));
   }
   // Every change of `slider`'s value calls the operation with the value.
   void bind(Slider& slider, const ControlOperationRef<float>& op);
@@ -78,7 +81,11 @@ class ControlRegistry {
   bool isBound(const Component& widget) const;
 
  private:
-  void bindClick(Button& button, const std::string& target, const std::string& op, Json args);
+  void bindClick(Button& button, const std::string& target, const std::string& op, Json args,
+                 std::function<void()> direct);
+  // Runs `call`, logging what it throws as a failure of the widget's binding.
+  static void runBound(const char* widget, const std::string& where,
+                       const std::function<void()>& call);
   void requireOperation(const Component& widget, const std::string& target, const std::string& op,
                         std::size_t argCount) const;
 

@@ -2,6 +2,7 @@
 // One addressable thing of the screen ("Script", "KochLine:InnerLines"): its operations and the
 // fields worth reading.
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -28,21 +29,33 @@ struct ControlField {
 // types are part of the type, so binding a slider to an operation that takes no float, or a
 // button to arguments of other types, does not compile. An empty handle stands for an operation
 // that was never registered (its component is missing); binding one fails.
+//
+// A handle from addOperation carries the operation itself: a widget bound in this process calls
+// it directly, with its typed arguments, instead of looking the name up and going through JSON
+// (the names are for the control interface and scripts). It calls what was registered when the
+// handle was made. A handle made from names alone is called by name.
 template <typename... Args>
 class ControlOperationRef {
  public:
+  using Call = std::function<void(Args...)>;
+
   ControlOperationRef() = default;
-  ControlOperationRef(std::string target, std::string name)
-      : target_(std::move(target)), name_(std::move(name)) {}
+  ControlOperationRef(std::string target, std::string name, std::shared_ptr<const Call> call = {})
+      : target_(std::move(target)), name_(std::move(name)), call_(std::move(call)) {}
 
   bool registered() const { return !name_.empty(); }
   const std::string& target() const { return target_; }
   const std::string& name() const { return name_; }
   static constexpr std::size_t argCount = sizeof...(Args);
 
+  // Whether the handle carries its operation, and calling it (throws what the operation throws).
+  bool callable() const { return call_ != nullptr; }
+  void operator()(Args... args) const { (*call_)(std::move(args)...); }
+
  private:
   std::string target_;
   std::string name_;
+  std::shared_ptr<const Call> call_;
 };
 
 namespace control_detail {
@@ -104,10 +117,14 @@ class ControlTarget {
     using Ref = typename control_detail::OperationRefFor<Args>::Type;
     constexpr auto count = std::tuple_size_v<Args>;
     auto types = control_detail::argTypes<Args>(std::make_index_sequence<count>{});
-    putOperation(name, std::move(types), [f = std::move(f)](const ControlArgs& args) mutable {
-      return control_detail::invoke<Args>(f, args, std::make_index_sequence<count>{});
+    // One callable for both ways in: by name with JSON arguments, and through the handle.
+    auto shared = std::make_shared<std::decay_t<F>>(std::move(f));
+    putOperation(name, std::move(types), [shared](const ControlArgs& args) {
+      return control_detail::invoke<Args>(*shared, args, std::make_index_sequence<count>{});
     });
-    return Ref(name_, std::move(name));
+    auto direct = std::make_shared<const typename Ref::Call>(
+        [shared](auto... args) { (*shared)(std::move(args)...); });
+    return Ref(name_, std::move(name), std::move(direct));
   }
 
   // A field read through a getter returning anything controlValue knows.

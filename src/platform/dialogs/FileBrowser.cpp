@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/storage/UserFolders.h"
+
 namespace orbitone {
 
 namespace stdfs = std::filesystem;
@@ -65,8 +67,13 @@ std::vector<BrowserShortcut> FileBrowser::standardShortcuts() const {
   std::vector<BrowserShortcut> links;
   const std::string h = home();
   links.push_back({"Home", h, "home"});
-  for (const char* name : {"Music", "Desktop", "Downloads"})
-    if (isFolder(h + "/" + name)) links.push_back({name, h + "/" + name, ""});
+  // The desktop's own folders, under their localised names when user-dirs.dirs gives them.
+  const std::pair<const char*, UserFolder> named[] = {{"Music", UserFolder::Music},
+                                                      {"Desktop", UserFolder::Desktop},
+                                                      {"Downloads", UserFolder::Download}};
+  for (const auto& [name, which] : named)
+    if (const std::string folder = userFolder(which); !folder.empty())
+      links.push_back({name, folder, ""});
   for (const std::string& drive : mountedDrives())
     links.push_back({stdfs::path(drive).filename().string(), drive, "drive"});
   links.push_back({"Computer", "/", "drive"});

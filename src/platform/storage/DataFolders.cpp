@@ -19,11 +19,24 @@ std::string stripTrailingSlash(std::string s) {
 std::string DataFolders::persistent() {
   std::lock_guard lock(gMutex);
   if (!gOverride.empty()) return gOverride;
-  if (const char* env = std::getenv("ORBITONE_DATA_DIR"); env && *env) return stripTrailingSlash(env);
+  if (const char* env = std::getenv("ORBITONE_DATA_DIR"); env && *env)
+    return stripTrailingSlash(env);
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return stripTrailingSlash(std::string(xdg)) + "/orbitone";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.local/share/orbitone";
+}
+
+std::string DataFolders::settings() {
+  {
+    std::lock_guard lock(gMutex);
+    if (!gOverride.empty()) return gOverride;
+  }
+  if (const char* env = std::getenv("ORBITONE_DATA_DIR"); env && *env) return persistent();
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    return stripTrailingSlash(std::string(xdg)) + "/orbitone";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.config/orbitone";
 }
 
 std::string DataFolders::installation() {
@@ -31,7 +44,8 @@ std::string DataFolders::installation() {
     std::lock_guard lock(gMutex);
     if (!gInstallOverride.empty()) return gInstallOverride;
   }
-  if (const char* env = std::getenv("ORBITONE_INSTALL_DIR"); env && *env) return stripTrailingSlash(env);
+  if (const char* env = std::getenv("ORBITONE_INSTALL_DIR"); env && *env)
+    return stripTrailingSlash(env);
   return persistent() + "/install";
 }
 

@@ -11,6 +11,10 @@ class DataFolders {
   // Always ends without a trailing separator.
   static std::string persistent();
   static std::string installation();
+  // Where the settings (the key-value store) live: $XDG_CONFIG_HOME/orbitone (or
+  // ~/.config/orbitone); the data folder itself when one was given (--data-dir,
+  // ORBITONE_DATA_DIR), so such a run keeps everything in it.
+  static std::string settings();
   // Overrides both (installation becomes DIR/install); used by --data-dir and tests.
   static void setDataDir(const std::string& dir);
   static void setInstallationDir(const std::string& dir);

@@ -8,17 +8,41 @@
 
 namespace orbitone {
 
+namespace {
+
+// The settings file; one left in the data folder by an earlier version is moved over once.
+std::string settingsFile() {
+  const std::string wanted = DataFolders::join(DataFolders::settings(), "store.json");
+  const std::string earlier = DataFolders::join(DataFolders::persistent(), "store.json");
+  if (wanted != earlier && !fs::exists(wanted) && fs::exists(earlier)) {
+    try {
+      fs::createFolder(DataFolders::settings());
+      fs::writeTextAtomically(wanted, fs::readText(earlier));
+      fs::remove(earlier);
+      logInfo("Settings moved to ", wanted);
+    } catch (const std::exception& e) {
+      logWarning("Settings stay in ", earlier, ": ", e.what());
+      return earlier;
+    }
+  }
+  return wanted;
+}
+
+}  // namespace
+
 KeyValueStore& KeyValueStore::shared() {
-  static KeyValueStore store(DataFolders::join(DataFolders::persistent(), "store.json"));
-  std::string wanted = DataFolders::join(DataFolders::persistent(), "store.json");
+  static KeyValueStore store(settingsFile());
+  const std::string wanted = DataFolders::join(DataFolders::settings(), "store.json");
   if (store.filePath_ != wanted) {
-    store.filePath_ = wanted;
+    store.filePath_ = settingsFile();
     store.reload();
   }
   return store;
 }
 
-KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) { reload(); }
+KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) {
+  reload();
+}
 
 void KeyValueStore::reload() {
   values_.clear();
@@ -33,7 +57,9 @@ void KeyValueStore::reload() {
   }
 }
 
-bool KeyValueStore::has(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::has(const std::string& key) const {
+  return values_.count(key) != 0;
+}
 
 int KeyValueStore::get(const std::string& key, int fallback) const {
   auto it = values_.find(key);

@@ -216,6 +216,17 @@ TEST(ControlBindingTest, BoundWidgetsRunTheRegisteredOperations) {
   EXPECT_EQ(registry.bindings()[1].path, "/Step");
   EXPECT_EQ(registry.bindings()[1].operation, "Script.Step");
   EXPECT_EQ(registry.bindings()[1].args, Json::array({3}));
+
+  // A handle from registering carries the operation itself; one made of names is called by name.
+  ASSERT_TRUE(next.callable());
+  next();
+  EXPECT_EQ(presses, 2);
+  const ControlOperationRef<> byName("Script", "Next");
+  EXPECT_FALSE(byName.callable());
+  auto* named = runtime.createObject("Named")->add<Button>();
+  registry.bind(*named, byName);
+  named->click();
+  EXPECT_EQ(presses, 3);
 }
 
 TEST(ControlBindingTest, BindingAnOperationThatIsNotRegisteredFailsNamingTheWidget) {
