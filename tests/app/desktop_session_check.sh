@@ -86,6 +86,20 @@ await PlaybackStatus "'Paused'"
 refused=$(remote add "$scratch/missing.mp3" 2>&1) && fail "--remote added a missing file"
 [[ $refused == *"no such file"* ]] || fail "--remote add of a missing file said: $refused"
 
+# A client that observes hears the window's next song start on its own connection.
+mkfifo "$scratch/feed"
+socat - "UNIX-CONNECT:$scratch/control.sock" <"$scratch/feed" >"$scratch/events" 2>/dev/null &
+watcher=$!
+exec {feed}>"$scratch/feed"  # held open: the watcher stays connected until it is closed
+printf '%s\n' '{"cmd":"observe","event":"song started","id":"w"}' >&"$feed"
+for _ in $(seq 100); do grep -q '"ok":true' "$scratch/events" 2>/dev/null && break; sleep 0.1; done
+remote next || fail "--remote next failed"
+for _ in $(seq 100); do grep -q '"event":"song started"' "$scratch/events" && break; sleep 0.1; done
+grep -q '"event":"song started".*"id":"w"' "$scratch/events" ||
+  fail "no song started event came: $(cat "$scratch/events")"
+exec {feed}>&-
+kill "$watcher" 2>/dev/null || true
+
 # What any process on the bus may hand over must not take the whole file system in, kill the
 # player or leave its quit waiting on a pipe.
 gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file:///" >/dev/null 2>&1 &&
