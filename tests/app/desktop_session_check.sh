@@ -76,6 +76,18 @@ await Metadata "'xesam:title': <'second.mp3'>"
 grep -qx "$scratch/second.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" ||
   fail "the handed file was not saved in the playlist"
 
+# Handing over files of which some are refused says which and why; with none taken it fails.
+echo "not a song" >"$scratch/notes.txt"
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/second.mp3" "$scratch/notes.txt" \
+  "$scratch/gone.mp3" 2>&1 </dev/null) || fail "a partly refused hand-over failed: $out"
+[[ $out == *"handed 1 file(s) to the running player; 2 refused:"* &&
+  $out == *"notes.txt is not an audio file"* && $out == *"gone.mp3 does not exist"* ]] ||
+  fail "a partly refused hand-over said: $out"
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/notes.txt" "$scratch/gone.mp3" \
+  2>&1 </dev/null) && fail "a hand-over of nothing usable succeeded: $out"
+[[ $out == *"nothing was handed to the running player"* ]] ||
+  fail "a hand-over of nothing usable said: $out"
+
 # A script's commands reach the running window through --remote.
 remote() { "$exe" --control-socket "$scratch/control.sock" --remote "$@"; }
 status=$(remote status) || fail "--remote status failed"
@@ -112,7 +124,8 @@ gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file://$
   >/dev/null 2>&1 || true
 out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$long" 2>&1 </dev/null) &&
   fail "a name too long was taken: $out"
-[[ $out == *"did not take them"* ]] || fail "a second start with a name too long said: $out"
+[[ $out == *"did not take them"* || $out == *"nothing was handed"* ]] ||
+  fail "a second start with a name too long said: $out"
 kill -0 "$app" 2>/dev/null || fail "the player ended on what was handed to it"
 grep -q "stream.mp3 is not a file (a pipe, device or socket)" "$scratch/log" ||
   fail "the pipe was not refused in words"
