@@ -26,8 +26,11 @@ ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=30 -ac 2 \
 ffmpeg -loglevel error -f lavfi -i sine=frequency=660:duration=30 -ac 2 "$scratch/second.mp3"
 
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+# A runtime folder of the test's own: the window listens there by default, where --remote looks.
+export XDG_RUNTIME_DIR=$scratch/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 setsid xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$scratch/data" \
-  --control-socket "$scratch/control.sock" "$scratch/tone one.mp3" 2>"$scratch/log" &
+  "$scratch/tone one.mp3" 2>"$scratch/log" &
 app=$!
 
 dest=(--session --dest org.mpris.MediaPlayer2.orbitone --object-path /org/mpris/MediaPlayer2)
@@ -44,7 +47,7 @@ await() {
   done
   fail "$1 never read $2 (last: $(prop "$1"))"
 }
-control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$scratch/control.sock"; }
+control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$XDG_RUNTIME_DIR/orbitone.sock"; }
 
 await PlaybackStatus "'Playing'"
 await Metadata "'xesam:title': <'Tone One'>"
@@ -88,8 +91,8 @@ out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/notes.txt" "$sc
 [[ $out == *"nothing was handed to the running player"* ]] ||
   fail "a hand-over of nothing usable said: $out"
 
-# A script's commands reach the running window through --remote.
-remote() { "$exe" --control-socket "$scratch/control.sock" --remote "$@"; }
+# A script's commands reach the running window through --remote, on its default socket.
+remote() { "$exe" --remote "$@"; }
 status=$(remote status) || fail "--remote status failed"
 [[ $status == *'"title":"second.mp3"'* && $status == *'"playing":true'* ]] ||
   fail "--remote status said: $status"
@@ -100,7 +103,7 @@ refused=$(remote add "$scratch/missing.mp3" 2>&1) && fail "--remote added a miss
 
 # A client that observes hears the window's next song start on its own connection.
 mkfifo "$scratch/feed"
-socat - "UNIX-CONNECT:$scratch/control.sock" <"$scratch/feed" >"$scratch/events" 2>/dev/null &
+socat - "UNIX-CONNECT:$XDG_RUNTIME_DIR/orbitone.sock" <"$scratch/feed" >"$scratch/events" 2>/dev/null &
 watcher=$!
 exec {feed}>"$scratch/feed"  # held open: the watcher stays connected until it is closed
 printf '%s\n' '{"cmd":"observe","event":"song started","id":"w"}' >&"$feed"
