@@ -16,6 +16,7 @@ extern "C" {
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/NoDisplay.h"
 #include "app/RemoteCommand.h"
 #include "platform/audio/AudioDecoderLog.h"
 #include "platform/core/Log.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<orbitone::DataFolderLock> dataFolderLock;
   if (int code = orbitone::settleWindowStart(options.openPaths, dataFolderLock); code >= 0)
     return code;
+  if (!orbitone::displayAvailable() && !(options.openPaths.empty() && options.addPaths.empty()))
+    return orbitone::explainNoDisplayForSongs(options);
   if (!orbitone::displayAvailable()) {
     // No screen to show the player on: render the built-in demo to a video instead. A render
     // saves no playlist, so the folder is free for a window started meanwhile.

@@ -1,8 +1,7 @@
 // Gapless playback: while a song plays its last seconds, the song that follows it (by the
-// end-of-clip rule: the next in the list, wrapping, or with shuffle on the one drawn for it)
-// is decoded and queued on the source, which
-// plays it from the very next sample. The end-of-clip step then runs when the source has moved
-// on, as it would after a load.
+// end-of-clip rule: the next in the list, or with shuffle on the one drawn for it) is decoded and
+// queued on the source, which plays it from the very next sample. The end-of-clip step then runs
+// when the source has moved on, as it would after a load.
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
 #include "player/Script.h"
@@ -18,7 +17,10 @@ void Script::prepareFollowingSong() {
   if (clip->lengthSeconds() - audioPlayer->time() > kFollowingLoadSeconds) return;
   SongRef next;
   if (!_shuffleOn) {
-    next = _currentPlayList.GetSong((_currentIndex + 1) % total);
+    // Not across the wrap from the last song to the first: a run that ends with its list (a
+    // render) must not hear the first song begin, and the wrap is no album's join.
+    if (_currentIndex + 1 >= total) return;
+    next = _currentPlayList.GetSong(_currentIndex + 1);
   } else if (_followingSong && _currentPlayList.Find(_followingSong) >= 0) {
     next = _followingSong;  // drawn once for this song's end, not again every frame
   } else {

@@ -49,6 +49,10 @@ namespace {
 // gone missing during the run.
 constexpr double kSongLoadSeconds = 60.0;
 
+constexpr double kScreenStepSeconds = 1.0 / 60.0;
+
+constexpr int kRenderAudioBitRate = 256000;
+
 // The process-wide switches a run sets, taken back on every way out: the data folder is the
 // run's scratch folder (so the user's stored playlists are neither played nor written), and
 // movies take the fast sound coder.
@@ -103,13 +107,19 @@ void setUpScreen(const RenderJob& job) {
   const RenderOptions& options = job.options;
   Runtime& runtime = job.core.runtime();
   ScreenParts& parts = job.core.screen();
-  runtime.clock().setSteppedDt(1.0 / std::max(1, options.fps));
+  // The screen steps 60 times a second as in the window, whatever the file's frame rate: the
+  // recording keeps the pictures its rate asks for, so a 24 fps render moves as the app does.
+  runtime.clock().setSteppedDt(kScreenStepSeconds);
   runtime.step();  // the screen loads: start-up
   // A render is usually several songs mastered apart: each lights the screen in its own
   // measure unless the app's rule (one scale for the whole session) is asked for.
   if (parts.audioPeer) parts.audioPeer->followSongLoudness = options.visualGainPerSong;
   if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = options.visualGainPerSong;
   // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
+  // Creators upload renders: the sound gets the bit rate upload sites ask for, which also keeps
+  // the sound coder's overshoot over a limited master to a few tenths of a dB (at 128 kbit/s,
+  // the app's rate, it was up to 2 dB).
+  job.script.AudioBitrate = kRenderAudioBitRate;
   job.script.setRecordingFormat({.width = options.width,
                                  .height = options.height,
                                  .frameRate = options.fps,

@@ -58,6 +58,7 @@ namespace {
 // When the swap does not wait for the display (no vsync on a virtual server), frames are held
 // to this pace so the loop does not spin a core.
 constexpr Uint64 kMinFrameMicros = 1'000'000 / 60;
+constexpr double kScreenStepSeconds = 1.0 / 60.0;
 
 bool isPointerEvent(const SDL_Event& e) {
   return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
@@ -352,7 +353,9 @@ class WindowRun {
     if (shell_.wantsFullscreenToggle()) setFullscreen(!fullscreen_);
     if (shell_.wantsLeaveFullscreen()) setFullscreen(false);
 
-    runtime_.step();
+    // The screen steps 60 times a second whatever the display's refresh: the orbit's degrees
+    // and the analyser's falls are counted in steps.
+    runtime_.stepFixed(kScreenStepSeconds);
     nowPlaying_.update(parts_.script->CurrentSongText);
 
     const Uint64 elapsed =

@@ -8,6 +8,7 @@
 #include "desktop/MprisService.h"
 #include "desktop/ScriptCommands.h"
 #include "desktop/ScriptRemote.h"
+#include "import/HandOverCheck.h"
 #include "platform/bus/BusConnection.h"
 #include "platform/control/ControlObservers.h"
 #include "platform/control/ControlSession.h"
@@ -87,6 +88,25 @@ namespace {
 // starting at the same moment claims its name only once its window is open.
 constexpr auto kWaitForRunning = std::chrono::seconds(20);
 
+// Hands what can be taken to the running player, says what was refused and why, and fails
+// when nothing was taken.
+int handOverChecked(BusConnection& bus, const std::vector<std::string>& openPaths) {
+  const HandOverCheck check = checkHandOver(openPaths);
+  if (check.taken.empty()) {
+    std::fprintf(stderr, "orbitone: nothing was handed to the running player:\n");
+    for (const std::string& line : check.refused) std::fprintf(stderr, "  %s\n", line.c_str());
+    return 1;
+  }
+  std::string why;
+  if (!MprisService::sendToRunning(bus, check.taken, &why)) {
+    std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
+    return 1;
+  }
+  const std::string report = handOverReport(check);
+  std::fprintf(check.refused.empty() ? stdout : stderr, "orbitone: %s\n", report.c_str());
+  return 0;
+}
+
 // The answer of a start that found another run on its data folder, or -1 when that run has
 // ended meanwhile (the lock may then be taken again).
 int handToHolder(const std::vector<std::string>& openPaths, const std::string& folder) {
@@ -99,13 +119,7 @@ int handToHolder(const std::vector<std::string>& openPaths, const std::string& f
         std::printf("orbitone: the player is already running\n");
         return 0;
       }
-      std::string why;
-      if (MprisService::sendToRunning(*bus, openPaths, &why)) {
-        std::printf("orbitone: handed %zu file(s) to the running player\n", openPaths.size());
-        return 0;
-      }
-      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
-      return 1;
+      return handOverChecked(*bus, openPaths);
     }
     DataFolderLock::Outcome outcome = DataFolderLock::Outcome::Failed;
     if (DataFolderLock::take(folder, std::chrono::milliseconds(0), &outcome))
@@ -146,15 +160,8 @@ int settleWindowStart(const std::vector<std::string>& openPaths,
   }
   // A player keeping another data folder may hold the name on this desktop.
   if (!openPaths.empty()) {
-    std::string why;
-    if (handToRunningPlayer(openPaths, &why)) {
-      std::printf("orbitone: handed %zu file(s) to the running player\n", openPaths.size());
-      return 0;
-    }
-    if (!why.empty()) {
-      std::fprintf(stderr, "orbitone: the running player did not take them: %s\n", why.c_str());
-      return 1;
-    }
+    std::unique_ptr<BusConnection> bus = BusConnection::openSession();
+    if (bus && MprisService::isRunning(*bus)) return handOverChecked(*bus, openPaths);
   }
   return -1;
 }

@@ -373,6 +373,12 @@ TEST(AppCommandLineTest, UsageErrorsExitTwoAndPlainRunsExitZero) {
       {{"--headless", "--control-socket", dir.file("s"), "a.mp3"}, 2, "are for the window", ""},
       {{"--headless", "--control-socket"}, 2, "--control-socket needs a value", ""},
       {{"--headless", "--control", "-", "--control-socket", dir.file("s")}, 2, "choose one", ""},
+      // Songs with no display to play them: nothing is done behind the user's back, and the
+      // render that would make a video of them is spelled out.
+      {{"--data-dir", dir.file("d"), dir.file("it's.flac")},
+       1,
+       "orbitone render '" + dir.file("it'\\''s.flac") + "' -o orbitone-render.mp4",
+       ""},
   };
   // Longer than the system's path limit: said plainly, not a crash.
   const std::string tooLong = dir.file(std::string(5000, 'd'));

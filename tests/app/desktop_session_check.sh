@@ -26,8 +26,11 @@ ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=30 -ac 2 \
 ffmpeg -loglevel error -f lavfi -i sine=frequency=660:duration=30 -ac 2 "$scratch/second.mp3"
 
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+# A runtime folder of the test's own: the window listens there by default, where --remote looks.
+export XDG_RUNTIME_DIR=$scratch/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 setsid xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$scratch/data" \
-  --control-socket "$scratch/control.sock" "$scratch/tone one.mp3" 2>"$scratch/log" &
+  "$scratch/tone one.mp3" 2>"$scratch/log" &
 app=$!
 
 dest=(--session --dest org.mpris.MediaPlayer2.orbitone --object-path /org/mpris/MediaPlayer2)
@@ -44,7 +47,7 @@ await() {
   done
   fail "$1 never read $2 (last: $(prop "$1"))"
 }
-control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$scratch/control.sock"; }
+control() { printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$XDG_RUNTIME_DIR/orbitone.sock"; }
 
 await PlaybackStatus "'Playing'"
 await Metadata "'xesam:title': <'Tone One'>"
@@ -76,8 +79,20 @@ await Metadata "'xesam:title': <'second.mp3'>"
 grep -qx "$scratch/second.mp3" "$scratch/data/PlayLists/Music_playlist.playlist" ||
   fail "the handed file was not saved in the playlist"
 
-# A script's commands reach the running window through --remote.
-remote() { "$exe" --control-socket "$scratch/control.sock" --remote "$@"; }
+# Handing over files of which some are refused says which and why; with none taken it fails.
+echo "not a song" >"$scratch/notes.txt"
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/second.mp3" "$scratch/notes.txt" \
+  "$scratch/gone.mp3" 2>&1 </dev/null) || fail "a partly refused hand-over failed: $out"
+[[ $out == *"handed 1 file(s) to the running player; 2 refused:"* &&
+  $out == *"notes.txt is not an audio file"* && $out == *"gone.mp3 does not exist"* ]] ||
+  fail "a partly refused hand-over said: $out"
+out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$scratch/notes.txt" "$scratch/gone.mp3" \
+  2>&1 </dev/null) && fail "a hand-over of nothing usable succeeded: $out"
+[[ $out == *"nothing was handed to the running player"* ]] ||
+  fail "a hand-over of nothing usable said: $out"
+
+# A script's commands reach the running window through --remote, on its default socket.
+remote() { "$exe" --remote "$@"; }
 status=$(remote status) || fail "--remote status failed"
 [[ $status == *'"title":"second.mp3"'* && $status == *'"playing":true'* ]] ||
   fail "--remote status said: $status"
@@ -85,6 +100,20 @@ remote pause || fail "--remote pause failed"
 await PlaybackStatus "'Paused'"
 refused=$(remote add "$scratch/missing.mp3" 2>&1) && fail "--remote added a missing file"
 [[ $refused == *"no such file"* ]] || fail "--remote add of a missing file said: $refused"
+
+# A client that observes hears the window's next song start on its own connection.
+mkfifo "$scratch/feed"
+socat - "UNIX-CONNECT:$XDG_RUNTIME_DIR/orbitone.sock" <"$scratch/feed" >"$scratch/events" 2>/dev/null &
+watcher=$!
+exec {feed}>"$scratch/feed"  # held open: the watcher stays connected until it is closed
+printf '%s\n' '{"cmd":"observe","event":"song started","id":"w"}' >&"$feed"
+for _ in $(seq 100); do grep -q '"ok":true' "$scratch/events" 2>/dev/null && break; sleep 0.1; done
+remote next || fail "--remote next failed"
+for _ in $(seq 100); do grep -q '"event":"song started"' "$scratch/events" && break; sleep 0.1; done
+grep -q '"event":"song started".*"id":"w"' "$scratch/events" ||
+  fail "no song started event came: $(cat "$scratch/events")"
+exec {feed}>&-
+kill "$watcher" 2>/dev/null || true
 
 # What any process on the bus may hand over must not take the whole file system in, kill the
 # player or leave its quit waiting on a pipe.
@@ -98,7 +127,8 @@ gdbus call "${dest[@]}" --method org.mpris.MediaPlayer2.Player.OpenUri "file://$
   >/dev/null 2>&1 || true
 out=$(env -u DISPLAY "$exe" --data-dir "$scratch/data" "$long" 2>&1 </dev/null) &&
   fail "a name too long was taken: $out"
-[[ $out == *"did not take them"* ]] || fail "a second start with a name too long said: $out"
+[[ $out == *"did not take them"* || $out == *"nothing was handed"* ]] ||
+  fail "a second start with a name too long said: $out"
 kill -0 "$app" 2>/dev/null || fail "the player ended on what was handed to it"
 grep -q "stream.mp3 is not a file (a pipe, device or socket)" "$scratch/log" ||
   fail "the pipe was not refused in words"

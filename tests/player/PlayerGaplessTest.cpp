@@ -40,7 +40,7 @@ class PlayerGapless : public PlayerFixture {
   }
 };
 
-TEST_F(PlayerGapless, AlbumSongsJoinWithoutAGapAndTheListWrapsAsBefore) {
+TEST_F(PlayerGapless, AlbumSongsJoinWithoutAGapAndTheListStillWraps) {
   start();
   // Lengths that end inside a frame, as real songs do.
   player().AddSong(wavTone("1.wav", 440.0, 1.01));
@@ -49,15 +49,15 @@ TEST_F(PlayerGapless, AlbumSongsJoinWithoutAGapAndTheListWrapsAsBefore) {
   ASSERT_TRUE(screen->waitForClip("1.wav"));
   screen->clearCaptured();
 
-  // Through the second song and back to the first: the end-of-clip step goes on and wraps.
   ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 1; }, 120));
   EXPECT_EQ(source().clip()->name(), "2.wav");
   EXPECT_EQ(screen->songText->text(), "2.wav");
   EXPECT_LT(source().time(), 0.1f);
-  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 0; }, 120));
-  EXPECT_EQ(source().clip()->name(), "1.wav");
   screen->frames(12);
   EXPECT_LT(longestGapMs(), 2.0) << "a gap between the songs";
+  // The last song wraps to the first by the end-of-clip step, as before.
+  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 0; }, 120));
+  ASSERT_TRUE(screen->waitForClip("1.wav"));
   EXPECT_TRUE(source().isPlaying());
 }
 

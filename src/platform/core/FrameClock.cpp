@@ -25,4 +25,22 @@ void FrameClock::beginFrame(double dtOverride) {
   ++frameCount_;
 }
 
+double FrameClock::takeFrameSeconds() {
+  if (mode_ == Mode::Stepped) return steppedDt_;
+  const auto now = std::chrono::steady_clock::now();
+  const double seconds =
+      started_ ? std::clamp(std::chrono::duration<double>(now - last_).count(), 0.0, 0.25)
+               : 1.0 / 60.0;
+  last_ = now;
+  started_ = true;
+  return seconds;
+}
+
+void FrameClock::beginFixedStep(double dt) {
+  deltaTime_ = dt;
+  unscaledTime_ += dt;
+  scaledTime_ += dt * timeScale_;
+  ++frameCount_;
+}
+
 }  // namespace orbitone

@@ -19,6 +19,16 @@ class FrameClock {
   // Begins a frame. In stepped mode `dtOverride` (if > 0) replaces the configured dt once.
   void beginFrame(double dtOverride = 0.0);
 
+  // Fixed steps (the screen's steps at a pace of their own, whatever the display's): the wall
+  // time since the last call (the first: one 60th; a stall counts a quarter second at most), or
+  // the stepped dt in stepped mode.
+  double takeFrameSeconds();
+  // Begins one step of exactly `dt`, whatever the mode.
+  void beginFixedStep(double dt);
+  // What the next hooks see as this frame's time without advancing the clock: the span the
+  // frame's fixed steps covered.
+  void setFrameSpan(double seconds) { deltaTime_ = seconds; }
+
   double deltaTime() const { return deltaTime_ * timeScale_; }  // scaled
   double rawDeltaTime() const { return deltaTime_; }
   double time() const { return scaledTime_; }

@@ -14,7 +14,7 @@ class Component;
 struct RoutineWait {
   enum class Kind { None, NextFrame, Seconds, Until };
   Kind kind = Kind::None;
-  double resumeAt = 0.0;  // scaled time, for Seconds
+  double resumeAt = 0.0;            // scaled time, for Seconds
   std::function<bool()> condition;  // for Until
 };
 
@@ -64,7 +64,9 @@ struct NextFrameAwaiter {
   }
   void await_resume() const noexcept {}
 };
-inline NextFrameAwaiter nextFrame() { return {}; }
+inline NextFrameAwaiter nextFrame() {
+  return {};
+}
 
 // co_await waitSeconds(2.5);  (scaled time)
 struct SecondsAwaiter {
@@ -73,7 +75,9 @@ struct SecondsAwaiter {
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
-inline SecondsAwaiter waitSeconds(double seconds) { return {seconds}; }
+inline SecondsAwaiter waitSeconds(double seconds) {
+  return {seconds};
+}
 
 // co_await waitUntil([&]{ return request.done(); });  Checked once per frame.
 // A condition that owns something (a lambda capturing a shared_ptr by value) must be a named
@@ -89,6 +93,8 @@ struct UntilAwaiter {
   }
   void await_resume() const noexcept {}
 };
-inline UntilAwaiter waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline UntilAwaiter waitUntil(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 
 }  // namespace orbitone

@@ -321,6 +321,33 @@ void Runtime::step(double dt) {
   inFrame_ = true;
   clock_.beginFrame(dt);
   runHooks(FramePhase::Input);
+  runComponents();
+  drawFrame();
+}
+
+void Runtime::stepFixed(double fixedDt) {
+  inFrame_ = true;
+  fixedCarry_ += clock_.takeFrameSeconds();
+  int steps = static_cast<int>(fixedCarry_ / fixedDt + 1e-9);
+  if (steps > kMostFixedSteps) {
+    // A machine that cannot keep up slows the motion rather than piling steps up.
+    steps = kMostFixedSteps;
+    fixedCarry_ = 0.0;
+  } else {
+    fixedCarry_ = std::max(0.0, fixedCarry_ - steps * fixedDt);
+  }
+  // Each step takes its own input, so a key pressed is seen by one step, and a frame without a
+  // step leaves events queued for the next; drawing sees the time the steps covered.
+  for (int i = 0; i < steps; ++i) {
+    clock_.beginFixedStep(fixedDt);
+    runHooks(FramePhase::Input);
+    runComponents();
+  }
+  clock_.setFrameSpan(steps * fixedDt);
+  drawFrame();
+}
+
+void Runtime::runComponents() {
   runDueRoutines();
   runDueCalls();
 
@@ -352,6 +379,9 @@ void Runtime::step(double dt) {
   }
   runHooks(FramePhase::Late);
   flushDestroyed();
+}
+
+void Runtime::drawFrame() {
   runHooks(FramePhase::Render);
   runHooks(FramePhase::Present);
   runHooks(FramePhase::EndOfFrame);

@@ -81,6 +81,13 @@ class Runtime {
 
   // Runs one frame; in stepped mode `dt` (if > 0) is this frame's time step.
   void step(double dt = 0.0);
+  // Runs one displayed frame whose components step at a fixed pace: as many steps of
+  // `fixedDt` (each with its input) as the time since the last frame holds (the rest carried,
+  // at most kMostFixedSteps), then the frame is drawn once. A display faster than the pace draws
+  // some frames without a step; a slower one takes several steps a frame, so motion counted in
+  // steps runs at the same speed on every display.
+  static constexpr int kMostFixedSteps = 6;
+  void stepFixed(double fixedDt);
   void stepFrames(int frames, double dt = 0.0) {
     for (int i = 0; i < frames; ++i) step(dt);
   }
@@ -134,10 +141,15 @@ class Runtime {
   void runDueRoutines();
   void runDueCalls();
   void runHooks(FramePhase phase);
+  // The parts of a frame: the components' steps (routines, calls, set-up, frame, late, the Late
+  // hooks, destruction), then drawing (Render, Present, EndOfFrame).
+  void runComponents();
+  void drawFrame();
   void flushDestroyed();
   void cloneInto(const SceneObject& original, SceneObject& copy);
 
   FrameClock clock_;
+  double fixedCarry_ = 0.0;
   std::shared_ptr<AudioEngine> audioEngine_;
   Renderer* renderer_ = nullptr;
   CpuRenderer* cpuRenderer_ = nullptr;

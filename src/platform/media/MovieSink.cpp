@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -91,9 +93,15 @@ struct MovieSink::Impl {
     video->max_b_frames = 0;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
+    // The bit rate is a ceiling, not just an average: a one-second buffer keeps busy scenes
+    // from running over it (they overshot by a quarter), which players and upload sites count on.
+    video->rc_max_rate = video->bit_rate;
+    video->rc_buffer_size = static_cast<int>(std::min<std::int64_t>(video->bit_rate, INT32_MAX));
     av_dict_set(&options, "preset", x264PresetFor(video->width, video->height), 0);
-    // Keyframes exactly on the interval: no extra ones at scene cuts.
-    av_dict_set(&options, "x264-params", "scenecut=0", 0);
+    // Keyframes exactly on the interval: no extra ones at scene cuts. The fastest presets turn
+    // off the deblocking filter and adaptive quantisation, which is what left blocks in the dark
+    // glow; both come back (quantisation biased towards dark areas) for a few per cent of time.
+    av_dict_set(&options, "x264-params", "scenecut=0:aq-mode=3:aq-strength=1.0:deblock=0,0", 0);
     av_dict_set(&options, "forced-idr", "1", 0);
     const int opened = avcodec_open2(video, codec, &options);
     av_dict_free(&options);
