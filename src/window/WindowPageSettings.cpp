@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "screen/ScreenShell.h"
 #include "shell/GameManager.h"
 #include "spatial/DirectivityLevels.h"
 #include "spatial/EnableOrD.h"
@@ -50,7 +51,6 @@ int currentDirectivity(const Script& script) {
 }
 
 void drawSound(PageContext& page) {
-  Runtime& rt = page.runtime;
   ScreenParts& p = page.parts;
   ui::slider(p.widgets.volume, "volume", "Volume", "%.0f %%", 100.0f);
   ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f", 1.0f,
@@ -61,18 +61,19 @@ void drawSound(PageContext& page) {
              "around you");
 
   ui::subheading("DIRECTIVITY");
+  const ScreenWidgets& w = p.widgets;
   static constexpr const char* kDirectivityCaptions[] = {"Wide", "Focused", "Beam"};
   static constexpr const char* kDirectivityTips[] = {
       "Sound spreads all around", "Sound leans towards you", "Sound aims at you"};
   const int directivity = currentDirectivity(*p.script);
   for (int i = 0; i < 3; ++i) {
     if (i > 0) ImGui::SameLine();
-    ui::button(p.widgets.directivity[static_cast<std::size_t>(i)], kDirectivityCaptions[i],
+    ui::button(w.directivity[static_cast<std::size_t>(i)], kDirectivityCaptions[i],
                kDirectivityTips[i], directivity == i + 1);
   }
 
   ui::subheading("PITCH AND ORBIT");
-  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchDown"), " - ", "Lower the pitch");
+  ui::button(w.pitchDown, " - ", "Lower the pitch");
   ImGui::SameLine();
   char pitch[48];
   std::snprintf(pitch, sizeof pitch, "Pitch %.*s",
@@ -81,26 +82,23 @@ void drawSound(PageContext& page) {
   ImGui::AlignTextToFramePadding();
   ui::text(pitch);
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchUp"), " + ", "Raise the pitch");
+  ui::button(w.pitchUp, " + ", "Raise the pitch");
   ImGui::SameLine(0.0f, 3 * theme::kGrid);
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Slower"), "<<",
-             "Orbit slower: the song circles you by 0.1 degree less each frame");
+  ui::button(w.slower, "<<", "Orbit slower: the song circles you by 0.1 degree less each frame");
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
   char orbit[48];
-  const SceneObject* speed = rt.find("/Canvas/Sound/OrbitSpeed");
-  const std::string_view speedText = labelText(speed ? speed->component<Label>() : nullptr);
+  const std::string_view speedText = labelText(p.orbit ? p.orbit->SpeedText : nullptr);
   std::snprintf(orbit, sizeof orbit, "Orbit %.*s", static_cast<int>(speedText.size()),
                 speedText.data());
   ui::text(orbit);
   if (ImGui::IsItemHovered())
     ImGui::SetTooltip("How fast the song circles you, in degrees per frame (0 holds it still)");
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Faster"), ">>",
-             "Orbit faster: the song circles you by 0.1 degree more each frame");
+  ui::button(w.faster, ">>", "Orbit faster: the song circles you by 0.1 degree more each frame");
 
   const bool on = p.toggle3d && p.toggle3d->is3dOn();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Toggle3D"), on ? "3D sound: on" : "3D sound: off",
+  ui::button(w.toggle3d, on ? "3D sound: on" : "3D sound: off",
              "On: the song circles you. Off: it fills the room. (Locked on the Place tab)", on);
 
   ui::subheading("REVERB");
@@ -109,13 +107,12 @@ void drawSound(PageContext& page) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const float cell = (avail - 2 * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
   int column = 0;
-  char path[96];
+  std::size_t row = 0;
   for (const auto& op : ReverbController::operations()) {
-    std::snprintf(path, sizeof path, "/Canvas/Reverb/%.*s", static_cast<int>(op.name.size()),
-                  op.name.data());
     if (column++ % 3 != 0) ImGui::SameLine();
-    ui::button(ui::findButton(rt, path), reverbLabel(op.preset), nullptr, op.preset == current,
-               cell);
+    Button* preset = row < w.reverb.size() ? w.reverb[row] : nullptr;
+    ++row;
+    ui::button(preset, reverbLabel(op.preset), nullptr, op.preset == current, cell);
   }
 }
 
@@ -132,21 +129,20 @@ const std::string& dataFolderShown() {
 
 void drawAbout(PageContext& page) {
   const ShellParts& shell = page.parts.shell;
-  Runtime& rt = page.runtime;
+  const ShellButtons& b = shell.buttons;
   ui::text("Orbitone");
   ui::textDim("Your music as moving, three-dimensional sound.");
   ImGui::Spacing();
   if (shell.tutorialButton && shell.tutorialButton->ownActive())
     ui::button(shell.tutorialButton->component<Button>(), "Watch the tutorial",
                "Opens the tutorial video in your browser");
-  ui::button(ui::findButton(rt, "/Canvas/Chrome/HelpOpen"), "Keyboard shortcuts", "?");
+  ui::button(b.helpOpen, "Keyboard shortcuts", "?");
   ui::subheading("DATA");
   ui::textDim("Playlists and recordings are kept in");
   ui::textFitted(dataFolderShown(), ImGui::GetContentRegionAvail().x);
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/ClearPlaylists"),
-             "Delete all playlists...", "Asks first; the music files themselves stay");
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/Quit"), "Quit...",
-             "Asks first; quitting clears the app's temporary media files");
+  ui::button(b.clearPlaylists, "Delete all playlists...",
+             "Asks first; the music files themselves stay");
+  ui::button(b.quit, "Quit...", "Asks first; quitting clears the app's temporary media files");
 }
 
 }  // namespace
@@ -154,16 +150,15 @@ void drawAbout(PageContext& page) {
 void drawSettingsPage(PageContext& page) {
   const ShellParts& shell = page.parts.shell;
   ui::heading("Settings");
-  SceneObject* settings = shell.panels[3];
-  const bool sound = settings->findChild("Sound")->ownActive();
-  const bool recording = settings->findChild("Recording")->ownActive();
-  const bool about = settings->findChild("About")->ownActive();
-  ui::button(settings->findChild("ShowSound")->component<Button>(), "Sound", nullptr, sound);
+  const ShellButtons& b = shell.buttons;
+  const bool sound = b.soundPage->ownActive();
+  const bool recording = b.recordingPage->ownActive();
+  const bool about = b.aboutPage->ownActive();
+  ui::button(b.showSound, "Sound", nullptr, sound);
   ImGui::SameLine();
-  ui::button(settings->findChild("ShowRecording")->component<Button>(), "Recording", nullptr,
-             recording);
+  ui::button(b.showRecording, "Recording", nullptr, recording);
   ImGui::SameLine();
-  ui::button(settings->findChild("ShowAbout")->component<Button>(), "About", nullptr, about);
+  ui::button(b.showAbout, "About", nullptr, about);
   ImGui::Separator();
   ImGui::BeginChild("settingsPage");
   if (sound) drawSound(page);
