@@ -37,7 +37,7 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
       std::fprintf(stderr, "orbitone: %s (skipped %s)\n", probe.error.c_str(), song.c_str());
       continue;
     }
-    out.push_back({path, fs::fileName(path), probe.seconds});
+    out.push_back({path, fs::fileName(path), probe.seconds, probe.sampleRate});
   }
   return out;
 }

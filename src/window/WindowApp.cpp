@@ -36,6 +36,7 @@
 #include "screen/ScreenQuit.h"
 #include "shell/GameManager.h"
 #include "shell/PanelAnimators.h"
+#include "window/OnePlayerAtATime.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowDisplay.h"
 #include "window/WindowLayout.h"
@@ -356,6 +357,7 @@ class WindowRun {
     // The screen steps 60 times a second whatever the display's refresh: the orbit's degrees
     // and the analyser's falls are counted in steps.
     runtime_.stepFixed(kScreenStepSeconds);
+    onePlayer_.follow(parts_.script, parts_.queue);
     nowPlaying_.update(parts_.script->CurrentSongText);
 
     const Uint64 elapsed =
@@ -449,6 +451,7 @@ class WindowRun {
   WindowOverlay overlay_;
   WindowShell shell_;
   WindowQueuePanel queuePanel_;
+  OnePlayerAtATime onePlayer_;
   WindowSharing sharing_;
   WindowVisualSets visualSets_;
   WindowMusicImport import_;

@@ -109,6 +109,9 @@ WindowFonts::WindowFonts() {
   if (base.file.empty()) base.file = kFallbackFile;
   faces_.push_back(base);
   for (ImWchar c = 0x20; c < 0x7F; ++c) seen_.set(c);
+  // The square drawn for a character no font has must itself be in some font.
+  seen_.set(kMissingGlyph);
+  addFallbackFor(kMissingGlyph);
 }
 
 WindowFonts::~WindowFonts() {
@@ -185,6 +188,8 @@ void WindowFonts::addFallbackFor(unsigned codepoint) {
 void WindowFonts::rebuild(float scale) {
   for (unsigned cp : missing_) addFallbackFor(cp);
   missing_.clear();
+  // The faces for the stand-ins are found before the atlas is laid out, so they are in it.
+  for (const auto& entry : standIns_) addFallbackFor(entry.first);
 
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(kBaseRanges);
@@ -230,7 +235,6 @@ void WindowFonts::addStandInGlyphs(const float* pixels, float scale) {
   standInGlyphs_.clear();
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   for (const auto& [codepoint, standIn] : standIns_) {
-    addFallbackFor(codepoint);
     const Face* face = nullptr;
     for (const Face& f : faces_)
       if (f.charset && FcCharSetHasChar(static_cast<FcCharSet*>(f.charset), codepoint)) {

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "import/TagLibrary.h"
+#include "platform/audio/AudioTags.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -27,6 +29,33 @@ void presentPair(Button* a, Button* b) {
   presentButton(b);
 }
 
+// What a clip's tags call it ("Title - Artist"), drawn without building a string each frame;
+// false when the tags are not read yet or hold no title.
+bool drawTaggedTitle(const MusicManager& q, std::size_t index) {
+  if (index >= q.musicPathList.size() || q.musicPathList[index].empty()) return false;
+  const AudioTags* tags = TagLibrary::shared().find(q.musicPathList[index]);
+  if (!tags || tags->title.empty()) return false;
+  if (tags->artist.empty())
+    ImGui::TextUnformatted(tags->title.c_str());
+  else
+    ImGui::Text("%s - %s", tags->title.c_str(), tags->artist.c_str());
+  return true;
+}
+
+// The queue's length text reads "0.00" while nothing is cued (the control interface keeps that
+// text); the window shows one time format everywhere.
+const char* shownTime(const Label* label) {
+  if (!label) return "0:00";
+  const std::string& text = label->text();
+  return text == "0.00" ? "0:00" : text.c_str();
+}
+
+void presentEnabled(bool enabled, Button* button) {
+  ImGui::BeginDisabled(!enabled);
+  presentButton(button);
+  ImGui::EndDisabled();
+}
+
 }  // namespace
 
 WindowQueuePanel::WindowQueuePanel(Runtime& runtime, ScreenParts& parts)
@@ -38,24 +67,37 @@ void WindowQueuePanel::draw() {
   if (!ui || !q) return;
   const QueueWidgets& w = parts_.queueWidgets;
   {
-    presentLabel(ui->title);
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled(
+        "A second player for short clips: queue songs to play them one after another, with a "
+        "volume and recordings of their own. Starting it pauses the song player.");
+    ImGui::PopTextWrapPos();
+    const bool cued = !q->musics.empty();
+    if (!cued || !drawTaggedTitle(*q, static_cast<std::size_t>(q->musicIndex)))
+      presentLabel(ui->title);
+    ImGui::BeginDisabled(!cued);
     presentSlider(w.duration, "queue-duration");
-    presentLabel(ui->TimeNow);
-    const char* total = ui->TimeThen ? ui->TimeThen->text().c_str() : "";
+    ImGui::EndDisabled();
+    ImGui::TextUnformatted(shownTime(ui->TimeNow));
+    const char* total = shownTime(ui->TimeThen);
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(total).x);
     ImGui::TextUnformatted(total);
 
-    presentButton(w.previous);
+    const bool several = q->musics.size() > 1;
+    presentEnabled(several, w.previous);
     ImGui::SameLine();
-    presentImageButton(w.play, ui->playPauseImage);
+    ImGui::BeginDisabled(!cued);
+    // In words: the play and pause pictures' glyphs are not in every font.
+    presentButton(w.play, q->pause ? "Play" : "Pause");
+    ImGui::EndDisabled();
     ImGui::SameLine();
-    presentButton(w.next);
+    presentEnabled(several, w.next);
 
     presentButton(w.volume);
     ImGui::SameLine();
-    presentButton(w.volumeDown);
+    presentEnabled(q->volume > 0.0f, w.volumeDown);
     ImGui::SameLine();
-    presentButton(w.volumeUp);
+    presentEnabled(q->volume < 100.0f, w.volumeUp);
     ImGui::SameLine();
     presentButton(w.mute);
     ImGui::SameLine();
@@ -81,7 +123,8 @@ void WindowQueuePanel::drawList() {
   ImGui::BeginChild("queue-list", ImVec2(0.0f, listHeight > 80.0f ? listHeight : 80.0f), true);
   // A click may remove a clip, so the list is walked by index over a copy of the clips.
   const std::vector<ClipRef> clips = q->musics;
-  for (const ClipRef& clip : clips) {
+  for (std::size_t index = 0; index < clips.size(); ++index) {
+    const ClipRef& clip = clips[index];
     const auto found = ui->items().find(clip);
     if (found == ui->items().end()) continue;
     SceneObject* item = found->second;
@@ -92,7 +135,8 @@ void WindowQueuePanel::drawList() {
     const bool current = lit && lit->enabled();
     ImGui::PushID(item);
     if (current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.82f, 0.35f, 1.0f));
-    ImGui::TextUnformatted(labels.size() > 0 ? labels[0]->text().c_str() : "");
+    if (!drawTaggedTitle(*q, index))
+      ImGui::TextUnformatted(labels.size() > 0 ? labels[0]->text().c_str() : "");
     if (current) {
       ImGui::PopStyleColor();
       // Scrolled into view when it becomes current, and left where the user scrolls after.
