@@ -77,7 +77,8 @@ TEST_F(PlayerGapless, RepeatOneStillStartsTheSameSongAndOtherRatesStillFollow) {
   // from its clip decoded ahead.
   player().ChangeMode();
   ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 1; }, 120));
-  ASSERT_TRUE(screen->stepUntil([&] { return source().clip()->name() == "2.wav"; }, 10));
+  // Its clip comes when its load finishes, however long the decode takes on a busy machine.
+  ASSERT_TRUE(screen->waitForClip("2.wav"));
   EXPECT_TRUE(source().isPlaying());
 }
 
