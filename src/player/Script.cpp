@@ -192,6 +192,17 @@ void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
   _beforePauseValue = -1.0f;
   if (ProgressSlider) ProgressSlider->setValue(0.0f);
   _started = true;
+  // A long song starts while it is still counted: its length is the container's until then.
+  _lengthPending = !clip->lengthKnown();
+}
+
+void Script::showSettledLength() {
+  const ClipRef& clip = audioPlayer->clip();
+  if (!_lengthPending || !clip || !clip->lengthKnown()) return;
+  _lengthPending = false;
+  const auto length = static_cast<float>(clip->lengthSeconds());
+  if (totalTime) totalTime->setText(FloatToTime(length));
+  if (ProgressSlider) ProgressSlider->setMaxValue(length);
 }
 
 const std::string* Script::songTrouble(const Song& song) const {
@@ -228,6 +239,7 @@ void Script::CancelLoadOf(const SongRef& song) {
 void Script::onFrame() {
   if (!audioPlayer) return;
   handOverToFollowingSong();
+  showSettledLength();
   float position = audioPlayer->time();
   if (currentTime) currentTime->setText(FloatToTime(position));
   nowDuration = position;

@@ -266,6 +266,9 @@ class Script : public Component, public SongSink {
   SongRef _pendingSong;
 
   SongRef _playingSong;
+  // The playing clip's length is the container's estimate until its count ends.
+  bool _lengthPending = false;
+  void showSettledLength();
   bool _shuffleOn = false;
   ShuffleRound _shuffle;
   // By path: a reason, or "" for a song that has played well.

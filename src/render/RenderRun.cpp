@@ -13,6 +13,7 @@
 
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLoader.h"
@@ -58,16 +59,24 @@ constexpr int kRenderAudioBitRate = 256000;
 // movies take the fast sound coder.
 class RunSwitches {
  public:
-  explicit RunSwitches(const std::string& dataDir) {
+  explicit RunSwitches(const std::string& dataDir) : streamedBefore_(streamedSongSeconds()) {
     DataFolders::setDataDir(dataDir);
     MovieSink::useFastAudioCoder(true);
+    // A render plays one song at a time, with no gapless hand-over to keep whole clips for:
+    // every song but a short one streams, so any song renders in little memory.
+    setStreamedSongSeconds(std::min(streamedBefore_, kRenderStreamedSongSeconds));
   }
   ~RunSwitches() {
+    setStreamedSongSeconds(streamedBefore_);
     MovieSink::useFastAudioCoder(false);
     DataFolders::setDataDir("");
   }
   RunSwitches(const RunSwitches&) = delete;
   RunSwitches& operator=(const RunSwitches&) = delete;
+
+ private:
+  static constexpr double kRenderStreamedSongSeconds = 60.0;
+  double streamedBefore_;
 };
 
 // What the stages of one run share.
@@ -86,8 +95,25 @@ AppCore::Options coreOptions(const RenderOptions& options) {
   // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
   // than a software GL rasteriser by several times.
   core.cpuPictures = !options.audioOnly;
+  if (options.mixRate > 0) core.audio.sampleRate = options.mixRate;
   if (options.orbitSpeedSet) core.screen.orbit.speed = options.orbitSpeed;
   return core;
+}
+
+// A sound file keeps the songs' own rate when they share one its kind can hold; a movie's sound,
+// and songs of several rates, go at the mixer's own.
+int mixRateFor(const RenderOptions& options, const RenderPlaylist& playlist) {
+  if (!options.audioOnly || playlist.songs.empty()) return 0;
+  const int rate = playlist.songs.front().sampleRate;
+  for (const ReadableSong& song : playlist.songs)
+    if (song.sampleRate != rate) return 0;
+  const std::string kind = SoundFileSink::kindOf(options.output);
+  if (kind == ".wav" || kind == ".flac") return rate >= 8000 && rate <= 192000 ? rate : 0;
+  constexpr int kMp3Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+  constexpr int kAacRates[] = {8000,  11025, 12000, 16000, 22050, 24000,
+                               32000, 44100, 48000, 64000, 88200, 96000};
+  if (kind == ".mp3") return std::ranges::find(kMp3Rates, rate) != std::end(kMp3Rates) ? rate : 0;
+  return std::ranges::find(kAacRates, rate) != std::end(kAacRates) ? rate : 0;
 }
 
 // Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading
@@ -113,8 +139,15 @@ void setUpScreen(const RenderJob& job) {
   runtime.step();  // the screen loads: start-up
   // A render is usually several songs mastered apart: each lights the screen in its own
   // measure unless the app's rule (one scale for the whole session) is asked for.
+  if (options.audioOnly) {
+    // No picture is made: nothing looks at the spectrum, so neither it nor the visuals run.
+    if (parts.visuals) parts.visuals->setActive(false);
+    if (parts.audioPeer) parts.audioPeer->object().parent()->setActive(false);
+  }
   if (parts.audioPeer) parts.audioPeer->followSongLoudness = options.visualGainPerSong;
   if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = options.visualGainPerSong;
+  // Each picture shows the sound of its own time on screen, not of the frame before it.
+  job.source.setSpectrumMatchesPictures(1.0 / std::max(1, options.fps));
   // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
   // Creators upload renders: the sound gets the bit rate upload sites ask for, which also keeps
   // the sound coder's overshoot over a limited master to a few tenths of a dB (at 128 kbit/s,
@@ -424,6 +457,7 @@ int runRender(const RenderOptions& given) {
 
   const std::optional<RenderPlaylist> playlist = gatherRenderSongs(options, scratch.path());
   if (!playlist) return 1;
+  options.mixRate = mixRateFor(options, *playlist);
 
   MixLoudness plain{-HUGE_VAL, -HUGE_VAL};
   double gainDb = 0.0;  // a mix that cannot be measured keeps its level, still limited

@@ -15,6 +15,7 @@ struct ReadableSong {
   std::string path;  // what the player is given: the file, or a link to it under a free name
   std::string name;
   double seconds;
+  int sampleRate = 0;  // 0 when not known
 };
 
 struct RenderPlaylist {

@@ -3,6 +3,8 @@
 #include "analysis/AudioPeer.h"
 #include "analysis/AudioPeerTan.h"
 #include "import/SongFileCheck.h"
+#include "import/SongOrder.h"
+#include "import/TagLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
 #include "platform/audio/SpatialAudioSettings.h"
@@ -76,6 +78,29 @@ void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) 
   ops.pause = t.addOperation("Pause", [&s] { s.Pause(); });
   ops.changeMode = t.addOperation("ChangeMode", [&s] { s.ChangeMode(); });
   ops.changeShuffle = t.addOperation("ChangeShuffle", [&s] { s.ChangeShuffle(); });
+  // "album", "-album" (the other way round), "name", "title", "artist" or "length"; the tags
+  // not read yet are read first, so a script gets the same order the window would show.
+  t.addOperation("SortSongs", [&s](const std::string& order) {
+    const bool reversed = !order.empty() && order[0] == '-';
+    const std::string key = reversed ? order.substr(1) : order;
+    const std::pair<const char*, SongSortKey> keys[] = {{"name", SongSortKey::FileName},
+                                                        {"title", SongSortKey::Title},
+                                                        {"artist", SongSortKey::Artist},
+                                                        {"album", SongSortKey::Album},
+                                                        {"length", SongSortKey::Length}};
+    for (const auto& [name, sortKey] : keys)
+      if (key == name) {
+        TagLibrary& tags = TagLibrary::shared();
+        for (const SongRef& song : s._currentPlayList._songs) tags.find(song->GetSavePath());
+        tags.waitUntilIdle();
+        sortSongList(s, sortKey, reversed, tags);
+        return;
+      }
+    throw ControlError(
+        "SortSongs takes name, title, artist, album or length (a leading - "
+        "sorts the other way round), not \"" +
+        order + "\"");
+  });
   ops.onSelectProgress =
       t.addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); });
   t.addOperation("GetDuration", [&s] { return s.GetDuration(); });

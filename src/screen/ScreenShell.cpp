@@ -194,7 +194,7 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
     SceneObject* tab = rt.createObject(kPanelNames[i], rail);
     buttonImages[i] = tab->add<Image>(Sprite{kIcons[i]});
     s.railButtons[i] = tab->add<Button>();
-    markers[i] = addImageObject(rt, tab, "Marker", "tab-marker-off");
+    markers[i] = s.buttons.railMarkers[i] = addImageObject(rt, tab, "Marker", "tab-marker-off");
     markerImages[i] = markers[i]->component<Image>();
     labels[i] = rt.createObject("Label", tab);
     labels[i]->add<Label>(kCaptions[i]);
@@ -240,33 +240,38 @@ TabFollower* buildTabs(Runtime& rt, SceneObject* canvas, ScreenParts& parts, She
   SceneObject* recordPage = rt.createObject("Recording", settings);
   SceneObject* about = rt.createObject("About", settings);
   s.settingsPages = settings->add<NewBehaviourScript>(home, recordPage, about);
-  addButton(rt, settings, "ShowSound", "Sound");
-  addButton(rt, settings, "ShowRecording", "Recording");
-  addButton(rt, settings, "ShowAbout", "About");
+  ShellButtons& b = s.buttons;
+  b.soundPage = home;
+  b.recordingPage = recordPage;
+  b.aboutPage = about;
+  b.showSound = addButton(rt, settings, "ShowSound", "Sound");
+  b.showRecording = addButton(rt, settings, "ShowRecording", "Recording");
+  b.showAbout = addButton(rt, settings, "ShowAbout", "About");
 
   // The playlist panel's list of saved playlists slides out of it.
-  SceneObject* lists = rt.createObject("PlayLists", playlist);
+  SceneObject* lists = b.playlistsPanel = rt.createObject("PlayLists", playlist);
   auto* listsAnimator = lists->add<PanelAnimator>();
   listsAnimator->addState({"PlayListOutAnim", 1.0f, 1.0f, config.panelSlideSeconds});
   listsAnimator->addState({"PlayListOutAnim 0", 0.0f, 1.0f, config.panelSlideSeconds});
   listsAnimator->jumpTo("PlayListOutAnim 0");
-  SceneObject* showLists = &addButton(rt, playlist, "ShowPlayLists", "Playlists")->object();
-  SceneObject* hideLists = &addButton(rt, playlist, "HidePlayLists", "Back")->object();
-  s.playlistsReveal = playlist->add<RevealPlayList>(showLists, hideLists, listsAnimator);
+  b.showPlaylists = addButton(rt, playlist, "ShowPlayLists", "Playlists");
+  b.hidePlaylists = addButton(rt, playlist, "HidePlayLists", "Back");
+  s.playlistsReveal = playlist->add<RevealPlayList>(&b.showPlaylists->object(),
+                                                    &b.hidePlaylists->object(), listsAnimator);
 
   // Buttons of the pages that open the recording windows, walk, hear the microphone, and ask
   // before clearing the playlists or quitting.
   // The two ways into a recording window are hidden while one is open (the recording panels'
   // main canvas); the visuals tab draws them.
   SceneObject* recordChoice = parts.recordPanels ? parts.recordPanels->mainCanvas : spectrum;
-  addButton(rt, recordChoice, "RecordVideo", "Record video");
-  addButton(rt, recordChoice, "RecordSound", "Record sound");
-  addButton(rt, spectrum, "CloseRecord", "Close");
-  addButton(rt, manual, "Walk", "Walk around");
+  b.recordVideo = addButton(rt, recordChoice, "RecordVideo", "Record video");
+  b.recordSound = addButton(rt, recordChoice, "RecordSound", "Record sound");
+  b.closeRecord = addButton(rt, spectrum, "CloseRecord", "Close");
+  b.walk = addButton(rt, manual, "Walk", "Walk around");
   s.walker = rt.find("/Stage/Walker");
-  addButton(rt, manual, "Microphone", "Microphone");
-  addButton(rt, about, "ClearPlaylists", "Delete all playlists");
-  addButton(rt, about, "Quit", "Quit");
+  b.microphone = addButton(rt, manual, "Microphone", "Microphone");
+  b.clearPlaylists = addButton(rt, about, "ClearPlaylists", "Delete all playlists");
+  b.quit = addButton(rt, about, "Quit", "Quit");
 
   // The visualizer tab's slots: its settings and the visibility control.
   SceneObject* spectrumSetting = rt.createObject("VisualSettings", spectrum);
@@ -414,18 +419,19 @@ void buildChrome(Runtime& rt, SceneObject* canvas, ScreenParts& parts, ShellPart
   // The help panel (the side panel) and its open and close buttons.
   SceneObject* help = rt.createObject("Help", chrome);
   s.helpAnimator = fadingPanel(help, "sidePanelAnim", "sidePanelAnim 0", config);
-  SceneObject* helpOpen = &addButton(rt, chrome, "HelpOpen", "?")->object();
+  s.buttons.helpOpen = addButton(rt, chrome, "HelpOpen", "?");
+  SceneObject* helpOpen = &s.buttons.helpOpen->object();
   SceneObject* helpClose = &addButton(rt, help, "Close", "Close")->object();
   s.help = help->add<CanvasAnim>(helpOpen, helpClose);
 
   // Dialogs and hints.
   SceneObject* dialogs = rt.createObject("Dialogs", chrome);
   s.exitPanel = addHidden(rt, dialogs, "Exit");
-  addButton(rt, s.exitPanel, "Yes", "Quit");
-  addButton(rt, s.exitPanel, "No", "Stay");
+  s.buttons.exitYes = addButton(rt, s.exitPanel, "Yes", "Quit");
+  s.buttons.exitNo = addButton(rt, s.exitPanel, "No", "Stay");
   s.clearListsPanel = rt.createObject("ClearPlaylists", dialogs);
-  addButton(rt, s.clearListsPanel, "Yes", "Delete playlists");
-  addButton(rt, s.clearListsPanel, "No", "Keep them");
+  s.buttons.clearYes = addButton(rt, s.clearListsPanel, "Yes", "Delete playlists");
+  s.buttons.clearNo = addButton(rt, s.clearListsPanel, "No", "Keep them");
   SceneObject* hints = rt.createObject("Hints", chrome);
   s.pulseHint = rt.createObject("Pulse", hints);
   s.pulseHint->add<Label>("Start here: add your music");
@@ -613,38 +619,33 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
   registry.bind(button(openers->findChild("PlayList")), openTab, 0);
   registry.bind(button(openers->findChild("Manual")), openTab, 2);
   registry.bind(button(openers->findChild("Settings")), openTab, 3);
-  SceneObject* playlist = s.panels[0];
-  SceneObject* spectrum = s.panels[1];
-  SceneObject* manual = s.panels[2];
-  SceneObject* settings = s.panels[3];
-  registry.bind(button(playlist->findChild("ShowPlayLists")), showList);
-  registry.bind(button(playlist->findChild("HidePlayLists")), hideList);
+  const ShellButtons& b = s.buttons;
+  registry.bind(*b.showPlaylists, showList);
+  registry.bind(*b.hidePlaylists, hideList);
   const auto* recordPanels = registry.findTarget("VideoPanelController");
   if (recordPanels) {
-    SceneObject* recordChoice = parts.recordPanels ? parts.recordPanels->mainCanvas : spectrum;
-    registry.bind(button(recordChoice->findChild("RecordVideo")),
-                  ControlOperationRef<>("VideoPanelController", "TakeMeToRecVid"));
-    registry.bind(button(recordChoice->findChild("RecordSound")),
+    registry.bind(*b.recordVideo, ControlOperationRef<>("VideoPanelController", "TakeMeToRecVid"));
+    registry.bind(*b.recordSound,
                   ControlOperationRef<>("VideoPanelController", "TakeMeToRecAudio"));
-    registry.bind(button(spectrum->findChild("CloseRecord")),
+    registry.bind(*b.closeRecord,
                   ControlOperationRef<>("VideoPanelController", "CancleRecordWindows"));
   }
-  registry.bind(button(manual->findChild("Walk")), toggleWalker);
-  registry.bind(button(manual->findChild("Microphone")), toggleMicrophone);
-  registry.bind(button(settings->findChild("ShowSound")), showHome);
-  registry.bind(button(settings->findChild("ShowRecording")), showReg);
-  registry.bind(button(settings->findChild("ShowAbout")), showAbout);
-  registry.bind(button(settings->findPath("About/ClearPlaylists")), showLists);
-  registry.bind(button(settings->findPath("About/Quit")), showExit);
+  registry.bind(*b.walk, toggleWalker);
+  registry.bind(*b.microphone, toggleMicrophone);
+  registry.bind(*b.showSound, showHome);
+  registry.bind(*b.showRecording, showReg);
+  registry.bind(*b.showAbout, showAbout);
+  registry.bind(*b.clearPlaylists, showLists);
+  registry.bind(*b.quit, showExit);
   registry.bind(button(s.bar->findChild("More")), revealExtras);
   registry.bind(button(s.bar->findChild("Less")), hideExtras);
   registry.bind(button(&chrome->object()), toggleChrome);
   registry.bind(button(help->openButton), openHelp);
   registry.bind(button(help->closeButton), closeHelp);
-  registry.bind(button(s.exitPanel->findChild("Yes")), yesNo, 1);
-  registry.bind(button(s.exitPanel->findChild("No")), yesNo, 0);
-  registry.bind(button(s.clearListsPanel->findChild("Yes")), clearLists);
-  registry.bind(button(s.clearListsPanel->findChild("No")), keepLists);
+  registry.bind(*b.exitYes, yesNo, 1);
+  registry.bind(*b.exitNo, yesNo, 0);
+  registry.bind(*b.clearYes, clearLists);
+  registry.bind(*b.clearNo, keepLists);
   registry.bind(button(s.tutorialButton), tutorial);
   registry.bind(button(s.menuCover), disableCover);
   SceneObject* menuRoot = &menu->object();

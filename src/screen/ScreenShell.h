@@ -59,7 +59,39 @@ struct ShellConfig {
 enum class ShellTab { PlayList = 0, Spectrum = 1, Manual = 2, Settings = 3 };
 constexpr int kShellTabCount = 4;
 
+// The shell's buttons and the pages they show, as their builders return them: what the bindings
+// hold and what the window draws.
+struct ShellButtons {
+  std::array<SceneObject*, kShellTabCount> railMarkers{};
+  // The settings tab's pages and the buttons that show them.
+  SceneObject* soundPage = nullptr;
+  SceneObject* recordingPage = nullptr;
+  SceneObject* aboutPage = nullptr;
+  Button* showSound = nullptr;
+  Button* showRecording = nullptr;
+  Button* showAbout = nullptr;
+  // The playlist panel's saved playlists, and the buttons that slide them out and back.
+  SceneObject* playlistsPanel = nullptr;
+  Button* showPlaylists = nullptr;
+  Button* hidePlaylists = nullptr;
+  // The visuals tab's ways into a recording window and out of it.
+  Button* recordVideo = nullptr;
+  Button* recordSound = nullptr;
+  Button* closeRecord = nullptr;
+  Button* walk = nullptr;
+  Button* microphone = nullptr;
+  Button* clearPlaylists = nullptr;
+  Button* quit = nullptr;
+  Button* helpOpen = nullptr;
+  // The two dialogs' answers.
+  Button* exitYes = nullptr;
+  Button* exitNo = nullptr;
+  Button* clearYes = nullptr;
+  Button* clearNo = nullptr;
+};
+
 struct ShellParts {
+  ShellButtons buttons;
   TabControlNew* tabs = nullptr;
   TabStrip* strip = nullptr;
   Demo* demo = nullptr;

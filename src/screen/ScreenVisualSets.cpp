@@ -487,18 +487,26 @@ void buildPanels(Runtime& rt, ControlRegistry& registry, SceneObject* control, S
   m->circles = v.circles;
   m->Rays = v.rays;
 
-  m->specChangeCanvas = rt.createObject("SetChoice", control);
-  const std::tuple<const char*, const char*, const ControlOperationRef<>*> sets[] = {
-      {"KochBox", "Koch box", &ops.showBox},
-      {"KochLines", "Koch lines", &ops.showLines},
-      {"Circles", "Tangent circles", &ops.showCircles},
-      {"Rays", "Rays", &ops.showRays},
-      {"Nothing", "Nothing", &ops.showNothing}};
-  for (const auto& [name, caption, op] : sets)
-    registry.bind(*addButton(rt, m->specChangeCanvas, name, caption), *op);
-  registry.bind(*addButton(rt, m->specChangeCanvas, "Close", "Hide sets"), ops.hideSets);
-  registry.bind(*addButton(rt, control, "ShowSets", "Sets"), ops.showSets);
-  registry.bind(*addButton(rt, control, "Hide", "Hide"), ops.hideControl);
+  VisualSetButtons& b = v.buttons;
+  b.control = control;
+  m->specChangeCanvas = b.choice = rt.createObject("SetChoice", control);
+  const std::tuple<VisualSet, const char*, const char*, const ControlOperationRef<>*> sets[] = {
+      {VisualSet::KochBox, "KochBox", "Koch box", &ops.showBox},
+      {VisualSet::KochLines, "KochLines", "Koch lines", &ops.showLines},
+      {VisualSet::Circles, "Circles", "Tangent circles", &ops.showCircles},
+      {VisualSet::Rays, "Rays", "Rays", &ops.showRays},
+      {VisualSet::Nothing, "Nothing", "Nothing", &ops.showNothing}};
+  for (const auto& [set, name, caption, op] : sets) {
+    Button* button = b.sets[static_cast<std::size_t>(set)] =
+        addButton(rt, m->specChangeCanvas, name, caption);
+    registry.bind(*button, *op);
+  }
+  b.closeChoice = addButton(rt, m->specChangeCanvas, "Close", "Hide sets");
+  registry.bind(*b.closeChoice, ops.hideSets);
+  b.showSets = addButton(rt, control, "ShowSets", "Sets");
+  registry.bind(*b.showSets, ops.showSets);
+  b.hide = addButton(rt, control, "Hide", "Hide");
+  registry.bind(*b.hide, ops.hideControl);
 
   auto panel = [&](const char* name, const ControlOperationRef<int>& op, int count, bool on) {
     SceneObject* p = rt.createObject(name, control);
@@ -509,13 +517,18 @@ void buildPanels(Runtime& rt, ControlRegistry& registry, SceneObject* control, S
     p->setActive(on);
     return p;
   };
-  m->trailPreset = panel("TrailPreset", ops.kochPreset, 8, true);
-  m->circlePreset = panel("CirclePreset", ops.circlePreset, 4, false);
-  m->BoxPreset = panel("BoxPreset", ops.boxPreset, 3, false);
-  m->rayPreset = panel("RayPreset", ops.rayPreset, 3, false);
+  auto& presets = b.presetPanels;
+  m->trailPreset = presets[static_cast<std::size_t>(VisualSet::KochLines)] =
+      panel("TrailPreset", ops.kochPreset, 8, true);
+  m->circlePreset = presets[static_cast<std::size_t>(VisualSet::Circles)] =
+      panel("CirclePreset", ops.circlePreset, 4, false);
+  m->BoxPreset = presets[static_cast<std::size_t>(VisualSet::KochBox)] =
+      panel("BoxPreset", ops.boxPreset, 3, false);
+  m->rayPreset = presets[static_cast<std::size_t>(VisualSet::Rays)] =
+      panel("RayPreset", ops.rayPreset, 3, false);
   m->AtomicPreset = addHidden(rt, control, "AtomicPreset");
 
-  Button* back = addButton(rt, canvas, "SpectrumButton", "Visuals");
+  Button* back = b.show = addButton(rt, canvas, "SpectrumButton", "Visuals");
   back->object().setActive(false);
   m->specButton = &back->object();
   registry.bind(*back, ops.showControl);

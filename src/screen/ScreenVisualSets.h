@@ -3,6 +3,7 @@
 // their trails, spheres and rig, the tangent circles, the rays, and nothing; the switcher with
 // its set-choice panel and one preset panel per set. Everything sits on the visuals layer,
 // centred on the origin, framed by the main camera.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class PresetSelect;
 class RotateAndlook;
 class RotateAround;
 class Runtime;
+class Button;
 class SceneObject;
 class SpectrumManager;
 class SpectrumRays;
@@ -28,7 +30,21 @@ struct ScreenParts;
 
 enum class VisualSet { KochBox, KochLines, Circles, Rays, Nothing };
 
+// The switcher's control panel and its buttons, as they are built: what the window draws.
+struct VisualSetButtons {
+  SceneObject* control = nullptr;  // the panel; the choice and the preset panels sit in it
+  SceneObject* choice = nullptr;   // the set choice, shown by showSets
+  std::array<Button*, 5> sets{};   // by VisualSet
+  Button* closeChoice = nullptr;
+  Button* showSets = nullptr;
+  Button* hide = nullptr;
+  Button* show = nullptr;  // brings the hidden panel back
+  // Each set's preset panel (null for Nothing); its children are the preset buttons.
+  std::array<SceneObject*, 5> presetPanels{};
+};
+
 struct VisualSetParts {
+  VisualSetButtons buttons;
   SpectrumManager* manager = nullptr;
   SceneObject* kochBox = nullptr;
   SceneObject* kochLines = nullptr;

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
+#include "platform/ui/DragHandle.h"
+#include "screen/Screen.h"
+#include "screen/ScreenShell.h"
+#include "spatial/ManualHandler.h"
+#include "spatial/MicInput.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
 #include "window/WindowTheme.h"
 #include "window/WindowWidgets.h"
-#include "platform/core/Runtime.h"
-#include "platform/ui/DragHandle.h"
-#include "screen/Screen.h"
-#include "spatial/ManualHandler.h"
 
 namespace orbitone {
 
@@ -62,16 +64,14 @@ void drawManualPage(PageContext& page) {
   ImGui::Spacing();
   if (ManualHandler* m = page.parts.manual; m && m->drag) drawPad(*m->drag);
   ui::subheading("LISTEN");
-  Runtime& rt = page.runtime;
-  const SceneObject* walker = rt.find("/Stage/Walker");
-  const SceneObject* mic = rt.find("/Stage/Microphone");
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Manual/Walk"),
-             walker && walker->ownActive() ? "Stop walking" : "Walk around",
+  const ShellButtons& b = page.parts.shell.buttons;
+  const SceneObject* walker = page.parts.shell.walker;
+  const SceneObject* mic = page.parts.microphone ? &page.parts.microphone->object() : nullptr;
+  ui::button(b.walk, walker && walker->ownActive() ? "Stop walking" : "Walk around",
              "Look with the mouse over the visuals, walk with W A S D",
              walker && walker->ownActive());
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Manual/Microphone"),
-             mic && mic->ownActive() ? "Microphone off" : "Microphone on",
+  ui::button(b.microphone, mic && mic->ownActive() ? "Microphone off" : "Microphone on",
              "Hear the microphone live through the speakers", mic && mic->ownActive());
 }
 

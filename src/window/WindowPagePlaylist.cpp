@@ -17,6 +17,7 @@
 #include "platform/ui/WidgetPresenter.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "screen/ScreenShell.h"
 #include "window/WindowCovers.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -181,7 +182,8 @@ void drawPlaylistPage(PageContext& page) {
     ui::textFitted(s.currentPlayListName->text(), ImGui::GetContentRegionAvail().x, true);
   ImGui::Spacing();
 
-  Button* add = ui::findButton(page.runtime, "/Canvas/Playlist/Add");
+  const ScreenWidgets& w = page.parts.widgets;
+  Button* add = w.add;
   ui::button(add, "+  Add music", "Browse for music to add (it is saved in the playlist)");
   if (shell.pulseHint && shell.pulseHint->ownActive()) {
     // The first-run hint pulses beside the button until it has been seen.
@@ -197,10 +199,9 @@ void drawPlaylistPage(PageContext& page) {
     ImGui::SameLine();
     (*page.importButtons)();
   }
-  ui::button(ui::findButton(page.runtime, "/Canvas/Playlist/Delete"), "Delete",
-             "Remove the selected song from the list");
+  ui::button(w.deleteSong, "Delete", "Remove the selected song from the list");
   ImGui::SameLine();
-  drawClearWithConfirmation(ui::findButton(page.runtime, "/Canvas/Playlist/Clear"));
+  drawClearWithConfirmation(w.clear);
   if (page.choosing) ui::textDim("Importing...");
   if (shell.pulseHint && shell.pulseHint->ownActive())
     if (const Label* hint = shell.pulseHint->component<Label>()) ui::textDim(hint->text());
@@ -208,7 +209,7 @@ void drawPlaylistPage(PageContext& page) {
   ImGui::Spacing();
   ImGui::Separator();
   // The saved playlists slide out over the song list.
-  SceneObject* listsPanel = shell.panels[0] ? shell.panels[0]->findChild("PlayLists") : nullptr;
+  SceneObject* listsPanel = shell.buttons.playlistsPanel;
   const PanelAnimator* lists = listsPanel ? listsPanel->component<PanelAnimator>() : nullptr;
   const float listHeight =
       ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() - 4;
@@ -220,8 +221,7 @@ void drawPlaylistPage(PageContext& page) {
       ui::textFitted(p.GetName(), ImGui::GetContentRegionAvail().x);
     if (s._playLists.empty()) ui::textDim("None saved yet.");
     ImGui::EndChild();
-    ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/HidePlayLists"),
-               "Back to songs");
+    ui::button(shell.buttons.hidePlaylists, "Back to songs");
   } else {
     // The song list and the clip queue share the page: one shows, the other is a click away,
     // so neither covers the visuals.
@@ -244,8 +244,8 @@ void drawPlaylistPage(PageContext& page) {
       drawSortControls(s);
       drawSongs(s,
                 rest - ImGui::GetTextLineHeightWithSpacing() - ImGui::GetFrameHeightWithSpacing());
-      ui::button(ui::findButton(page.runtime, "/Canvas/Tabs/PlayList/ShowPlayLists"),
-                 "Saved playlists", "The playlists kept in the data folder");
+      ui::button(shell.buttons.showPlaylists, "Saved playlists",
+                 "The playlists kept in the data folder");
     }
   }
 }

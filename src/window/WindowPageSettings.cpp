@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "window/WindowPages.h"
-#include "window/WindowTheme.h"
-#include "window/WindowWidgets.h"
 #include "platform/audio/ReverbFilter.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"
@@ -15,9 +12,13 @@
 #include "platform/ui/Label.h"
 #include "player/Script.h"
 #include "screen/Screen.h"
+#include "screen/ScreenShell.h"
 #include "shell/GameManager.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ReverbController.h"
+#include "window/WindowPages.h"
+#include "window/WindowTheme.h"
+#include "window/WindowWidgets.h"
 
 namespace orbitone {
 
@@ -28,22 +29,21 @@ std::string_view labelText(const Label* label) {
 }
 
 void drawSound(PageContext& page) {
-  Runtime& rt = page.runtime;
   ScreenParts& p = page.parts;
   ui::slider(p.widgets.volume, "volume", "Volume", "%.0f %%", 100.0f);
   ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f");
   ui::slider(p.widgets.spread, "spread", "Spread", "%.0f deg");
 
   ui::subheading("DIRECTIVITY");
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity1"), "Wide", "Sound spreads all around");
+  const ScreenWidgets& w = p.widgets;
+  ui::button(w.directivity[0], "Wide", "Sound spreads all around");
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity2"), "Focused",
-             "Sound leans towards you");
+  ui::button(w.directivity[1], "Focused", "Sound leans towards you");
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Directivity3"), "Beam", "Sound aims at you");
+  ui::button(w.directivity[2], "Beam", "Sound aims at you");
 
   ui::subheading("PITCH AND ORBIT");
-  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchDown"), " - ", "Lower the pitch");
+  ui::button(w.pitchDown, " - ", "Lower the pitch");
   ImGui::SameLine();
   char pitch[48];
   std::snprintf(pitch, sizeof pitch, "Pitch %.*s",
@@ -52,22 +52,21 @@ void drawSound(PageContext& page) {
   ImGui::AlignTextToFramePadding();
   ui::text(pitch);
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/PitchUp"), " + ", "Raise the pitch");
+  ui::button(w.pitchUp, " + ", "Raise the pitch");
   ImGui::SameLine(0.0f, 3 * theme::kGrid);
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Slower"), "<<", "Orbit slower");
+  ui::button(w.slower, "<<", "Orbit slower");
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
   char orbit[48];
-  const SceneObject* speed = rt.find("/Canvas/Sound/OrbitSpeed");
-  const std::string_view speedText = labelText(speed ? speed->component<Label>() : nullptr);
+  const std::string_view speedText = labelText(p.orbit ? p.orbit->SpeedText : nullptr);
   std::snprintf(orbit, sizeof orbit, "Orbit %.*s", static_cast<int>(speedText.size()),
                 speedText.data());
   ui::text(orbit);
   ImGui::SameLine();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Faster"), ">>", "Orbit faster");
+  ui::button(w.faster, ">>", "Orbit faster");
 
   const bool on = p.toggle3d && p.toggle3d->is3dOn();
-  ui::button(ui::findButton(rt, "/Canvas/Sound/Toggle3D"), on ? "3D sound: on" : "3D sound: off",
+  ui::button(w.toggle3d, on ? "3D sound: on" : "3D sound: off",
              "On: the song circles you. Off: it fills the room. (Locked on the Place tab)", on);
 
   ui::subheading("REVERB");
@@ -76,12 +75,12 @@ void drawSound(PageContext& page) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const float cell = (avail - 2 * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
   int column = 0;
-  char path[96];
+  std::size_t row = 0;
   for (const auto& op : ReverbController::operations()) {
-    std::snprintf(path, sizeof path, "/Canvas/Reverb/%.*s", static_cast<int>(op.name.size()),
-                  op.name.data());
     if (column++ % 3 != 0) ImGui::SameLine();
-    ui::button(ui::findButton(rt, path), op.name, nullptr, op.preset == current, cell);
+    Button* preset = row < w.reverb.size() ? w.reverb[row] : nullptr;
+    ++row;
+    ui::button(preset, op.name, nullptr, op.preset == current, cell);
   }
 }
 
@@ -98,21 +97,20 @@ const std::string& dataFolderShown() {
 
 void drawAbout(PageContext& page) {
   const ShellParts& shell = page.parts.shell;
-  Runtime& rt = page.runtime;
+  const ShellButtons& b = shell.buttons;
   ui::text("Orbitone");
   ui::textDim("Your music as moving, three-dimensional sound.");
   ImGui::Spacing();
   if (shell.tutorialButton && shell.tutorialButton->ownActive())
     ui::button(shell.tutorialButton->component<Button>(), "Watch the tutorial",
                "Opens the tutorial video in your browser");
-  ui::button(ui::findButton(rt, "/Canvas/Chrome/HelpOpen"), "Keyboard shortcuts", "?");
+  ui::button(b.helpOpen, "Keyboard shortcuts", "?");
   ui::subheading("DATA");
   ui::textDim("Playlists and recordings are kept in");
   ui::textFitted(dataFolderShown(), ImGui::GetContentRegionAvail().x);
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/ClearPlaylists"),
-             "Delete all playlists...", "Asks first; the music files themselves stay");
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Settings/About/Quit"), "Quit...",
-             "Asks first; quitting clears the app's temporary media files");
+  ui::button(b.clearPlaylists, "Delete all playlists...",
+             "Asks first; the music files themselves stay");
+  ui::button(b.quit, "Quit...", "Asks first; quitting clears the app's temporary media files");
 }
 
 }  // namespace
@@ -120,16 +118,15 @@ void drawAbout(PageContext& page) {
 void drawSettingsPage(PageContext& page) {
   const ShellParts& shell = page.parts.shell;
   ui::heading("Settings");
-  SceneObject* settings = shell.panels[3];
-  const bool sound = settings->findChild("Sound")->ownActive();
-  const bool recording = settings->findChild("Recording")->ownActive();
-  const bool about = settings->findChild("About")->ownActive();
-  ui::button(settings->findChild("ShowSound")->component<Button>(), "Sound", nullptr, sound);
+  const ShellButtons& b = shell.buttons;
+  const bool sound = b.soundPage->ownActive();
+  const bool recording = b.recordingPage->ownActive();
+  const bool about = b.aboutPage->ownActive();
+  ui::button(b.showSound, "Sound", nullptr, sound);
   ImGui::SameLine();
-  ui::button(settings->findChild("ShowRecording")->component<Button>(), "Recording", nullptr,
-             recording);
+  ui::button(b.showRecording, "Recording", nullptr, recording);
   ImGui::SameLine();
-  ui::button(settings->findChild("ShowAbout")->component<Button>(), "About", nullptr, about);
+  ui::button(b.showAbout, "About", nullptr, about);
   ImGui::Separator();
   ImGui::BeginChild("settingsPage");
   if (sound) drawSound(page);

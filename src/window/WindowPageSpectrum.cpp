@@ -8,8 +8,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "player/Script.h"
+#include "recording/VideoPanelController.h"
 #include "recording/VideoResolution.h"
 #include "screen/Screen.h"
+#include "screen/ScreenShell.h"
 #include "shell/TabControlNew.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -24,13 +26,14 @@ bool shown(const SceneObject* o) {
   return o && o->activeInTree();
 }
 
-void shareAndSave(Runtime& rt, const char* window) {
-  char path[96];
-  std::snprintf(path, sizeof path, "/Canvas/RecordWindows/%s/Share", window);
-  ui::button(ui::findButton(rt, path), "Share", "Send the recording (after a recording)");
+// The console's share and save buttons, in that order.
+void shareAndSave(const ScreenWidgets::Console& console) {
+  const std::vector<Button*>& buttons = console.shareAndSave;
+  ui::button(buttons.size() > 0 ? buttons[0] : nullptr, "Share",
+             "Send the recording (after a recording)");
   ImGui::SameLine();
-  std::snprintf(path, sizeof path, "/Canvas/RecordWindows/%s/Save", window);
-  ui::button(ui::findButton(rt, path), "Save", "Export the recording (after a recording)");
+  ui::button(buttons.size() > 1 ? buttons[1] : nullptr, "Save",
+             "Export the recording (after a recording)");
 }
 
 void recordingState(const Label* time, bool recording) {
@@ -53,17 +56,18 @@ void recordingState(const Label* time, bool recording) {
 }  // namespace
 
 void drawRecordingSection(PageContext& page) {
-  Runtime& rt = page.runtime;
   Script& s = *page.parts.script;
-  SceneObject* video = rt.find("/Canvas/RecordWindows/Video");
-  SceneObject* audio = rt.find("/Canvas/RecordWindows/Audio");
+  const ScreenWidgets& w = page.parts.widgets;
+  const ShellButtons& b = page.parts.shell.buttons;
+  const VideoPanelController* panels = page.parts.recordPanels;
+  const SceneObject* video = panels ? panels->videoRecWindow : nullptr;
+  const SceneObject* audio = panels ? panels->audioRecWindow : nullptr;
   ui::subheading("RECORD");
   if (!shown(video) && !shown(audio)) {
-    ui::button(ui::findButton(rt, "/Canvas/RecordChoice/RecordVideo"), "Record video...",
+    ui::button(b.recordVideo, "Record video...",
                "Record the visuals with the sound as an MP4 video (R)");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/RecordChoice/RecordSound"), "Record sound...",
-               "Record the sound alone as an M4A file");
+    ui::button(b.recordSound, "Record sound...", "Record the sound alone as an M4A file");
     if (s.videoFlow().recording() || s.soundFlow().recording())
       recordingState(s.videoFlow().recording() ? s.videoRecTime : s.audiorecTime, true);
     return;
@@ -75,45 +79,37 @@ void drawRecordingSection(PageContext& page) {
   ui::text(isVideo ? "Video recording" : "Sound recording");
   ImGui::SameLine(ImGui::GetContentRegionAvail().x - ImGui::GetFrameHeight() +
                   ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x);
-  ui::button(ui::findButton(rt, "/Canvas/Tabs/Spectrum/CloseRecord"), "x",
-             "Close the recording window");
+  ui::button(b.closeRecord, "x", "Close the recording window");
   if (isVideo) {
     ui::textDim("Resolution");
     for (int row = 1; row <= 4; ++row) {
       const auto res = videoResolutionFor(row);
       if (!res) continue;
-      char path[64];
       char caption[32];
-      std::snprintf(path, sizeof path, "/Canvas/RecordWindows/Video/Res%d", row);
       std::snprintf(caption, sizeof caption, "%dp", res->height);
       if (row > 1) ImGui::SameLine();
-      ui::button(ui::findButton(rt, path), caption, nullptr,
+      ui::button(w.resolution[static_cast<std::size_t>(row - 1)], caption, nullptr,
                  s.videoWidith == res->width && s.videoHeight == res->height);
     }
     const bool recording = s.videoFlow().recording();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Video/Start"),
-               recording ? "Restart" : "Start",
+    ui::button(w.video.start, recording ? "Restart" : "Start",
                "Start recording from the beginning of the song (R)");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Video/Stop"), "Stop",
-               "Finish and keep the video (R)");
+    ui::button(w.video.stop, "Stop", "Finish and keep the video (R)");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Video/Cancel"), "Cancel",
-               "Stop and throw the recording away");
+    ui::button(w.video.cancel, "Cancel", "Stop and throw the recording away");
     recordingState(s.videoRecTime, recording);
-    shareAndSave(rt, "Video");
+    shareAndSave(w.video);
   } else {
     const bool recording = s.soundFlow().recording();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Audio/Start"),
-               recording ? "Restart" : "Start", "Start recording from the beginning of the song");
+    ui::button(w.audio.start, recording ? "Restart" : "Start",
+               "Start recording from the beginning of the song");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Audio/Stop"), "Stop",
-               "Finish and keep the sound");
+    ui::button(w.audio.stop, "Stop", "Finish and keep the sound");
     ImGui::SameLine();
-    ui::button(ui::findButton(rt, "/Canvas/RecordWindows/Audio/Cancel"), "Cancel",
-               "Stop and throw the recording away");
+    ui::button(w.audio.cancel, "Cancel", "Stop and throw the recording away");
     recordingState(s.audiorecTime, recording);
-    shareAndSave(rt, "Audio");
+    shareAndSave(w.audio);
   }
   ImGui::EndChild();
 }

@@ -155,7 +155,7 @@ void WindowShell::drawRail(const WindowLayout& l, const Frame& f) {
     look.current = i == current;
     iconButton("tab", kTabIcons[i], s.railButtons[i], kTabTips[i], look);
     // The tab's marker, as the tab switcher shows it.
-    SceneObject* marker = s.railButtons[i]->object().findChild("Marker");
+    SceneObject* marker = s.buttons.railMarkers[i];
     if (shown(marker)) {
       const float h = ImGui::GetItemRectSize().y;
       list->PushClipRectFullScreen();
@@ -301,8 +301,8 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   // Transport.
   const float small = buttonSize * 0.9f * f.scale;
   centreRow(small);
-  iconButton("previous", Icon::Previous, ui::findButton(runtime_, "/Canvas/Player/Previous"),
-             "Previous song (P)", {buttonSize * 0.9f});
+  const ScreenWidgets& w = parts_.widgets;
+  iconButton("previous", Icon::Previous, w.previous, "Previous song (P)", {buttonSize * 0.9f});
   ImGui::SameLine();
   centreRow(buttonSize * 1.15f * f.scale);
   // The picture the player itself shows says what the button does now.
@@ -310,20 +310,17 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   IconButtonLook play;
   play.size = buttonSize * 1.15f;
   play.accent = true;
-  iconButton("play", playing ? Icon::Pause : Icon::Play,
-             ui::findButton(runtime_, "/Canvas/Player/Play"),
+  iconButton("play", playing ? Icon::Pause : Icon::Play, w.play,
              playing ? "Pause (Space)" : "Play (Space)", play);
   ImGui::SameLine();
   centreRow(small);
-  iconButton("next", Icon::Next, ui::findButton(runtime_, "/Canvas/Player/Next"), "Next song (N)",
-             {buttonSize * 0.9f});
+  iconButton("next", Icon::Next, w.next, "Next song (N)", {buttonSize * 0.9f});
   ImGui::SameLine();
   const bool one = shown(s.repeatOne);
   IconButtonLook repeat;
   repeat.size = buttonSize * 0.9f;
   repeat.current = true;
-  iconButton("repeat", one ? Icon::RepeatOne : Icon::RepeatAll,
-             ui::findButton(runtime_, "/Canvas/Player/Repeat"),
+  iconButton("repeat", one ? Icon::RepeatOne : Icon::RepeatAll, w.repeat,
              one ? "Repeating this song: click to repeat the list"
                  : "Repeating the list: click to repeat this song",
              repeat);
@@ -331,7 +328,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   IconButtonLook shuffle;
   shuffle.size = buttonSize * 0.9f;
   shuffle.current = s.shuffleOn();
-  iconButton("shuffle", Icon::Shuffle, ui::findButton(runtime_, "/Canvas/Player/Shuffle"),
+  iconButton("shuffle", Icon::Shuffle, w.shuffle,
              s.shuffleOn() ? "Shuffle is on: click to play the list in order (U)"
                            : "Shuffle the songs (U)",
              shuffle);
@@ -492,8 +489,9 @@ void WindowShell::drawHelp(const WindowLayout& l) {
 
 void WindowShell::drawDialogs(const Frame& f) {
   ShellParts& s = parts_.shell;
-  auto dialog = [&](SceneObject* panel, const char* id, const char* dimId, const char* title,
-                    const char* body, const char* yes, const char* no) {
+  auto dialog = [&](SceneObject* panel, Button* yesButton, Button* noButton, const char* id,
+                    const char* dimId, const char* title, const char* body, const char* yes,
+                    const char* no) {
     if (!shown(panel)) return;
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -515,20 +513,21 @@ void WindowShell::drawDialogs(const Frame& f) {
     ImGui::TextUnformatted(body);
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
-    ui::button(buttonOf(panel->findChild("No")), no, "Escape");
+    ui::button(noButton, no, "Escape");
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Button,
                           ImVec4(theme::kRed.x, theme::kRed.y, theme::kRed.z, 0.35f));
-    ui::button(buttonOf(panel->findChild("Yes")), yes);
+    ui::button(yesButton, yes);
     ImGui::PopStyleColor();
     ImGui::End();
     ImGui::PopStyleColor();
   };
-  dialog(s.exitPanel, "##exit", "##exitdim", "Quit Orbitone?",
+  dialog(s.exitPanel, s.buttons.exitYes, s.buttons.exitNo, "##exit", "##exitdim", "Quit Orbitone?",
          "Temporary media files in the app's installation data folder (.wav, .mp4, .m4a) are "
          "deleted. Your saved recordings and playlists stay.",
          "Quit", "Stay");
-  dialog(s.clearListsPanel, "##clearlists", "##clearlistsdim", "Delete all playlists?",
+  dialog(s.clearListsPanel, s.buttons.clearYes, s.buttons.clearNo, "##clearlists",
+         "##clearlistsdim", "Delete all playlists?",
          "Every saved playlist file is deleted and Orbitone closes. Your music files are not "
          "touched.",
          "Delete playlists", "Keep them");
@@ -681,17 +680,17 @@ void WindowShell::volumeBy(float step) {
 void WindowShell::toggleVideoRecording() {
   Script& s = *parts_.script;
   if (s.videoFlow().recording()) {
-    if (Button* stop = ui::findButton(runtime_, "/Canvas/RecordWindows/Video/Stop")) stop->click();
+    if (Button* stop = parts_.widgets.video.stop) stop->click();
     return;
   }
   registry_.call("VideoPanelController", "TakeMeToRecVid");
-  if (Button* start = ui::findButton(runtime_, "/Canvas/RecordWindows/Video/Start")) start->click();
+  if (Button* start = parts_.widgets.video.start) start->click();
 }
 
 bool WindowShell::closeTopmost() {
   ShellParts& s = parts_.shell;
-  if (shown(s.exitPanel)) return buttonOf(s.exitPanel->findChild("No"))->click(), true;
-  if (shown(s.clearListsPanel)) return buttonOf(s.clearListsPanel->findChild("No"))->click(), true;
+  if (shown(s.exitPanel)) return s.buttons.exitNo->click(), true;
+  if (shown(s.clearListsPanel)) return s.buttons.clearNo->click(), true;
   if (helpShown()) return s.help->CloseNotification(), true;
   if (s.menu && s.menu->isExpanded) return s.menu->mainButton->click(), true;
   if (!shown(s.chrome)) return s.chromeToggle->ToggleCanvas(), true;
@@ -708,12 +707,13 @@ bool WindowShell::key(SDL_Keycode key, Uint16 mod) {
   if (!shown(s.chrome) && key != SDLK_TAB) barPeek_.wake(now());
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
-  auto click = [this](const char* path) {
-    if (Button* b = ui::findButton(runtime_, path)) b->click();
+  const ScreenWidgets& w = parts_.widgets;
+  auto click = [](Button* b) {
+    if (b) b->click();
   };
   switch (key) {
     case SDLK_SPACE:
-      click("/Canvas/Player/Play");
+      click(w.play);
       return true;
     case SDLK_LEFT:
       seekBy(-5.0f);
@@ -722,13 +722,13 @@ bool WindowShell::key(SDL_Keycode key, Uint16 mod) {
       seekBy(5.0f);
       return true;
     case SDLK_n:
-      click("/Canvas/Player/Next");
+      click(w.next);
       return true;
     case SDLK_p:
-      click("/Canvas/Player/Previous");
+      click(w.previous);
       return true;
     case SDLK_u:  // not S: W, A, S and D walk on the manual tab
-      click("/Canvas/Player/Shuffle");
+      click(w.shuffle);
       return true;
     case SDLK_UP:
     case SDLK_PLUS:

@@ -26,28 +26,23 @@ void sameLineIfRoom(std::string_view caption) {
   if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
 
-// Looked up under the control panel by name each frame, without building a path.
-Button* buttonIn(SceneObject* parent, std::string_view name) {
-  SceneObject* object = parent ? parent->findChild(name) : nullptr;
-  return object ? object->component<Button>() : nullptr;
-}
-
 struct SetEntry {
   VisualSet set;
-  const char* button;
-  const char* panel;  // its preset panel under /Canvas/Spectrum, or nullptr
   const char* hint;
 };
 
 constexpr SetEntry kSets[] = {
-    {VisualSet::KochLines, "KochLines", "TrailPreset",
-     "Koch figures that bend with the bands, trails racing round them"},
-    {VisualSet::KochBox, "KochBox", "BoxPreset", "A cube of Koch squares tumbling with the beat"},
-    {VisualSet::Circles, "Circles", "CirclePreset",
+    {VisualSet::KochLines, "Koch figures that bend with the bands, trails racing round them"},
+    {VisualSet::KochBox, "A cube of Koch squares tumbling with the beat"},
+    {VisualSet::Circles,
      "A ring of tangent circles lit by 64 bands; arrow keys push the inner circle"},
-    {VisualSet::Rays, "Rays", "RayPreset", "A burst of rays, one per band, round a swelling core"},
-    {VisualSet::Nothing, "Nothing", nullptr, "No visuals"},
+    {VisualSet::Rays, "A burst of rays, one per band, round a swelling core"},
+    {VisualSet::Nothing, "No visuals"},
 };
+
+std::size_t at(VisualSet set) {
+  return static_cast<std::size_t>(set);
+}
 
 }  // namespace
 
@@ -70,17 +65,18 @@ void WindowVisualSets::remember() {
 }
 
 void WindowVisualSets::draw() {
-  SceneObject* control = runtime_.find("/Canvas/Spectrum");
+  const VisualSetButtons& b = sets_.buttons;
+  SceneObject* control = b.control;
   if (!control || !control->activeInTree()) {
-    presentButton(buttonIn(runtime_.find("/Canvas"), "SpectrumButton"), "Show visual sets");
+    presentButton(b.show, "Show visual sets");
     return;
   }
   const VisualSet shown = shownVisualSet(sets_);
-  SceneObject* choice = control->findChild("SetChoice");
+  SceneObject* choice = b.choice;
   if (choice && choice->activeInTree()) {
     bool first = true;
     for (const SetEntry& entry : kSets) {
-      Button* button = buttonIn(choice, entry.button);
+      Button* button = b.sets[at(entry.set)];
       if (!first && button) sameLineIfRoom(buttonCaption(*button));
       first = false;
       const bool current = entry.set == shown;
@@ -89,14 +85,13 @@ void WindowVisualSets::draw() {
       if (current) ImGui::PopStyleColor();
       if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hint);
     }
-    presentButton(buttonIn(choice, "Close"));
+    presentButton(b.closeChoice);
   } else {
-    presentButton(buttonIn(control, "ShowSets"), "Choose a visual set");
+    presentButton(b.showSets, "Choose a visual set");
   }
 
   for (const SetEntry& entry : kSets) {
-    if (!entry.panel) continue;
-    SceneObject* panel = control->findChild(entry.panel);
+    SceneObject* panel = b.presetPanels[at(entry.set)];
     if (!panel || !panel->activeInTree()) continue;
     ImGui::TextDisabled("Presets");
     for (std::size_t i = 0; i < panel->childCount(); ++i) {
@@ -105,7 +100,7 @@ void WindowVisualSets::draw() {
       presentButton(button);
     }
   }
-  presentButton(buttonIn(control, "Hide"), "Hide visual set controls");
+  presentButton(b.hide, "Hide visual set controls");
 
   bool follow = parts_.audioPeer && parts_.audioPeer->followSongLoudness;
   if (ImGui::Checkbox("Follow each song's loudness", &follow)) {

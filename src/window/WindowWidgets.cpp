@@ -150,9 +150,4 @@ void sliderTrack(Slider* model, const char* id, float width, bool usable) {
   ImGui::EndDisabled();
 }
 
-Button* findButton(Runtime& runtime, const char* path) {
-  SceneObject* o = runtime.find(path);
-  return o ? o->component<Button>() : nullptr;
-}
-
 }  // namespace orbitone::ui

@@ -1,7 +1,7 @@
 #pragma once
 // Small drawing helpers every page of the window shares: text that notes its characters for the
 // font fallback, names cut with an ellipsis (the full name on hover), section headings, model
-// buttons and sliders with tooltips, and finding the screen's widgets by path.
+// buttons and sliders with tooltips. The widgets come from the handles ScreenParts gives.
 #include <string_view>
 
 #include <imgui.h>
@@ -39,8 +39,6 @@ void slider(Slider* model, const char* id, std::string_view caption, const char*
 // unless the model is interactable and `usable`: a press, the values dragged through and the
 // release reach the model as a hand on the screen's slider would.
 void sliderTrack(Slider* model, const char* id, float width, bool usable = true);
-
-Button* findButton(Runtime& runtime, const char* path);
 
 }  // namespace ui
 }  // namespace orbitone

@@ -95,6 +95,24 @@ TEST_F(HeadlessControlTest, TwoSongsPlayInTurnAndTheDuplicateIsRefused) {
   EXPECT_EQ(field("_currentIndex")["value"], 0);
 }
 
+// A script sorts the list as the window does: by length (the tags read first), either way
+// round; a wrong order is refused with the ones it takes.
+TEST_F(HeadlessControlTest, SortSongsOrdersTheListAndSavesIt) {
+  const std::string longest = tone("b.mp3", 440.0, 3.0);
+  const std::string shortest = tone("a10.mp3", 440.0, 1.0);
+  const std::string middle = tone("a9.mp3", 440.0, 2.0);
+  for (const std::string& path : {longest, shortest, middle})
+    EXPECT_EQ(call("AddSong", {path})["ok"], true);
+  EXPECT_EQ(call("SortSongs", {"length"})["ok"], true);
+  EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({shortest, middle, longest}));
+  EXPECT_EQ(call("SortSongs", {"-name"})["ok"], true);
+  EXPECT_EQ(field("_currentPlayList")["value"]["songs"], Json::array({longest, shortest, middle}));
+  const Json refused = call("SortSongs", {"colour"});
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_NE(refused.dump().find("name, title, artist, album or length"), std::string::npos)
+      << refused;
+}
+
 // AddSong names one file by itself: one that cannot be a song is refused at once, in words that
 // say why, rather than failing when it is played; a relative name is the caller's, resolved
 // against the app's working folder. A pipe among them must not hold up the quit.

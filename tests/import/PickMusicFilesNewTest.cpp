@@ -41,6 +41,9 @@ TEST_F(PickMusicFilesNewTest, AFolderTwiceAddsItsSongsOnceAndSavesEachTime) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(songNames().size(), 2u);
   EXPECT_EQ(logCount("Already in playlsit"), 2u);
+  // The same files again lost nothing: no "not added" summary, only a note.
+  EXPECT_EQ(logCount("not added"), 0u);
+  EXPECT_EQ(logCount("2 of the songs are in the list already"), 1u);
   // Every save writes the whole list: the second one leaves it as the first did.
   EXPECT_EQ(playlistFile(), once);
 }

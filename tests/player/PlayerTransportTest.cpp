@@ -331,6 +331,9 @@ TEST_F(PlayerTransport, StreamedSongsSeekEndAndRepeatAsSongsInMemory) {
   screen->clickEntry(1);
   ASSERT_TRUE(screen->waitForClip("b.mp3"));
   ASSERT_TRUE(source().clip()->streamed());
+  // It plays while it is counted; the slider takes the exact length once that is known.
+  ASSERT_TRUE(screen->stepUntil([&] { return source().clip()->lengthKnown(); }));
+  screen->frames(1);
   EXPECT_FLOAT_EQ(screen->progress->maxValue(), 3.0f);
 
   screen->progress->press();

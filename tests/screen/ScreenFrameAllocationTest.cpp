@@ -46,6 +46,11 @@ TEST_P(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(song.isPlaying());
+  // A streamed song plays while it is still counted on a worker, whose decoding allocates:
+  // the frames are measured once it has settled.
+  for (int i = 0; i < 10000 && !song.clip()->lengthKnown(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(song.clip()->lengthKnown());
 
   auto openTab = [&](int tab) { registry.call("Shell", "OpenTab", Json::array({tab})); };
   auto press = [&](const char* path) {

@@ -3,6 +3,7 @@
 // file, the file itself with its length and a map to read it from any frame (a streamed clip
 // holds no samples; sources decode it ahead in blocks as it plays).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,13 +20,18 @@ class AudioClip {
         channels_(channels),
         frequency_(frequency),
         samples_(std::move(interleaved)) {}
+  // `lengthKnown` false: `frames` is the container's word for it and the file is still being
+  // counted; `settleLength` gives the exact length when the count ends.
   AudioClip(std::string name, int channels, int frequency, std::int64_t frames,
-            std::shared_ptr<const ClipStreamMap> stream)
+            std::shared_ptr<const ClipStreamMap> stream, bool lengthKnown = true)
       : name_(std::move(name)),
         channels_(channels),
         frequency_(frequency),
         streamedFrames_(frames),
-        stream_(std::move(stream)) {}
+        stream_(std::move(stream)),
+        lengthKnown_(lengthKnown) {}
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -33,15 +39,27 @@ class AudioClip {
   int frequency() const { return frequency_; }
   // Length in sample frames (samples per channel).
   std::int64_t frames() const {
-    if (stream_) return streamedFrames_;
+    if (streamed()) return streamedFrames_.load(std::memory_order_acquire);
     return channels_ > 0 ? static_cast<std::int64_t>(samples_.size()) / channels_ : 0;
   }
   double lengthSeconds() const {
     return frequency_ > 0 ? static_cast<double>(frames()) / frequency_ : 0.0;
   }
   // Streamed clips hold no samples: interleaved() is empty, frames() is still the length.
-  bool streamed() const { return stream_ != nullptr; }
-  const std::shared_ptr<const ClipStreamMap>& stream() const { return stream_; }
+  bool streamed() const { return isStreamed_; }
+  // Read by the threads that decode the clip ahead while its count may still replace it.
+  std::shared_ptr<const ClipStreamMap> stream() const {
+    return stream_.load(std::memory_order_acquire);
+  }
+  // False while a streamed clip plays before its count has ended; its length is then the
+  // container's estimate.
+  bool lengthKnown() const { return lengthKnown_.load(std::memory_order_acquire); }
+  // The count's end, from the thread that counted: the exact length and every mark.
+  void settleLength(std::int64_t frames, std::shared_ptr<const ClipStreamMap> stream) {
+    stream_.store(std::move(stream), std::memory_order_release);
+    streamedFrames_.store(frames, std::memory_order_release);
+    lengthKnown_.store(true, std::memory_order_release);
+  }
   const std::vector<float>& interleaved() const { return samples_; }
   std::vector<float>& mutableInterleaved() { return samples_; }
 
@@ -69,8 +87,10 @@ class AudioClip {
   int channels_;
   int frequency_;
   std::vector<float> samples_;
-  std::int64_t streamedFrames_ = 0;
-  std::shared_ptr<const ClipStreamMap> stream_;
+  std::atomic<std::int64_t> streamedFrames_{0};
+  std::atomic<std::shared_ptr<const ClipStreamMap>> stream_;
+  bool isStreamed_ = stream_.load() != nullptr;
+  std::atomic<bool> lengthKnown_{true};
   struct Span {
     std::uint64_t revision = 0;
     std::int64_t begin = 0;

@@ -54,7 +54,8 @@ bool cancelled(const std::atomic<bool>* cancel) {
 std::atomic<double> gStreamedSongSeconds{kStreamedSongSeconds};
 
 DecodeResult decode(const std::string& path, AudioType type, const std::string& clipName,
-                    std::atomic<float>* progress, const std::atomic<bool>* cancel) {
+                    std::atomic<float>* progress, const std::atomic<bool>* cancel,
+                    const StreamHandOver* handOver) {
   const std::string name = fs::fileName(path);
   AudioFileSession session;
   // Where FFmpeg refuses a file another decoder may read it; its reason stands if none does.
@@ -66,7 +67,10 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     if (auto result = decodeWithFallback(path, type, clipName, progress, cancel)) return *result;
     return {nullptr, std::move(error), {}};
   };
-  if (std::string error = session.open(path, type, cancel); !error.empty())
+  // A count that goes on past the hand-over must not have its reads interrupted by the cancel
+  // of a request that has already ended.
+  const std::atomic<bool>* readsStop = handOver && handOver->stop ? handOver->stop : cancel;
+  if (std::string error = session.open(path, type, readsStop); !error.empty())
     return orFallback(std::move(error));
   AVFormatContext* format = session.format();
   AVCodecContext* codec = session.codec();
@@ -123,6 +127,23 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     samples.shrink_to_fit();
   };
 
+  // Handed over once its first sound decoded: the clip plays while the count goes on.
+  ClipRef early;
+  const bool handsOver = handOver && handOver->start && streaming;
+  auto handOverIfReady = [&] {
+    const int rate = session.converter().outRate();
+    const int channels = session.converter().outChannels();
+    if (early || !handsOver || rate <= 0 || channels <= 0 || decodedSoFar() == 0) return;
+    early = std::make_shared<AudioClip>(clipName, channels, rate,
+                                        static_cast<std::int64_t>(declaredSeconds * rate),
+                                        std::make_shared<ClipStreamMap>(*map), false);
+    if (progress) progress->store(1.0f, std::memory_order_relaxed);
+    handOver->start(early);
+    progress = nullptr;
+    cancel = handOver->stop;
+  };
+  auto unwanted = [&] { return early && handOver->wanted && !handOver->wanted(early); };
+
   int goodPackets = 0;
   int badPackets = 0;
   int badSinceGood = 0;  // failures after the last packet that decoded: a damaged tail
@@ -131,7 +152,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
   std::int64_t furthestPosition = -1;
 
   for (;;) {
-    if (cancelled(cancel)) return {nullptr, AudioFileSession::kCancelled, {}};
+    if (cancelled(cancel) || unwanted()) return {nullptr, AudioFileSession::kCancelled, {}};
     int rc = session.readPacket();
     if (rc == AVERROR_EOF) break;
     AVPacket& packet = session.packet();
@@ -161,6 +182,7 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
       }
       dropCounted();
       streamIfLong();
+      handOverIfReady();
       if (progress && fileSize > 0 && packet.pos >= 0)
         progress->store(
             std::clamp(static_cast<float>(packet.pos) / static_cast<float>(fileSize), 0.0f, 0.99f),
@@ -194,6 +216,11 @@ DecodeResult decode(const std::string& path, AudioType type, const std::string& 
     warning = cutShortWarning(name, static_cast<double>(decodedFrames) / rate);
 
   if (progress) progress->store(1.0f, std::memory_order_relaxed);
+  if (early) {
+    map->marks.shrink_to_fit();
+    early->settleLength(decodedFrames, std::move(map));
+    return {early, {}, std::move(warning)};
+  }
   if (streaming) {
     map->marks.shrink_to_fit();
     return {std::make_shared<AudioClip>(clipName, channels, rate, decodedFrames, std::move(map)),
@@ -217,11 +244,12 @@ double streamedSongSeconds() {
 }
 
 DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std::string& clipName,
-                             std::atomic<float>* progress, const std::atomic<bool>* cancel) {
+                             std::atomic<float>* progress, const std::atomic<bool>* cancel,
+                             const StreamHandOver* handOver) {
   routeMediaLibraryMessagesToLog();
   MediaLibraryMessageLimit limit;
   try {
-    return decode(path, type, clipName, progress, cancel);
+    return decode(path, type, clipName, progress, cancel, handOver);
   } catch (const std::bad_alloc&) {
     return {nullptr, songProblemText(SongProblem::TooLarge, fs::fileName(path)), {}};
   } catch (const std::exception& e) {

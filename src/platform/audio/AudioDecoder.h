@@ -2,6 +2,7 @@
 // Decodes a whole audio file into interleaved float PCM with FFmpeg. Runs on a worker thread:
 // it touches no shared state except the progress and cancel flags it is given.
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -30,9 +31,23 @@ double streamedSongSeconds();
 // decodes, with a warning. A file FFmpeg refuses for what it holds is tried with the fallback
 // decoders (FallbackStream.h). `progress` (0..1) is updated as the file is read; setting
 // `cancel` ends the decode early with an error. Never throws.
+// A streamed song need not wait for its count: with `handOver`, once the first sound of a song
+// the container says is long has decoded, `start` gets a clip of the container's length
+// (`lengthKnown()` false) that plays at once, and the decode goes on counting. When the count
+// ends the clip settles on its exact length and marks, and the result holds that same clip.
+// From the hand-over on, `cancel` and `progress` are left alone: the count ends early when
+// `stop` is set or `wanted` says the clip is no longer played. `stop` also interrupts the
+// file's reads, before the hand-over too, so whoever cancels before it must set both.
+struct StreamHandOver {
+  std::function<void(const ClipRef&)> start;
+  std::function<bool(const ClipRef&)> wanted;
+  const std::atomic<bool>* stop = nullptr;
+};
+
 DecodeResult decodeAudioFile(const std::string& path, AudioType type, const std::string& clipName,
                              std::atomic<float>* progress = nullptr,
-                             const std::atomic<bool>* cancel = nullptr);
+                             const std::atomic<bool>* cancel = nullptr,
+                             const StreamHandOver* handOver = nullptr);
 
 // The type to ask for a file of this name: a name ending in ".mp3" (any letter case) is read
 // as MP3 whatever it holds; every other name is read by its content.

@@ -62,6 +62,7 @@ AudioProbe probeAudioFile(const std::string& path, AudioType type) {
   }
   probe.readable = decoded > 0 || aFallbackReads(path, type);
   if (!probe.readable) probe.error = session.describe(session.noSoundReason());
+  if (session.codec()) probe.sampleRate = session.codec()->sample_rate;
   if (session.format()->duration > 0)
     probe.seconds = static_cast<double>(session.format()->duration) / AV_TIME_BASE;
   return probe;

@@ -12,6 +12,7 @@ struct AudioProbe {
   bool readable = false;
   std::string error;     // why not, when not readable: a line of songProblemText
   double seconds = 0.0;  // the container's estimate; 0 when it gives none
+  int sampleRate = 0;    // of its sound as decoded; 0 when not known
 };
 
 AudioProbe probeAudioFile(const std::string& path, AudioType type);

@@ -485,6 +485,16 @@ void AudioSource::fillSpectrumInput(float* block, int channel) const {
   // Clip frames advanced per output sample, as the mixer resamples with pitch.
   const double step =
       static_cast<double>(clip.frequency()) * std::max(pitch_, 0.0f) / engine_->sampleRate();
+  constexpr int n = SpectrumAnalyzer::kWindowSize;
+  if (spectrumPictureSeconds_ > 0.0 && !engine_->usesSoundCard()) {
+    // This frame's sound is mixed after the frame's steps: reach over it, half a window on, and
+    // to the middle of the steps the picture stays up for after this one (a 24 fps picture
+    // drawn at a 60 Hz step is seen over two and a half steps).
+    const double stepSeconds = runtime().clock().rawDeltaTime();
+    const double held = std::max(0.0, spectrumPictureSeconds_ - stepSeconds) / 2.0;
+    const double ahead = (stepSeconds + held) * engine_->sampleRate() + n / 2.0;
+    cursorFrames += ahead * step;
+  }
   auto sampleAt = [&](std::int64_t frame) -> float {
     // The queue holds the blocks around the play position, the clip's wrap included.
     if (stream_) return stream_->streamSample(frame, c);
@@ -496,7 +506,6 @@ void AudioSource::fillSpectrumInput(float* block, int channel) const {
     }
     return samples[frame * channels + c];
   };
-  constexpr int n = SpectrumAnalyzer::kWindowSize;
   for (int k = 0; k < n; ++k) {
     const double position = cursorFrames - static_cast<double>(n - 1 - k) * step;
     const double whole = std::floor(position);

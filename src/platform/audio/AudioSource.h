@@ -80,6 +80,16 @@ class AudioSource : public Component, public SpectrumSource {
   // frame: every analyser reading this source in a frame shares that spectrum (a change of
   // what plays, or how, computes it again).
   void readSpectrum(float* out, int count, int channel) override;
+  // Offline (a mix the frame loop pulls, no sound card): the spectrum is taken of the 1024
+  // samples centred on the moment the frame's picture stands for instead of the ones already
+  // played: past the sound this frame is about to mix, and half of `pictureSeconds` on (a
+  // picture is seen for that long, so it shows the sound of the middle of its time on screen).
+  // A recording's pictures then match their sound. Off (0) by default: the analyser hears what
+  // has played.
+  void setSpectrumMatchesPictures(double pictureSeconds) {
+    spectrumPictureSeconds_ = pictureSeconds;
+    invalidateSpectra();
+  }
   // Spectra computed so far (bookkeeping for tests and benchmarks).
   std::uint64_t spectrumTransforms() const { return spectrumTransforms_; }
 
@@ -135,6 +145,7 @@ class AudioSource : public Component, public SpectrumSource {
   std::unique_ptr<SpectrumAnalyzer> analyzer_;
   std::array<SpectrumOfFrame, 2> spectra_;  // left, right
   std::uint64_t spectrumTransforms_ = 0;
+  double spectrumPictureSeconds_ = 0.0;
 
   mutable Cursor cursor_ = Cursor::Idle;
   float pendingTime_ = 0.0f;

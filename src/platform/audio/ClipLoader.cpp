@@ -29,6 +29,11 @@ struct ClipLoadState {
   std::atomic<float> progress{0.0f};
   std::atomic<bool> done{false};
   std::atomic<bool> cancel{false};
+  // A long song plays while it is still counted: the count stops at exit, or once the clip
+  // was taken and then let go by everyone but this state. `stopReads` interrupts the file's
+  // reads: set by a cancel only while the request is not done, and at exit.
+  std::atomic<bool> stopReads{false};
+  std::atomic<bool> taken{false};
   // Written once before `done` is set; read only after.
   ClipRef clip;
   std::string error;
@@ -92,7 +97,10 @@ class DecodeQueue {
     stopping_ = true;
     for (auto& state : waiting_) state->cancel.store(true, std::memory_order_relaxed);
     for (auto& state : running_)
-      if (state) state->cancel.store(true, std::memory_order_relaxed);
+      if (state) {
+        state->cancel.store(true, std::memory_order_relaxed);
+        state->stopReads.store(true, std::memory_order_relaxed);
+      }
     wake_.notify_all();
     const bool allStopped =
         stopped_.wait_for(lock, kStopWait, [this] { return liveWorkers_ == 0; });
@@ -136,8 +144,25 @@ class DecodeQueue {
       if (state->cancel.load(std::memory_order_relaxed)) {
         state->finish({nullptr, "load cancelled", {}});
       } else {
-        state->finish(decodeAudioFile(state->path, state->type, state->clipName, &state->progress,
-                                      &state->cancel));
+        ClipLoadState& s = *state;
+        const StreamHandOver handOver{.start =
+                                          [&s](const ClipRef& clip) {
+                                            s.finish({clip, {}, {}});
+                                          },
+                                      .wanted =
+                                          [&s](const ClipRef& clip) {
+                                            // Held here, by the state and by the decode: nobody
+                                            // plays it.
+                                            return !s.taken.load(std::memory_order_acquire) ||
+                                                   clip.use_count() > 2;
+                                          },
+                                      .stop = &s.stopReads};
+        DecodeResult result =
+            decodeAudioFile(s.path, s.type, s.clipName, &s.progress, &s.cancel, &handOver);
+        if (!s.done.load(std::memory_order_acquire))
+          s.finish(std::move(result));
+        else if (!result.warning.empty())
+          logWarning(result.warning);  // found by the count, after the song started
       }
       std::lock_guard lock(mutex_);
       running_[slot].reset();
@@ -179,11 +204,17 @@ const std::string& ClipLoadRequest::warning() const {
 }
 
 ClipRef ClipLoadRequest::clip() const {
-  return done() ? state_->clip : nullptr;
+  if (!done()) return nullptr;
+  state_->taken.store(true, std::memory_order_release);
+  return state_->clip;
 }
 
 void ClipLoadRequest::cancel() {
   state_->cancel.store(true, std::memory_order_relaxed);
+  // Under the lock `finish` takes: a long song handed over to play keeps being counted.
+  std::lock_guard lock(state_->mutex);
+  if (!state_->done.load(std::memory_order_acquire))
+    state_->stopReads.store(true, std::memory_order_relaxed);
 }
 
 bool ClipLoadRequest::cancelled() const {

@@ -6,7 +6,7 @@
 namespace orbitone {
 
 ClipStreamFeed::ClipStreamFeed(const AudioClip& clip)
-    : frames_(clip.frames()),
+    : clip_(&clip),
       channels_(std::max(clip.channels(), 1)),
       reader_(std::make_unique<ClipStreamReader>(clip)),
       blocks_(kBlocks) {
@@ -78,7 +78,7 @@ void ClipStreamFeed::fill(Block& block, bool loop) {
                       kBlockFrames - block.frames);
     block.frames += got;
     if (block.frames == kBlockFrames) break;
-    const bool atEnd = reader_->error().empty() && reader_->position() >= frames_;
+    const bool atEnd = reader_->error().empty() && reader_->position() >= clip_->frames();
     if (!atEnd && got == 0) {
       if (!reader_->error().empty())
         logWarning("Audio: a streamed song stopped reading: ", reader_->error());
@@ -86,7 +86,7 @@ void ClipStreamFeed::fill(Block& block, bool loop) {
       break;
     }
     if (atEnd) {
-      if (!loop || frames_ <= 0 || !reader_->seek(0)) {
+      if (!loop || clip_->frames() <= 0 || !reader_->seek(0)) {
         block.last = true;
         break;
       }

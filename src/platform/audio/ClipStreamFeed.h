@@ -52,7 +52,7 @@ class ClipStreamFeed {
   // Fills `block` from the reader; false when the file failed before the block's first frame.
   void fill(Block& block, bool loop);
 
-  std::int64_t frames_;
+  const AudioClip* clip_;  // outlives the feed; its length may settle while it plays
   int channels_;
   std::unique_ptr<ClipStreamReader> reader_;
   std::vector<Block> blocks_;

@@ -9,10 +9,10 @@
 namespace orbitone {
 
 ClipStreamReader::ClipStreamReader(const AudioClip& clip)
-    : map_(clip.stream()),
+    : clip_(&clip),
+      map_(clip.stream()),
       channels_(std::max(clip.channels(), 1)),
-      frequency_(clip.frequency()),
-      frames_(clip.frames()) {
+      frequency_(clip.frequency()) {
   if (map_ && map_->decoder != SongDecoderKind::FFmpeg)
     fallback_ = std::make_unique<FallbackClipReader>(*map_, channels_, frequency_, &interrupted_);
 }
@@ -117,8 +117,11 @@ bool ClipStreamReader::decodeMore() {
 }
 
 bool ClipStreamReader::seek(std::int64_t frame) {
-  frame = std::clamp<std::int64_t>(frame, 0, frames_);
+  frame = std::clamp<std::int64_t>(frame, 0, clip_->frames());
   if (fallback_) return fallback_->seek(frame);
+  // The count may have ended since the last seek: its marks make the jump short. Reading on
+  // from where this reader is stays exact under either map (both come from the same decode).
+  map_ = clip_->stream();
   const auto& marks = map_ ? map_->marks : std::vector<ClipStreamMap::Mark>{};
   // The last mark at or before the frame; a jump warms up from the one before it.
   const auto after =
@@ -147,11 +150,11 @@ bool ClipStreamReader::seek(std::int64_t frame) {
 int ClipStreamReader::read(float* out, int frames) {
   if (fallback_)
     return fallback_->read(
-        out, static_cast<int>(std::clamp<std::int64_t>(frames_ - position(), 0, frames)));
+        out, static_cast<int>(std::clamp<std::int64_t>(clip_->frames() - position(), 0, frames)));
   if (!session_ && !seek(position())) return 0;
   int got = 0;
   while (got < frames) {
-    const std::int64_t left = frames_ - position();
+    const std::int64_t left = clip_->frames() - position();
     if (left <= 0) break;
     const std::int64_t available = pendingFrames() - pendingOffset_;
     if (available <= 0) {

@@ -44,10 +44,12 @@ class ClipStreamReader {
   }
   void dropPending();
 
+  // The clip outlives its readers. Its length and marks are read afresh: a clip that plays
+  // while it is still counted gets its exact ones when the count ends.
+  const AudioClip* clip_;
   std::shared_ptr<const ClipStreamMap> map_;
   int channels_;
   int frequency_;
-  std::int64_t frames_;
   std::unique_ptr<AudioFileSession> session_;
   std::unique_ptr<FallbackClipReader> fallback_;  // for a clip a fallback decoder counted
   std::vector<float> pending_;                    // decoded, not yet read

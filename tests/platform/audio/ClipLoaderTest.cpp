@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/FileUrl.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
@@ -165,6 +168,30 @@ TEST_F(ClipLoaderTest, ReleasingALoadInFlightCancelsIt) {
   if (!request->error().empty()) {
     EXPECT_EQ(request->clip(), nullptr);
   }
+}
+
+// A long song is handed over to play as soon as its first sound decodes and is counted on: the
+// request's end (the player cancels it once it took the clip) does not cut the count short, and
+// the clip settles on the length and marks a count before playing would give.
+TEST_F(ClipLoaderTest, ALongSongPlaysAtOnceAndSettlesOnItsExactLength) {
+  const std::string path = dir.file("long.mp3");
+  ASSERT_TRUE(test::writeToneMp3(path, 1000.0, 240.0, 44100, 2));
+  const test::StreamSongsLongerThan streaming(5.0);
+  const DecodeResult counted = decodeAudioFile(path, AudioType::MPEG, "long");
+  ASSERT_TRUE(counted.clip && counted.clip->streamed());
+
+  auto request = ClipLoader::load(path, AudioType::MPEG);
+  request->wait();
+  ASSERT_EQ(request->error(), "");
+  ClipRef clip = request->clip();
+  ASSERT_TRUE(clip && clip->streamed());
+  EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+  request->cancel();
+  for (int i = 0; i < 5000 && !clip->lengthKnown(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(clip->lengthKnown());
+  EXPECT_EQ(clip->frames(), counted.clip->frames());
+  EXPECT_EQ(clip->stream()->marks.size(), counted.clip->stream()->marks.size());
 }
 
 }  // namespace
