@@ -62,8 +62,22 @@ std::string Playlist::FilePath() const {
   return Folder() + _name + ".playlist";
 }
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool startsWithByteOrderMark(const std::string& text) {
+  return text.compare(0, 3, kByteOrderMark) == 0;
+}
+
+}  // namespace
+
 void Playlist::Save() const {
   std::string text;
+  // Reading drops one leading mark, so a first path that itself starts with one gets a mark in
+  // front of it to lose instead.
+  if (!_songs.empty() && startsWithByteOrderMark(_songs.front()->GetSavePath()))
+    text = kByteOrderMark;
   for (const auto& s : _songs) text += s->GetSavePath() + "\n";
   fs::writeTextAtomically(FilePath(), text);
 }
@@ -71,10 +85,7 @@ void Playlist::Save() const {
 std::vector<std::string> Playlist::SplitLines(const std::string& content) {
   std::vector<std::string> lines;
   std::size_t i = 0;
-  if (content.size() >= 3 && static_cast<unsigned char>(content[0]) == 0xEF &&
-      static_cast<unsigned char>(content[1]) == 0xBB &&
-      static_cast<unsigned char>(content[2]) == 0xBF)
-    i = 3;
+  if (startsWithByteOrderMark(content)) i = 3;
   std::string current;
   bool pending = false;  // characters (or an empty line) since the last terminator
   for (; i < content.size(); ++i) {

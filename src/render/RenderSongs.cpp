@@ -44,9 +44,8 @@ std::vector<ReadableSong> readableSongs(const std::vector<std::string>& songs) {
 
 // The song list holds each file name once; a later song of the same name (from another folder,
 // or given twice) plays through a link in the scratch folder named "NAME (2).mp3", so every
-// song given is played. Returns false with `error` set when a link cannot be made.
-bool giveUniqueNames(std::vector<ReadableSong>& songs, const std::string& scratch,
-                     std::string& error) {
+// song given is played. Returns why a link could not be made, or "".
+std::string giveUniqueNames(std::vector<ReadableSong>& songs, const std::string& scratch) {
   std::set<std::string> taken;
   const stdfs::path links = stdfs::path(scratch) / "songs";
   for (ReadableSong& song : songs) {
@@ -59,16 +58,13 @@ bool giveUniqueNames(std::vector<ReadableSong>& songs, const std::string& scratc
       std::error_code ec;
       stdfs::create_directories(links, ec);
       stdfs::create_symlink(song.path, links / name, ec);
-      if (ec) {
-        error = "cannot link " + song.path + " into " + links.string() + ": " + ec.message();
-        return false;
-      }
+      if (ec) return "cannot link " + song.path + " into " + links.string() + ": " + ec.message();
       song.path = (links / name).string();
       song.name = name;
       break;
     }
   }
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ std::optional<RenderPlaylist> gatherRenderSongs(const RenderOptions& options,
     std::fprintf(stderr, "orbitone: no song could be read; nothing rendered\n");
     return std::nullopt;
   }
-  if (std::string error; !giveUniqueNames(playlist.songs, scratch, error)) {
+  if (const std::string error = giveUniqueNames(playlist.songs, scratch); !error.empty()) {
     std::fprintf(stderr, "orbitone: %s\n", error.c_str());
     return std::nullopt;
   }

@@ -2,8 +2,10 @@
 // one ends and plays from the sample after its last, measured in what the mixer rendered.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PlayerFixture.h"
+#include "platform/audio/ClipLoader.h"
 
 namespace orbitone::test {
 namespace {
@@ -15,6 +17,18 @@ class PlayerGapless : public PlayerFixture {
     std::string path = data.path() + "/" + fileName;
     EXPECT_TRUE(writeWav(path, makeTone(hz, seconds, rate, 2, 0.5), 2, rate));
     return path;
+  }
+
+  // Steps until `done`. The mixer renders a frame a step, far faster than real time, so each step
+  // first waits for the decode ahead as a render does: the join is then the same on a busy
+  // machine as on an idle one.
+  bool playUntil(const std::function<bool()>& done, int maxFrames) {
+    return screen->stepUntil(
+        [&] {
+          if (const auto& next = player().followingLoad(); next && !next->done()) next->wait();
+          return done();
+        },
+        maxFrames);
   }
 
   // The longest run of silence (1 ms windows below -40 dBFS) between the first and the last
@@ -49,14 +63,14 @@ TEST_F(PlayerGapless, AlbumSongsJoinWithoutAGapAndTheListStillWraps) {
   ASSERT_TRUE(screen->waitForClip("1.wav"));
   screen->clearCaptured();
 
-  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 1; }, 120));
+  ASSERT_TRUE(playUntil([&] { return player().currentSongIndex() == 1; }, 120));
   EXPECT_EQ(source().clip()->name(), "2.wav");
   EXPECT_EQ(screen->songText->text(), "2.wav");
   EXPECT_LT(source().time(), 0.1f);
   screen->frames(12);
   EXPECT_LT(longestGapMs(), 2.0) << "a gap between the songs";
   // The last song wraps to the first by the end-of-clip step, as before.
-  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 0; }, 120));
+  ASSERT_TRUE(playUntil([&] { return player().currentSongIndex() == 0; }, 120));
   ASSERT_TRUE(screen->waitForClip("1.wav"));
   EXPECT_TRUE(source().isPlaying());
 }
@@ -76,8 +90,9 @@ TEST_F(PlayerGapless, RepeatOneStillStartsTheSameSongAndOtherRatesStillFollow) {
   // Back to repeat-all: a song of another rate cannot join the stream, and still follows
   // from its clip decoded ahead.
   player().ChangeMode();
-  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() == 1; }, 120));
-  ASSERT_TRUE(screen->stepUntil([&] { return source().clip()->name() == "2.wav"; }, 10));
+  ASSERT_TRUE(playUntil([&] { return player().currentSongIndex() == 1; }, 120));
+  // Its clip comes when its load finishes, however long the decode takes on a busy machine.
+  ASSERT_TRUE(screen->waitForClip("2.wav"));
   EXPECT_TRUE(source().isPlaying());
 }
 
@@ -89,7 +104,7 @@ TEST_F(PlayerGapless, ShuffleJoinsTheSongItDrewWithoutAGap) {
   ASSERT_TRUE(screen->waitForClip("1.wav"));
   screen->clearCaptured();
   // Drawn once: the song that follows is one of the other two, and it is what plays next.
-  ASSERT_TRUE(screen->stepUntil([&] { return player().currentSongIndex() != 0; }, 120));
+  ASSERT_TRUE(playUntil([&] { return player().currentSongIndex() != 0; }, 120));
   const std::string drawn = source().clip()->name();
   EXPECT_TRUE(drawn == "2.wav" || drawn == "3.wav") << drawn;
   EXPECT_EQ(screen->songText->text(), drawn);

@@ -114,6 +114,26 @@ TEST(Playlist, ReadingHonoursBomAndEveryLineEnding) {
   EXPECT_TRUE(Playlist::SplitLines("").empty());
 }
 
+TEST(Playlist, SavedListsReadBackWholeWhateverTheirPathsStartWith) {
+  test::DataDirScope data;
+  fs::createFolder(Playlist::Folder());
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const auto& paths : std::vector<std::vector<std::string>>{
+           {bom, "/"},  // a file holding two marks, a newline and "/" read as these two
+           {bom + "/m/a.mp3", "/m/b.mp3"},
+           {"/m/a.mp3", bom + "/m/b.mp3"},
+           {"/m/a.mp3", ""},
+       }) {
+    Playlist saved("Round");
+    for (const auto& path : paths) saved.AddSong(std::make_shared<Song>(path));
+    saved.Save();
+    EXPECT_EQ(saved.ReadPaths(), paths) << paths.front();
+  }
+  // A file written before the mark was ever written keeps reading as it did.
+  fs::writeTextAtomically(Playlist::Folder() + "Old.playlist", "/m/a.mp3\n");
+  EXPECT_EQ(Playlist("Old").ReadPaths(), std::vector<std::string>{"/m/a.mp3"});
+}
+
 TEST(Playlist, EmptyLineHandsAnEmptyPathToThePlayer) {
   test::DataDirScope data;
   fs::createFolder(Playlist::Folder());
