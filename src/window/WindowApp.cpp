@@ -43,6 +43,7 @@
 #include "window/WindowMusicImport.h"
 #include "window/WindowNotice.h"
 #include "window/WindowOverlay.h"
+#include "window/WindowPages.h"
 #include "window/WindowQueuePanel.h"
 #include "window/WindowSharing.h"
 #include "window/WindowShell.h"
@@ -313,6 +314,14 @@ class WindowRun {
     window.addField("dropTarget", [this] { return Json(shell_.dropTargetShown()); });
     window.addField("dragReported", [this] { return Json(dragWatch_.active()); });
     window.addField("barShown", [this] { return Json(shell_.barShown()); });
+    // Which of the two players sounds now (the window lets only one at a time).
+    window.addField("songsSounding", [this] { return Json(songPlayerSounding(parts_.script)); });
+    window.addField("queueSounding", [this] { return Json(queuePlayerSounding(parts_.queue)); });
+    // Whether the recording windows' stop and cancel can be pressed now.
+    window.addField("videoStopUsable",
+                    [this] { return Json(recordingStopUsable(parts_.script->videoFlow())); });
+    window.addField("soundStopUsable",
+                    [this] { return Json(recordingStopUsable(parts_.script->soundFlow())); });
   }
 
   // Escape: the in-app file browser closes itself on it; otherwise what the shell has open.
