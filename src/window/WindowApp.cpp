@@ -501,6 +501,7 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
   // again for the window would be a second connection that can fail where the first did not.
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
+  if (context) SDL_SetWindowMinimumSize(context->window(), kSmallestWindow.x, kSmallestWindow.y);
   if (!context) {
     stopWindowDisplay();
     std::fprintf(stderr, "orbitone: cannot open a window (the log above says why)\n");

@@ -18,6 +18,7 @@
 #include "player/Script.h"
 #include "screen/Screen.h"
 #include "screen/ScreenShell.h"
+#include "window/OnePlayerAtATime.h"
 #include "window/WindowCovers.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -228,11 +229,19 @@ void drawPlaylistPage(PageContext& page) {
     static bool showQueue = false;
     const bool hasQueue = page.queueSection && *page.queueSection;
     if (hasQueue) {
-      if (ImGui::RadioButton("Songs", !showQueue)) showQueue = false;
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The songs of the playlist");
+      // Each player says whether it plays: only one sounds at a time, and the user sees which.
+      const bool songsOn = songPlayerSounding(&s);
+      const bool queueOn = queuePlayerSounding(page.parts.queue);
+      if (ImGui::RadioButton(songsOn ? "Songs (playing)" : "Songs", !showQueue)) showQueue = false;
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("The songs of the playlist%s",
+                          songsOn ? ": playing" : ": paused, or nothing chosen");
       ImGui::SameLine();
-      if (ImGui::RadioButton("Clip queue", showQueue)) showQueue = true;
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The second player's queue of clips");
+      if (ImGui::RadioButton(queueOn ? "Clip queue (playing)" : "Clip queue", showQueue))
+        showQueue = true;
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("The second player's queue of clips%s",
+                          queueOn ? ": playing" : ": paused, or nothing queued");
     }
     const float rest = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() - 4;
     if (hasQueue && showQueue) {
