@@ -478,7 +478,7 @@ void WindowShell::drawHelp(const WindowLayout& l) {
   // Every key on one sheet, as tall as its rows; a short window scrolls it.
   const float rows = static_cast<float>(std::size(kShortcuts));
   const float wanted =
-      rows * (ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y) + 140 * scale;
+      rows * (ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y) + 230 * scale;
   const float room = l.bar.min.y > 0 ? l.bar.min.y - 16 * scale : wanted;
   const ImVec2 size(440 * scale, std::min(wanted, room));
   const glm::vec2 c = l.stage.centre();
@@ -505,6 +505,17 @@ void WindowShell::drawHelp(const WindowLayout& l) {
   }
   ImGui::Spacing();
   ui::textDim("Drop audio files or folders on the window to add them.");
+  // The tutorial stays here once its chip is gone, and says why when it could not open.
+  if (GameManager* game = s.game; game && !game->tutorialAddress.empty()) {
+    if (ImGui::Button("Watch the tutorial")) game->TakeToYoutube();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Opens the tutorial video in your browser");
+    if (!game->linkOpener.failure().empty()) {
+      ImGui::TextColored(theme::kAmber, "The video did not open: %s.",
+                         game->linkOpener.failure().c_str());
+      ui::textFitted(game->tutorialAddress, ImGui::GetContentRegionAvail().x, true);
+      if (ImGui::Button("Copy the address")) ImGui::SetClipboardText(game->tutorialAddress.c_str());
+    }
+  }
   ImGui::End();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
@@ -559,16 +570,22 @@ void WindowShell::drawDialogs(const Frame& f) {
 void WindowShell::drawHints(const WindowLayout& l) {
   ShellParts& s = parts_.shell;
   if (!shown(s.tutorialButton)) return;
+  // The chip greets a new user for a while and then leaves the visuals alone; the Help sheet
+  // keeps the tutorial, and the chip's x puts it away for good.
+  if (hintsSince_ < 0.0) hintsSince_ = now();
+  if (now() - hintsSince_ > kHintSeconds) return;
   const float scale = ui::scale();
-  // Beside the panel when it lies over the visuals, so the chip is never under it.
-  const float left = l.panelOverlays ? std::max(l.stage.min.x, l.panel.max.x) : l.stage.min.x;
-  ImGui::SetNextWindowPos(ImVec2(left + 16 * scale, l.stage.max.y - 16 * scale), 0, ImVec2(0, 1));
+  ImGui::SetNextWindowPos(ImVec2(l.stage.min.x + 16 * scale, l.stage.max.y - 16 * scale), 0,
+                          ImVec2(0, 1));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);
   ui::textDim("New here?");
   ImGui::SameLine();
   ui::button(buttonOf(s.tutorialButton), "Watch the tutorial",
              "Opens the tutorial video in your browser");
+  ImGui::SameLine();
+  if (ImGui::SmallButton("x") && s.game) s.game->DismissTutorial();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hide this; Help (?) still has the tutorial");
   ImGui::End();
   ImGui::PopStyleVar();
 }

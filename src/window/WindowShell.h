@@ -99,6 +99,9 @@ class WindowShell {
   ControlRegistry& registry_;
   bool fullscreen_ = false;
   float unmutedVolume_ = 1.0f;
+  // When the tutorial chip was first shown in this run, and how long it stays.
+  static constexpr double kHintSeconds = 45.0;
+  double hintsSince_ = -1.0;
   bool fullscreenToggle_ = false;
   bool leaveFullscreen_ = false;
   // The clean view's bar, back for a while after the pointer moves or a key.

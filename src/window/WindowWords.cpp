@@ -69,11 +69,13 @@ std::optional<std::string_view> plainNoticeFor(std::string_view logLine) {
     std::string_view startsWith;
     std::string_view plain;
   };
-  static constexpr std::array<Rewrite, 2> rewrites{{
+  static constexpr std::array<Rewrite, 3> rewrites{{
       {"Audio: no sound device",
        "No sound device found: playing silently; recordings and renders still have sound"},
       {"Audio: binaural rendering unavailable",
        "Headphone 3D sound is not available here: the sound is positioned for speakers"},
+      {"The desktop could not open the link",
+       "The link did not open: no web browser is set up on this desktop (Help has the address)"},
   }};
   for (const Rewrite& r : rewrites)
     if (logLine.starts_with(r.startsWith)) return r.plain;
