@@ -99,25 +99,8 @@ AppCore::Options coreOptions(const RenderOptions& options) {
   // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
   // than a software GL rasteriser by several times.
   core.cpuPictures = !options.audioOnly;
-  if (options.mixRate > 0) core.audio.sampleRate = options.mixRate;
   if (options.orbitSpeedSet) core.screen.orbit.speed = options.orbitSpeed;
   return core;
-}
-
-// A sound file keeps the songs' own rate when they share one its kind can hold; a movie's sound,
-// and songs of several rates, go at the mixer's own.
-int mixRateFor(const RenderOptions& options, const RenderPlaylist& playlist) {
-  if (!options.audioOnly || playlist.songs.empty()) return 0;
-  const int rate = playlist.songs.front().sampleRate;
-  for (const ReadableSong& song : playlist.songs)
-    if (song.sampleRate != rate) return 0;
-  const std::string kind = SoundFileSink::kindOf(options.output);
-  if (kind == ".wav" || kind == ".flac") return rate >= 8000 && rate <= 192000 ? rate : 0;
-  constexpr int kMp3Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
-  constexpr int kAacRates[] = {8000,  11025, 12000, 16000, 22050, 24000,
-                               32000, 44100, 48000, 64000, 88200, 96000};
-  if (kind == ".mp3") return std::ranges::find(kMp3Rates, rate) != std::end(kMp3Rates) ? rate : 0;
-  return std::ranges::find(kAacRates, rate) != std::end(kAacRates) ? rate : 0;
 }
 
 // Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading
@@ -489,7 +472,6 @@ int runRender(const RenderOptions& given) {
 
   const std::optional<RenderPlaylist> playlist = gatherRenderSongs(options, scratch.path());
   if (!playlist) return 1;
-  options.mixRate = mixRateFor(options, *playlist);
 
   MixLoudness plain{-HUGE_VAL, -HUGE_VAL};
   double gainDb = 0.0;  // a mix that cannot be measured keeps its level, still limited
