@@ -2,7 +2,8 @@
 # The window's cost on a machine without a GPU: the player under Xvfb (software GL), pinned to
 # CORES (default 0,1), idle on the first-run screen and playing a song. Each case runs twice,
 # for a short and a long count of frames, and the difference gives the steady state without
-# the start-up: the CPU used (in cores) and the frames drawn a second.
+# the start-up: the CPU used (in cores) and the frames drawn a second. Last, playing with a
+# list of 100,000 songs on the playlist page.
 #
 #   bench/window_cpu.sh [BUILD_DIR] [CORES]
 #
@@ -37,6 +38,10 @@ run() {
   local frames=$1
   shift
   rm -rf "$work/data"
+  if [ -n "${songs_list:-}" ]; then
+    mkdir -p "$work/data/PlayLists"
+    cp "$songs_list" "$work/data/PlayLists/Music_playlist.playlist"
+  fi
   env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy ORBITONE_LOG=info \
     /usr/bin/time -f "%e %U %S" -o "$work/time.txt" taskset -c "$cores" \
     "$app" --data-dir "$work/data" --control-socket "$work/control.sock" \
@@ -68,3 +73,8 @@ EOF
 echo "window at 1280x720 under Xvfb, cores $cores ($(nproc) online)"
 measure idle
 measure playing "$work/song.mp3"
+# A library of 100,000 songs (names only: they show as gone) on the playlist page.
+python3 -c "
+with open('$work/list.playlist', 'w') as f:
+    for i in range(100000): f.write('/music/artist %d/song %d.mp3\\n' % (i % 97, i))"
+songs_list="$work/list.playlist" measure "100k" "$work/song.mp3"

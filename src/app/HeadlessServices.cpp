@@ -11,6 +11,7 @@
 #include "platform/media/ListenerFeed.h"
 #include "platform/media/RecordingClock.h"
 #include "platform/media/RecordingResult.h"
+#include "platform/media/RecordingSources.h"
 #include "platform/media/WaveRecorder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -22,7 +23,12 @@ namespace orbitone {
 namespace {
 
 Camera* findCamera(Runtime& runtime, ScreenParts& parts, const std::string& name) {
-  if (name.empty()) return parts.mainCamera;
+  // No name: the camera a recording would take now (on the visualizer tab that is the Koch box
+  // camera), so a snapshot frames the scene as a recording of it does.
+  if (name.empty()) {
+    Camera* recorded = currentMainCamera(runtime);
+    return recorded ? recorded : parts.mainCamera;
+  }
   for (Camera* c : runtime.root().componentsInTree<Camera>())
     if (c->object().name() == name || c->object().path() == name) return c;
   return nullptr;

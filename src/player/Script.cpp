@@ -154,6 +154,7 @@ Routine Script::PlaySong(SongRef song) {
   if (!request->error().empty()) {
     logWarning(request->error());
     _songTrouble[song->GetSavePath()] = plainSongTrouble(song->GetSavePath());
+    ++_troubleRevision;
     co_return;
   }
 
@@ -169,6 +170,7 @@ Routine Script::PlaySong(SongRef song) {
   if (!request->error().empty()) {
     logWarning(request->error());
     _songTrouble[song->GetSavePath()] = plainSongTrouble(song->GetSavePath());
+    ++_troubleRevision;
     co_return;
   }
   if (!request->warning().empty()) logWarning(request->warning());
@@ -185,7 +187,10 @@ Routine Script::PlaySong(SongRef song) {
 void Script::showPlayingSong(const SongRef& song, const ClipRef& clip) {
   _playingSong = song;
   _shuffle.played(song);
-  _songTrouble[song->GetSavePath()].clear();
+  if (std::string& trouble = _songTrouble[song->GetSavePath()]; !trouble.empty()) {
+    trouble.clear();
+    ++_troubleRevision;
+  }
   clip->setName(song->GetName());
   if (CurrentSongText) CurrentSongText->setText(clip->name());
   auto length = static_cast<float>(clip->lengthSeconds());
@@ -212,14 +217,8 @@ const std::string* Script::songTrouble(const Song& song) const {
   return it == _songTrouble.end() || it->second.empty() ? nullptr : &it->second;
 }
 
-bool Script::hasSongTrouble() const {
-  for (const auto& [path, reason] : _songTrouble)
-    if (!reason.empty()) return true;
-  return false;
-}
-
 void Script::noteSongTrouble(const std::string& savePath, const std::string& reason) {
-  _songTrouble.emplace(savePath, reason);
+  if (_songTrouble.emplace(savePath, reason).second) ++_troubleRevision;
 }
 
 Script::LoadEnd::~LoadEnd() {

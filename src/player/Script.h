@@ -100,8 +100,9 @@ class Script : public Component, public SongSink {
   // Why `song` cannot play, in plain words ("The file is gone"), or null when nothing is known
   // against it. Set by a failed load, or by the check made when songs are added.
   const std::string* songTrouble(const Song& song) const;
-  // Whether any song of the list has trouble to show.
-  bool hasSongTrouble() const;
+  // Changes whenever a song's trouble is noted or cleared, so a view can keep what it worked
+  // out from them.
+  std::uint64_t troubleRevision() const { return _troubleRevision; }
   // From the check made when songs are added: ignored for a song that has played since.
   void noteSongTrouble(const std::string& savePath, const std::string& reason);
 
@@ -273,6 +274,7 @@ class Script : public Component, public SongSink {
   ShuffleRound _shuffle;
   // By path: a reason, or "" for a song that has played well.
   std::unordered_map<std::string, std::string> _songTrouble;
+  std::uint64_t _troubleRevision = 0;
 
   // Set once the end of the current clip has been acted on, so a song that has ended starts
   // only one follow-up while the next one loads.

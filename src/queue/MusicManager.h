@@ -240,6 +240,31 @@ class MusicManager : public Component {
     // The running recordings' parts.
     _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
     _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", nullptr);
+    s.addOperation("PauseMusic", [this] { PauseMusic(); });
+    s.addOperation("ResumeMusic", [this] { ResumeMusic(); });
+    s.addOperation("PlayPrevious", [this] { PlayPrevious(); });
+    s.addOperation("PlayIndex", [this](int index) { PlayIndex(index); });
+    s.addOperation("PlayQueued", [this](int index) {
+      if (index >= 0 && index < static_cast<int>(musics.size()))
+        PlayQueued(musics[static_cast<std::size_t>(index)]);
+    });
+    s.addOperation("QueueFile", [this](std::string path) { QueueFile(path); });
+    s.addOperation("AddVolume", [this](float v) { AddVolume(v); });
+    s.addOperation("ChangeRepeat", [this] { ChangeRepeat(); });
+    s.addOperation("VolumeUp", [this](int n) { VolumeUp(n); });
+    s.addOperation("VolumeDown", [this](int n) { VolumeDown(n); });
+    s.addOperation("DurationUp", [this] { DurationUp(); });
+    s.addOperation("DurationDown", [this] { DurationDown(); });
+    s.addOperation("DurationUp", [this](int n) { DurationUp(n); });
+    s.addOperation("DurationDown", [this](int n) { DurationDown(n); });
+    s.watchField("loop", loop).watchField("interval", interval);
+    s.addField("musics", [this] {
+      std::vector<std::string> names;
+      for (const ClipRef& clip : musics) names.push_back(clip ? clip->name() : "");
+      return names;
+    });
+    s.addField("musicPathList", [this] { return musicPathList; });
+    s.addField("pendingFiles", [this] { return static_cast<int>(pendingFiles()); });
   }
 };
 

@@ -105,6 +105,15 @@ class UIManager : public Component {
         if (clip) out[clip->name()] = controlValue(item);
       return out;
     });
+    s.addOperation("ShowVolumeControl", [this] { ShowVolumeControl(); });
+    s.addOperation("LoadingScreen", [this](bool enable) { LoadingScreen(enable); });
+    // References read as their object's path: `get` with it reads the label's text, or whether
+    // the volume panel is open.
+    s.watchField("title", title)
+        .watchField("TimeNow", TimeNow)
+        .watchField("TimeThen", TimeThen)
+        .watchField("volumePanel", volumePanel);
+    s.addField("items", [this] { return static_cast<int>(items().size()); });
   }
 };
 

@@ -18,7 +18,6 @@ struct RenderOptions {
   int height = 480;
   int fps = 24;
   float pitch = 1.0f;    // the songs' own pitch and speed unless asked
-  int mixRate = 0;       // the mixer's rate; 0: its default (set by the run, not a flag)
   int videoBitRate = 0;  // 0: chosen by size, frame rate and quality
   float quality = 1.0f;  // low 0.5, normal 1, high 2: scales the chosen bit rate
   std::string title;     // empty: from the songs' tags

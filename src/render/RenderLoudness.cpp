@@ -16,6 +16,14 @@ double RenderLoudnessPlan::ceilingFor(const std::string& output) {
              : kLossyCeilingDb;
 }
 
+std::optional<double> RenderLoudnessPlan::lowerCeiling(double ceilingDb, double writtenPeakDb) {
+  constexpr double kNearEnoughDb = 0.1;
+  constexpr double kTakeToTakeDb = 1.0;
+  const double over = writtenPeakDb - (kPromisedPeakDb - kNearEnoughDb);
+  if (!std::isfinite(writtenPeakDb) || over <= 0.0) return std::nullopt;
+  return ceilingDb - over - kTakeToTakeDb;
+}
+
 std::optional<double> RenderLoudnessPlan::firstGain(const MixLoudness& plain) {
   if (!std::isfinite(plain.lufs)) return std::nullopt;
   return std::min(kMostGainDb, target_ - plain.lufs);

@@ -25,6 +25,13 @@ class RenderLoudnessPlan {
   static constexpr double kLossyCeilingDb = -2.5;
   // The ceiling for a file of this name (its extension picks the coder; a movie's sound is AAC).
   static double ceilingFor(const std::string& output);
+  // The true peak a written file keeps at or under.
+  static constexpr double kPromisedPeakDb = -1.0;
+  // For a written file whose true peak (`writtenPeakDb`) went over the promise, or came within
+  // a tenth of a dB of it (another decoder may round the other way): the ceiling for the next
+  // take, under `ceilingDb` by the overshoot and by as much again as the coder's error varies
+  // between takes. Nothing when the file keeps the promise.
+  static std::optional<double> lowerCeiling(double ceilingDb, double writtenPeakDb);
   // How far the gain may lift a quiet mix.
   static constexpr double kMostGainDb = 40.0;
   // A pass through the limiter this close to the target needs no second correction.

@@ -36,6 +36,7 @@
 #include "render/RenderProgress.h"
 #include "render/RenderScratch.h"
 #include "render/RenderSongs.h"
+#include "render/WrittenPeak.h"
 #include "screen/AppCore.h"
 #include "screen/ScreenVisualSets.h"
 #include "spatial/ReverbController.h"
@@ -53,6 +54,9 @@ constexpr double kSongLoadSeconds = 60.0;
 constexpr double kScreenStepSeconds = 1.0 / 60.0;
 
 constexpr int kRenderAudioBitRate = 256000;
+
+// Takes of a render whose written true peak went over the promise, the first included.
+constexpr int kMostRenderTakes = 3;
 
 // The process-wide switches a run sets, taken back on every way out: the data folder is the
 // run's scratch folder (so the user's stored playlists are neither played nor written), and
@@ -95,25 +99,8 @@ AppCore::Options coreOptions(const RenderOptions& options) {
   // Frames are drawn on the CPU straight into the encoder's planes: no GPU needed, and faster
   // than a software GL rasteriser by several times.
   core.cpuPictures = !options.audioOnly;
-  if (options.mixRate > 0) core.audio.sampleRate = options.mixRate;
   if (options.orbitSpeedSet) core.screen.orbit.speed = options.orbitSpeed;
   return core;
-}
-
-// A sound file keeps the songs' own rate when they share one its kind can hold; a movie's sound,
-// and songs of several rates, go at the mixer's own.
-int mixRateFor(const RenderOptions& options, const RenderPlaylist& playlist) {
-  if (!options.audioOnly || playlist.songs.empty()) return 0;
-  const int rate = playlist.songs.front().sampleRate;
-  for (const ReadableSong& song : playlist.songs)
-    if (song.sampleRate != rate) return 0;
-  const std::string kind = SoundFileSink::kindOf(options.output);
-  if (kind == ".wav" || kind == ".flac") return rate >= 8000 && rate <= 192000 ? rate : 0;
-  constexpr int kMp3Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
-  constexpr int kAacRates[] = {8000,  11025, 12000, 16000, 22050, 24000,
-                               32000, 44100, 48000, 64000, 88200, 96000};
-  if (kind == ".mp3") return std::ranges::find(kMp3Rates, rate) != std::end(kMp3Rates) ? rate : 0;
-  return std::ranges::find(kAacRates, rate) != std::end(kAacRates) ? rate : 0;
 }
 
 // Steps frames with short pauses until `done` holds or `seconds` of wall time pass: loading
@@ -316,10 +303,10 @@ int recordSongsThrough(const RenderJob& job);
 // With a loudness gain the mix goes through it and the limiter, and `written` gets what the
 // file's sound measures.
 int recordSongs(const RenderJob& job, std::optional<double> gainDb = std::nullopt,
-                MixLoudness* written = nullptr) {
+                MixLoudness* written = nullptr,
+                double ceilingDb = RenderLoudnessPlan::kLossyCeilingDb) {
   AudioEngine& audio = *job.core.audio();
-  TruePeakLimiter limiter(audio.sampleRate(), audio.channels(),
-                          {.ceilingDb = RenderLoudnessPlan::ceilingFor(job.options.output)});
+  TruePeakLimiter limiter(audio.sampleRate(), audio.channels(), {.ceilingDb = ceilingDb});
   LoudnessMeter meter(audio.sampleRate(), audio.channels());
   AudioTap measuring;
   if (gainDb) {
@@ -397,6 +384,34 @@ std::optional<double> loudnessGain(const RenderOptions& options, const std::stri
   return gain;
 }
 
+struct RenderTakeLoudness {
+  double gainDb;
+  double ceilingDb;
+};
+
+// One take: a fresh core plays the songs from the top into the file. With `loudness`, through
+// its gain and the limiter; `written` then gets what was handed to the coder.
+int renderTake(const RenderOptions& options, const std::string& scratch,
+               const RenderPlaylist& playlist,
+               std::optional<RenderTakeLoudness> loudness = std::nullopt,
+               MixLoudness* written = nullptr) {
+  AppCore core(coreOptions(options));
+  if (!core.audio()) {
+    std::fprintf(stderr, "orbitone: no audio mixer available\n");
+    return 1;
+  }
+  const RenderJob job{.options = options,
+                      .scratch = scratch,
+                      .playlist = playlist,
+                      .core = core,
+                      .script = *core.screen().script,
+                      .source = *core.screen().songSource};
+  setUpScreen(job);
+  if (!startSongs(job)) return 1;
+  if (!loudness) return recordSongs(job);
+  return recordSongs(job, loudness->gainDb, written, loudness->ceilingDb);
+}
+
 int recordSongsThrough(const RenderJob& job) {
   const bool audioOnly = job.options.audioOnly;
   std::shared_ptr<RecordingSession> session =
@@ -457,32 +472,36 @@ int runRender(const RenderOptions& given) {
 
   const std::optional<RenderPlaylist> playlist = gatherRenderSongs(options, scratch.path());
   if (!playlist) return 1;
-  options.mixRate = mixRateFor(options, *playlist);
 
   MixLoudness plain{-HUGE_VAL, -HUGE_VAL};
   double gainDb = 0.0;  // a mix that cannot be measured keeps its level, still limited
   if (options.normaliseLoudness)
     gainDb = loudnessGain(options, scratch.path(), *playlist, plain).value_or(0.0);
 
-  AppCore core(coreOptions(options));
-  if (!core.audio()) {
-    std::fprintf(stderr, "orbitone: no audio mixer available\n");
-    return 1;
-  }
-  const RenderJob job{.options = options,
-                      .scratch = scratch.path(),
-                      .playlist = *playlist,
-                      .core = core,
-                      .script = *core.screen().script,
-                      .source = *core.screen().songSource};
-  setUpScreen(job);
-  if (!startSongs(job)) return 1;
-  if (!options.normaliseLoudness) return recordSongs(job);
+  if (!options.normaliseLoudness) return renderTake(options, scratch.path(), *playlist);
+  // The sound coder's error varies from take to take (where the songs fall in its frames), and
+  // now and then lifts the peaks over the promise however far under it the limiter kept them:
+  // the written file is measured, and a file over it is rendered again under a lower ceiling.
+  double ceilingDb = RenderLoudnessPlan::ceilingFor(options.output);
   MixLoudness written{-HUGE_VAL, -HUGE_VAL};
-  const int exitCode = recordSongs(job, gainDb, &written);
-  if (exitCode == 0)
-    std::printf("orbitone: %s\n", RenderLoudnessPlan::summary(plain, gainDb, written).c_str());
-  return exitCode;
+  for (int take = 1;; ++take) {
+    const int exitCode = renderTake(options, scratch.path(), *playlist,
+                                    RenderTakeLoudness{gainDb, ceilingDb}, &written);
+    if (exitCode != 0) return exitCode;
+    const std::optional<double> peak = writtenTruePeakDb(options.output);
+    if (peak) written.truePeakDb = *peak;
+    const std::optional<double> lower =
+        peak ? RenderLoudnessPlan::lowerCeiling(ceilingDb, *peak) : std::nullopt;
+    if (!lower || take == kMostRenderTakes) break;
+    std::fprintf(stderr,
+                 "orbitone: the sound coder lifted the true peak to %.2f dBTP; rendering again "
+                 "with the limiter at %.2f dBTP\n",
+                 *peak, *lower);
+    ceilingDb = *lower;
+    options.replace = true;  // what is there now is this run's own first take
+  }
+  std::printf("orbitone: %s\n", RenderLoudnessPlan::summary(plain, gainDb, written).c_str());
+  return 0;
 }
 
 }  // namespace orbitone

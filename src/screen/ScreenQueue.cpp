@@ -105,34 +105,69 @@ void buildQueueScreen(Runtime& rt, SceneObject* canvas, SceneObject* templates,
   if (parts.script) parts.script->links.sharing = parts.sharing;
 }
 
+namespace {
+
+// The main player's share and save, and its songs handed to the queue.
+void registerMainPlayerSharing(ControlRegistry& registry, ScreenParts& parts) {
+  Script* s = parts.script;
+  if (!s) return;
+
+  ControlTarget& st = registry.addTarget("Script");
+  // By the song's place in the list (the song entries' order).
+  st.addOperation("AddToQueue", [s](int index) {
+    if (index >= 0 && index < s->_currentPlayList.TotalSongs())
+      s->AddToQueue(s->_currentPlayList.GetSong(index));
+  });
+  const auto sShare = st.addOperation("OnShareButtonClick", [s] { s->OnShareButtonClick(); });
+  const auto sSave =
+      st.addOperation("OnSaveToCameraRollButtonClick", [s] { s->OnSaveToCameraRollButtonClick(); });
+  const auto sAudioShare =
+      st.addOperation("OnAudioShareButtonClick", [s] { s->OnAudioShareButtonClick(); });
+  const auto sAudioNotice = st.addOperation("OnAudioSaveToCameraRollButtonClick",
+                                            [s] { s->OnAudioSaveToCameraRollButtonClick(); });
+  const auto sAudioSave = st.addOperation("SaveAudioFile", [s] { s->SaveAudioFile(); });
+  const ScreenWidgets& sw = parts.widgets;
+  if (sw.video.shareAndSave.size() == 2) {
+    registry.bind(*sw.video.shareAndSave[0], sShare);
+    registry.bind(*sw.video.shareAndSave[1], sSave);
+  }
+  if (sw.audio.shareAndSave.size() == 2) {
+    registry.bind(*sw.audio.shareAndSave[0], sAudioShare);
+    registry.bind(*sw.audio.shareAndSave[1], sAudioNotice);
+    registry.bind(*sw.audio.shareAndSave[1], sAudioSave);
+  }
+}
+
+// The desktop's share prompt, answered by the window or a control request.
+void registerSharingPrompt(ControlRegistry& registry, ScreenParts& parts) {
+  if (DesktopSharing* d = parts.sharing) {
+    ControlTarget& dt = registry.addTarget("DesktopSharing");
+    dt.addOperation("answer", [d](int choice) {
+      if (choice >= 0) d->answer(static_cast<std::size_t>(choice));
+    });
+    dt.addOperation("showInFolder", [d](std::string path) { d->showInFolder(path); });
+    dt.addField("prompt", [d]() -> Json {
+      const DesktopSharing::Prompt* p = d->prompt();
+      if (!p) return nullptr;
+      return Json{{"text", p->text}, {"choices", p->choices}};
+    });
+    dt.addField("busy", [d] { return d->busy(); });
+  }
+}
+
+}  // namespace
+
 void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
   MusicManager* q = parts.queue;
   UIManager* ui = parts.queueScreen;
   if (!q || !ui) return;
   ControlTarget& t = registry.addTarget("MusicManager");
   const auto pause = t.addOperation("Pause", [q] { q->Pause(); });
-  t.addOperation("PauseMusic", [q] { q->PauseMusic(); });
-  t.addOperation("ResumeMusic", [q] { q->ResumeMusic(); });
   const auto next = t.addOperation("PlayNext", [q] { q->PlayNext(); });
   const auto previous = t.addOperation("SkipPrevious", [q] { q->SkipPrevious(); });
-  t.addOperation("PlayPrevious", [q] { q->PlayPrevious(); });
-  t.addOperation("PlayIndex", [q](int index) { q->PlayIndex(index); });
-  t.addOperation("PlayQueued", [q](int index) {
-    if (index >= 0 && index < static_cast<int>(q->musics.size()))
-      q->PlayQueued(q->musics[static_cast<std::size_t>(index)]);
-  });
-  t.addOperation("QueueFile", [q](std::string path) { q->QueueFile(path); });
-  t.addOperation("AddVolume", [q](float v) { q->AddVolume(v); });
   const auto mute = t.addOperation("Mute", [q] { q->Mute(); });
-  t.addOperation("ChangeRepeat", [q] { q->ChangeRepeat(); });
   const auto volumeUp = t.addOperation("VolumeUp", [q] { q->VolumeUp(); });
   const auto volumeDown = t.addOperation("VolumeDown", [q] { q->VolumeDown(); });
-  t.addOperation("VolumeUp", [q](int n) { q->VolumeUp(n); });
-  t.addOperation("VolumeDown", [q](int n) { q->VolumeDown(n); });
-  t.addOperation("DurationUp", [q] { q->DurationUp(); });
-  t.addOperation("DurationDown", [q] { q->DurationDown(); });
-  t.addOperation("DurationUp", [q](int n) { q->DurationUp(n); });
-  t.addOperation("DurationDown", [q](int n) { q->DurationDown(n); });
   const auto share = t.addOperation("OnShareButtonClick", [q] { q->OnShareButtonClick(); });
   const auto save =
       t.addOperation("OnSaveToCameraRollButtonClick", [q] { q->OnSaveToCameraRollButtonClick(); });
@@ -141,19 +176,9 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
   const auto audioNotice = t.addOperation("OnAudioSaveToCameraRollButtonClick",
                                           [q] { q->OnAudioSaveToCameraRollButtonClick(); });
   const auto audioSave = t.addOperation("SaveAudioFile", [q] { q->SaveAudioFile(); });
-  t.watchField("loop", q->loop).watchField("interval", q->interval);
-  t.addField("musics", [q] {
-    Json names = Json::array();
-    for (const ClipRef& clip : q->musics) names.push_back(clip ? clip->name() : "");
-    return names;
-  });
-  t.addField("musicPathList", [q] { return Json(q->musicPathList); });
-  t.addField("pendingFiles", [q] { return static_cast<int>(q->pendingFiles()); });
 
   ControlTarget& u = registry.addTarget("UIManager");
   const auto volumeControl = u.addOperation("VolumeControl", [ui] { ui->VolumeControl(); });
-  u.addOperation("ShowVolumeControl", [ui] { ui->ShowVolumeControl(); });
-  u.addOperation("LoadingScreen", [ui](bool enable) { ui->LoadingScreen(enable); });
   u.addOperation("RemoveMusic", [ui, q](int index) {
     if (index >= 0 && index < static_cast<int>(q->musics.size()))
       ui->RemoveMusic(q->musics[static_cast<std::size_t>(index)]);
@@ -167,13 +192,6 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
     bar->setValueWithoutNotify(value);
     ui->SetVolume(*bar);
   });
-  // References read as their object's path: `get` with it reads the label's text, or whether
-  // the volume panel is open.
-  u.watchField("title", ui->title)
-      .watchField("TimeNow", ui->TimeNow)
-      .watchField("TimeThen", ui->TimeThen)
-      .watchField("volumePanel", ui->volumePanel);
-  u.addField("items", [ui] { return static_cast<int>(ui->items().size()); });
 
   ControlTarget& v = registry.addTarget("showVOLUME");
   showVOLUME* show = parts.queueVolumeInfo;
@@ -210,48 +228,8 @@ void registerQueueControls(ControlRegistry& registry, ScreenParts& parts) {
     registry.bind(*q->AudioShareSaveButtons[1], audioNotice);
     registry.bind(*q->AudioShareSaveButtons[1], audioSave);
   }
-
-  // The main player's share and save, and its songs handed to the queue.
-  if (Script* s = parts.script) {
-    ControlTarget& st = registry.addTarget("Script");
-    // By the song's place in the list (the song entries' order).
-    st.addOperation("AddToQueue", [s](int index) {
-      if (index >= 0 && index < s->_currentPlayList.TotalSongs())
-        s->AddToQueue(s->_currentPlayList.GetSong(index));
-    });
-    const auto sShare = st.addOperation("OnShareButtonClick", [s] { s->OnShareButtonClick(); });
-    const auto sSave = st.addOperation("OnSaveToCameraRollButtonClick",
-                                       [s] { s->OnSaveToCameraRollButtonClick(); });
-    const auto sAudioShare =
-        st.addOperation("OnAudioShareButtonClick", [s] { s->OnAudioShareButtonClick(); });
-    const auto sAudioNotice = st.addOperation("OnAudioSaveToCameraRollButtonClick",
-                                              [s] { s->OnAudioSaveToCameraRollButtonClick(); });
-    const auto sAudioSave = st.addOperation("SaveAudioFile", [s] { s->SaveAudioFile(); });
-    const ScreenWidgets& sw = parts.widgets;
-    if (sw.video.shareAndSave.size() == 2) {
-      registry.bind(*sw.video.shareAndSave[0], sShare);
-      registry.bind(*sw.video.shareAndSave[1], sSave);
-    }
-    if (sw.audio.shareAndSave.size() == 2) {
-      registry.bind(*sw.audio.shareAndSave[0], sAudioShare);
-      registry.bind(*sw.audio.shareAndSave[1], sAudioNotice);
-      registry.bind(*sw.audio.shareAndSave[1], sAudioSave);
-    }
-  }
-
-  if (DesktopSharing* d = parts.sharing) {
-    ControlTarget& dt = registry.addTarget("DesktopSharing");
-    dt.addOperation("answer", [d](int choice) {
-      if (choice >= 0) d->answer(static_cast<std::size_t>(choice));
-    });
-    dt.addOperation("showInFolder", [d](std::string path) { d->showInFolder(path); });
-    dt.addField("prompt", [d]() -> Json {
-      const DesktopSharing::Prompt* p = d->prompt();
-      if (!p) return nullptr;
-      return Json{{"text", p->text}, {"choices", p->choices}};
-    });
-    dt.addField("busy", [d] { return d->busy(); });
-  }
+  registerMainPlayerSharing(registry, parts);
+  registerSharingPrompt(registry, parts);
 }
 
 }  // namespace orbitone

@@ -472,45 +472,32 @@ void buildShell(Runtime& rt, SceneObject* canvas, ScreenParts& parts, const Shel
   parts.shell = s;
 }
 
-void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
+namespace {
+
+// The shell's operations that its buttons are bound to.
+struct ShellOperations {
+  ControlOperationRef<int> selectTab, openTab, yesNo, itemJob;
+  ControlOperationRef<> toggleWalker, toggleMicrophone, clearLists, keepLists, showLists, tutorial,
+      showExit, disableCover, openHelp, closeHelp, revealExtras, hideExtras, showList, hideList,
+      toggleChrome, showReg, showAbout, showHome;
+};
+
+ShellOperations registerShellOperations(ControlRegistry& registry, ScreenParts& parts) {
+  ShellOperations ops;
   // Copies: the parts are returned by value and move after this.
   const ShellParts s = parts.shell;
-  if (!s.tabs) return;
-  auto button = [](SceneObject* o) -> Button& { return *o->component<Button>(); };
-
-  TabControlNew* tabs = s.tabs;
   ControlTarget& tabControl = registry.addTarget("TabControlNew");
   tabControl.addOperation("ChangeTab", [change = s.changeTab](std::string tab) { change(tab); });
-  tabControl.addField("manualCounter", [tabs] { return Json(tabs->manualCounter()); });
-
-  Demo* demo = s.demo;
-  ControlTarget& demoTarget = registry.addTarget("Demo");
-  demoTarget.addOperation("ToPlayList", [demo] { demo->ToPlayList(); });
-  demoTarget.addOperation("ToSpectrumChange", [demo] { demo->ToSpectrumChange(); });
-  demoTarget.addOperation("ToManualChange", [demo] { demo->ToManualChange(); });
-  demoTarget.addOperation("ToSettings", [demo] { demo->ToSettings(); });
-  demoTarget.addOperation("OnTabChange", [demo](int i) { demo->OnTabChange(i); });
-  demoTarget.watchField("index", demo->index);
-
-  TabsIndicator* indicator = s.indicator;
-  registry.addTarget("TabsIndicator").addOperation("OnStateChange", [indicator](int i) {
-    indicator->OnStateChange(i);
-  });
-  TabStrip* strip = s.strip;
-  ControlTarget& stripTarget = registry.addTarget("TabStrip");
-  stripTarget.addOperation(
-      "Activate", [strip](int i, int d) { strip->activate(i, static_cast<SlideDirection>(d)); });
-  stripTarget.addField("current", [strip] { return Json(strip->current()); });
 
   // The shell's own operations: the rail, the menu's items, walking and the microphone.
   auto select = s.selectTab;
   auto open = s.openTab;
   auto current = s.currentTab;
   ControlTarget& shell = registry.addTarget("Shell");
-  auto selectTab = shell.addOperation("SelectTab", [select](int i) {
+  ops.selectTab = shell.addOperation("SelectTab", [select](int i) {
     if (i >= 0 && i < kShellTabCount) select(static_cast<ShellTab>(i));
   });
-  auto openTab = shell.addOperation("OpenTab", [open](int i) {
+  ops.openTab = shell.addOperation("OpenTab", [open](int i) {
     if (i >= 0 && i < kShellTabCount) open(static_cast<ShellTab>(i));
   });
   shell.addField("currentTab", [current] { return Json(shellTabName(current())); });
@@ -520,13 +507,13 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
   });
   shell.addField("chromeShown", [chrome = s.chrome] { return Json(chrome->ownActive()); });
   // The look-and-walk view turns the main camera; the microphone plays back while shown.
-  auto toggleWalker =
+  ops.toggleWalker =
       shell.addOperation("ToggleWalker", [walker = s.walker, camera = parts.mainCamera] {
         if (!walker) return;
         if (auto* walk = walker->component<DemoPlayerController>()) walk->mainCamera = camera;
         walker->setActive(!walker->ownActive());
       });
-  auto toggleMicrophone = shell.addOperation("ToggleMicrophone", [mic = parts.microphone] {
+  ops.toggleMicrophone = shell.addOperation("ToggleMicrophone", [mic = parts.microphone] {
     if (mic) mic->object().setActive(!mic->object().ownActive());
   });
   shell.addField("walking", [walker = s.walker] { return Json(walker && walker->ownActive()); });
@@ -535,16 +522,14 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
 
   GameManager* g = s.game;
   ControlTarget& game = registry.addTarget("GameManager");
-  auto yesNo =
+  ops.yesNo =
       game.addOperation("OnUserClickYesNO", [g](int choice) { g->OnUserClickYesNO(choice); });
-  game.addOperation("ClearAppData", [g] { g->ClearAppData(); });
-  auto clearLists = game.addOperation("ClearPlayLists", [g] { g->ClearPlayLists(); });
-  auto keepLists = game.addOperation("DontClearLists", [g] { g->DontClearLists(); });
-  auto showLists = game.addOperation("ShowListsp", [g] { g->ShowListsp(); });
-  auto tutorial = game.addOperation("TakeToYoutube", [g] { g->TakeToYoutube(); });
-  game.addOperation("Back", [g] { g->Back(); });
+  ops.clearLists = game.addOperation("ClearPlayLists", [g] { g->ClearPlayLists(); });
+  ops.keepLists = game.addOperation("DontClearLists", [g] { g->DontClearLists(); });
+  ops.showLists = game.addOperation("ShowListsp", [g] { g->ShowListsp(); });
+  ops.tutorial = game.addOperation("TakeToYoutube", [g] { g->TakeToYoutube(); });
   // The exit panel is shown by a control of the screen; this is that control's operation.
-  auto showExit =
+  ops.showExit =
       game.addOperation("ShowExitPanel", [exit = s.exitPanel] { exit->setActive(true); });
   game.addField("quitRequested", [] { return Json(AppLifecycle::quitRequested()); });
   game.addField("exitPanelShown", [exit = s.exitPanel] { return Json(exit->ownActive()); });
@@ -554,15 +539,12 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
 
   SettingsMenu* menu = s.menu;
   ControlTarget& menuTarget = registry.addTarget("SettingsMenu");
-  auto disableCover =
+  ops.disableCover =
       menuTarget.addOperation("DisableCoverCanvas", [menu] { menu->DisableCoverCanvas(); });
-  menuTarget.addOperation("OnItemClick", [menu](int i) { menu->OnItemClick(i); });
-  menuTarget.watchField("isExpanded", menu->isExpanded);
-  menuTarget.watchField("itemsCount", menu->itemsCount);
   // The items: each logs its name, does its job and folds the menu.
   NewBehaviourScript* pages = s.settingsPages;
   CanvasAnim* help = s.help;
-  auto itemJob = shell.addOperation("MenuItem", [menu, open, pages, help](int index) {
+  ops.itemJob = shell.addOperation("MenuItem", [menu, open, pages, help](int index) {
     menu->OnItemClick(index);
     if (index == 0) open(ShellTab::PlayList);
     if (index == 1) {
@@ -573,55 +555,40 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
     if (menu->isExpanded) menu->DisableCoverCanvas();
   });
 
-  PlayListAnim* pla = s.playListAnim;
-  ControlTarget& playListAnim = registry.addTarget("PlayListAnim");
-  playListAnim.addOperation("showPlayList", [pla] { pla->showPlayList(); });
-  playListAnim.addOperation("HidePlayList", [pla] { pla->HidePlayList(); });
-  SettingAnim* sa = s.settingAnim;
-  ControlTarget& settingAnim = registry.addTarget("SettingAnim");
-  settingAnim.addOperation("showSettingPanel", [sa] { sa->showSettingPanel(); });
-  settingAnim.addOperation("HideSettingPanel", [sa] { sa->HideSettingPanel(); });
   ControlTarget& canvasAnim = registry.addTarget("CanvasAnim");
-  auto openHelp = canvasAnim.addOperation("OpenNotification", [help] { help->OpenNotification(); });
-  auto closeHelp =
+  ops.openHelp = canvasAnim.addOperation("OpenNotification", [help] { help->OpenNotification(); });
+  ops.closeHelp =
       canvasAnim.addOperation("CloseNotification", [help] { help->CloseNotification(); });
   RevealButtonShow* extras = s.barExtras;
   ControlTarget& reveal = registry.addTarget("RevealButtonShow");
-  auto revealExtras = reveal.addOperation("RevealButton", [extras] { extras->RevealButton(); });
-  auto hideExtras = reveal.addOperation("HideButtons", [extras] { extras->HideButtons(); });
+  ops.revealExtras = reveal.addOperation("RevealButton", [extras] { extras->RevealButton(); });
+  ops.hideExtras = reveal.addOperation("HideButtons", [extras] { extras->HideButtons(); });
   RevealPlayList* lists = s.playlistsReveal;
   ControlTarget& revealList = registry.addTarget("RevealPlayList");
-  auto showList = revealList.addOperation("ShowList", [lists] { lists->ShowList(); });
-  auto hideList = revealList.addOperation("HideList", [lists] { lists->HideList(); });
+  ops.showList = revealList.addOperation("ShowList", [lists] { lists->ShowList(); });
+  ops.hideList = revealList.addOperation("HideList", [lists] { lists->HideList(); });
   HideCanvas* chrome = s.chromeToggle;
-  auto toggleChrome = registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] {
+  ops.toggleChrome = registry.addTarget("HideCanvas").addOperation("ToggleCanvas", [chrome] {
     chrome->ToggleCanvas();
   });
   ControlTarget& pageTarget = registry.addTarget("NewBehaviourScript");
-  auto showReg = pageTarget.addOperation("ShowReg", [pages] { pages->ShowReg(); });
-  auto showAbout = pageTarget.addOperation("showAboutUs", [pages] { pages->showAboutUs(); });
-  auto showHome = pageTarget.addOperation("showHomePg", [pages] { pages->showHomePg(); });
-  DefaultController* dc = s.spectrumAnimator;
-  ControlTarget& defaultController = registry.addTarget("DefaultController");
-  defaultController.addOperation("DissolveDefault", [dc] { dc->DissolveDefault(); });
-  defaultController.addOperation("ShowDefault", [dc] { dc->ShowDefault(); });
-  TransformGetSiblingIndex* sib = s.siblingIndex;
-  ControlTarget& sibling = registry.addTarget("TransformGetSiblingIndex");
-  sibling.addOperation("AddIndexNumber", [sib] { sib->AddIndexNumber(); });
-  sibling.addOperation("MinusIndexNumber", [sib] { sib->MinusIndexNumber(); });
-  sibling.addOperation("IncreaseRankList", [sib] { sib->IncreaseRankList(); });
-  sibling.addOperation("IncreaseRankSet", [sib] { sib->IncreaseRankSet(); });
-  sibling.watchField("m_IndexNumber", sib->m_IndexNumber);
+  ops.showReg = pageTarget.addOperation("ShowReg", [pages] { pages->ShowReg(); });
+  ops.showAbout = pageTarget.addOperation("showAboutUs", [pages] { pages->showAboutUs(); });
+  ops.showHome = pageTarget.addOperation("showHomePg", [pages] { pages->showHomePg(); });
+  return ops;
+}
 
-  // Every shell button runs what a control request would.
-  for (int i = 0; i < kShellTabCount; ++i) registry.bind(*s.railButtons[i], selectTab, i);
+// Every shell button runs what a control request would.
+void bindShellButtons(ControlRegistry& registry, const ShellParts& s, const ShellOperations& ops) {
+  auto button = [](SceneObject* o) -> Button& { return *o->component<Button>(); };
+  for (int i = 0; i < kShellTabCount; ++i) registry.bind(*s.railButtons[i], ops.selectTab, i);
   SceneObject* openers = s.panels[0]->parent()->findChild("Open");
-  registry.bind(button(openers->findChild("PlayList")), openTab, 0);
-  registry.bind(button(openers->findChild("Manual")), openTab, 2);
-  registry.bind(button(openers->findChild("Settings")), openTab, 3);
+  registry.bind(button(openers->findChild("PlayList")), ops.openTab, 0);
+  registry.bind(button(openers->findChild("Manual")), ops.openTab, 2);
+  registry.bind(button(openers->findChild("Settings")), ops.openTab, 3);
   const ShellButtons& b = s.buttons;
-  registry.bind(*b.showPlaylists, showList);
-  registry.bind(*b.hidePlaylists, hideList);
+  registry.bind(*b.showPlaylists, ops.showList);
+  registry.bind(*b.hidePlaylists, ops.hideList);
   const auto* recordPanels = registry.findTarget("VideoPanelController");
   if (recordPanels) {
     registry.bind(*b.recordVideo, ControlOperationRef<>("VideoPanelController", "TakeMeToRecVid"));
@@ -630,30 +597,39 @@ void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
     registry.bind(*b.closeRecord,
                   ControlOperationRef<>("VideoPanelController", "CancleRecordWindows"));
   }
-  registry.bind(*b.walk, toggleWalker);
-  registry.bind(*b.microphone, toggleMicrophone);
-  registry.bind(*b.showSound, showHome);
-  registry.bind(*b.showRecording, showReg);
-  registry.bind(*b.showAbout, showAbout);
-  registry.bind(*b.clearPlaylists, showLists);
-  registry.bind(*b.quit, showExit);
-  registry.bind(button(s.bar->findChild("More")), revealExtras);
-  registry.bind(button(s.bar->findChild("Less")), hideExtras);
-  registry.bind(button(&chrome->object()), toggleChrome);
-  registry.bind(button(help->openButton), openHelp);
-  registry.bind(button(help->closeButton), closeHelp);
-  registry.bind(*b.exitYes, yesNo, 1);
-  registry.bind(*b.exitNo, yesNo, 0);
-  registry.bind(*b.clearYes, clearLists);
-  registry.bind(*b.clearNo, keepLists);
-  registry.bind(button(s.tutorialButton), tutorial);
-  registry.bind(button(s.menuCover), disableCover);
-  SceneObject* menuRoot = &menu->object();
-  registry.bind(button(menuRoot->findChild("Music")), itemJob, 0);
-  registry.bind(button(menuRoot->findChild("Sounds")), itemJob, 1);
-  registry.bind(button(menuRoot->findChild("Keys")), itemJob, 2);
+  registry.bind(*b.walk, ops.toggleWalker);
+  registry.bind(*b.microphone, ops.toggleMicrophone);
+  registry.bind(*b.showSound, ops.showHome);
+  registry.bind(*b.showRecording, ops.showReg);
+  registry.bind(*b.showAbout, ops.showAbout);
+  registry.bind(*b.clearPlaylists, ops.showLists);
+  registry.bind(*b.quit, ops.showExit);
+  registry.bind(button(s.bar->findChild("More")), ops.revealExtras);
+  registry.bind(button(s.bar->findChild("Less")), ops.hideExtras);
+  registry.bind(button(&s.chromeToggle->object()), ops.toggleChrome);
+  registry.bind(button(s.help->openButton), ops.openHelp);
+  registry.bind(button(s.help->closeButton), ops.closeHelp);
+  registry.bind(*b.exitYes, ops.yesNo, 1);
+  registry.bind(*b.exitNo, ops.yesNo, 0);
+  registry.bind(*b.clearYes, ops.clearLists);
+  registry.bind(*b.clearNo, ops.keepLists);
+  registry.bind(button(s.tutorialButton), ops.tutorial);
+  registry.bind(button(s.menuCover), ops.disableCover);
+  SceneObject* menuRoot = &s.menu->object();
+  registry.bind(button(menuRoot->findChild("Music")), ops.itemJob, 0);
+  registry.bind(button(menuRoot->findChild("Sounds")), ops.itemJob, 1);
+  registry.bind(button(menuRoot->findChild("Keys")), ops.itemJob, 2);
   registry.leaveUnbound(button(menuRoot->findChild("Main")),
                         "the settings menu subscribes its own ToggleMenu at set-up");
+}
+
+}  // namespace
+
+void registerShellControls(ControlRegistry& registry, ScreenParts& parts) {
+  if (!parts.shell.tabs) return;
+  // Copies: the parts are returned by value and move after this.
+  const ShellParts shell = parts.shell;
+  bindShellButtons(registry, shell, registerShellOperations(registry, parts));
 }
 
 }  // namespace orbitone

@@ -146,6 +146,7 @@ void declareShell(ControlRegistry& registry, ScreenParts& parts) {
   declareTarget(registry, "HideCanvas", sh.chromeToggle);
   declareTarget(registry, "NewBehaviourScript", sh.settingsPages);
   declareTarget(registry, "DefaultController", sh.spectrumAnimator);
+  declareTarget(registry, "TransformGetSiblingIndex", sh.siblingIndex);
 }
 
 }  // namespace

@@ -575,6 +575,56 @@ int presetCount(VisualSet set) {
   return 0;
 }
 
+namespace {
+
+// How far each set reaches from the origin at its widest (its figures turned and swollen by
+// loud music, their glow included), in world units, measured on frames of each set at 16:9,
+// 4:3, 1:1 and 9:16: both cameras keep that sphere in the picture at every shape, so no set
+// runs off a portrait or a square frame.
+float setReach(VisualSet set) {
+  switch (set) {
+    case VisualSet::KochLines:
+      return 12.0f;
+    case VisualSet::KochBox:
+      return 16.0f;
+    case VisualSet::Circles:
+      return 20.0f;
+    case VisualSet::Rays:
+      return 13.0f;
+    case VisualSet::Nothing:
+      break;
+  }
+  return 0.0f;
+}
+
+// Fits both cameras (the main one, and the Koch box camera the visualizer tab records) to the
+// set on show, each frame after the sets have moved: the switcher is worked from buttons, the
+// control interface and renders alike. The cameras' own motion goes on around the fit.
+class SetFraming : public Component {
+ public:
+  // The screen's parts are handed around by value: the set objects are kept, not the record.
+  SetFraming(const VisualSetParts& sets, Camera* main, Camera* box) : cameras_{main, box} {
+    sets_.kochBox = sets.kochBox;
+    sets_.kochLines = sets.kochLines;
+    sets_.circles = sets.circles;
+    sets_.rays = sets.rays;
+  }
+  const char* typeName() const override { return "SetFraming"; }
+
+ protected:
+  void onLateFrame() override {
+    const float reach = setReach(shownVisualSet(sets_));
+    for (Camera* camera : cameras_)
+      if (camera) camera->setFitSphere(glm::vec3(0.0f), reach);
+  }
+
+ private:
+  VisualSetParts sets_;
+  Camera* cameras_[2];
+};
+
+}  // namespace
+
 VisualSet shownVisualSet(const VisualSetParts& v) {
   auto on = [](SceneObject* o) { return o && o->ownActive(); };
   if (on(v.kochBox)) return VisualSet::KochBox;
@@ -661,6 +711,7 @@ void buildVisualSets(Runtime& rt, ControlRegistry& registry, const ScreenConfig&
   v.rays = addHidden(rt, visuals, "Rays");
   buildKochLinesSet(b, config, v.kochLines, parts);
   buildKochBoxSet(b, v.kochBox, parts.mainCamera, parts);
+  visuals->add<SetFraming>(parts.visualSets, parts.mainCamera, parts.kochBoxCamera);
   buildCirclesSet(b, v.circles, parts);
   buildRaysSet(b, v.rays, parts);
 

@@ -39,6 +39,12 @@ class Demo : public Component {
   template <typename Surface>
   void declareControls(Surface& s) {
     s.watchField("Controller", Controller).watchField("tabButtons", tabButtons);
+    s.addOperation("ToPlayList", [this] { ToPlayList(); });
+    s.addOperation("ToSpectrumChange", [this] { ToSpectrumChange(); });
+    s.addOperation("ToManualChange", [this] { ToManualChange(); });
+    s.addOperation("ToSettings", [this] { ToSettings(); });
+    s.addOperation("OnTabChange", [this](int i) { OnTabChange(i); });
+    s.watchField("index", index);
   }
 };
 

@@ -112,6 +112,8 @@ class GameManager : public Component {
         .watchField("IsSaving", IsSaving)
         .watchField("savedyb", savedyb)
         .watchField("quitting", quitting_);
+    s.addOperation("ClearAppData", [this] { ClearAppData(); });
+    s.addOperation("Back", [this] { Back(); });
   }
 };
 

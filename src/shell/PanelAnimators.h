@@ -51,6 +51,8 @@ class PlayListAnim : public Component {
         .watchField("showListB", showListB)
         .watchField("showManualB", showManualB)
         .watchField("showSetting", showSetting);
+    s.addOperation("showPlayList", [this] { showPlayList(); });
+    s.addOperation("HidePlayList", [this] { HidePlayList(); });
   }
 };
 
@@ -80,6 +82,8 @@ class SettingAnim : public Component {
         .watchField("showListB", showListB)
         .watchField("showManualB", showManualB)
         .watchField("showSetting", showSetting);
+    s.addOperation("showSettingPanel", [this] { showSettingPanel(); });
+    s.addOperation("HideSettingPanel", [this] { HideSettingPanel(); });
   }
 };
 
@@ -224,6 +228,8 @@ class DefaultController : public Component {
   template <typename Surface>
   void declareControls(Surface& s) {
     s.watchField("anim", anim);
+    s.addOperation("DissolveDefault", [this] { DissolveDefault(); });
+    s.addOperation("ShowDefault", [this] { ShowDefault(); });
   }
 };
 

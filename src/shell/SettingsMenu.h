@@ -116,6 +116,8 @@ class SettingsMenu : public Component {
         .watchField("mainButton", mainButton)
         .watchField("menuItems", menuItems)
         .watchField("mainButtonPosition", mainButtonPosition);
+    s.addOperation("OnItemClick", [this](int i) { OnItemClick(i); });
+    s.watchField("isExpanded", isExpanded).watchField("itemsCount", itemsCount);
   }
 };
 

@@ -80,6 +80,7 @@ class TabControlNew : public Component {
         .watchField("maincamera", maincamera)
         .watchField("spectrumSetting", spectrumSetting)
         .watchField("visibilityChanger", visibilityChanger);
+    s.addField("manualCounter", [this] { return manualCounter(); });
   }
 };
 

@@ -54,6 +54,7 @@ class TabsIndicator : public Component {
         .watchField("manual", manual)
         .watchField("button3d", button3d)
         .watchField("enable3d", enable3d);
+    s.addOperation("OnStateChange", [this](int i) { OnStateChange(i); });
   }
 };
 

@@ -31,6 +31,17 @@ class TransformGetSiblingIndex : public Component {
  private:
   void addToCounter();
   void moveAndLog();
+
+ public:
+  // Its control surface (platform/control/DeclaredControls.h).
+  template <typename Surface>
+  void declareControls(Surface& s) {
+    s.addOperation("AddIndexNumber", [this] { AddIndexNumber(); });
+    s.addOperation("MinusIndexNumber", [this] { MinusIndexNumber(); });
+    s.addOperation("IncreaseRankList", [this] { IncreaseRankList(); });
+    s.addOperation("IncreaseRankSet", [this] { IncreaseRankSet(); });
+    s.watchField("m_IndexNumber", m_IndexNumber);
+  }
 };
 
 }  // namespace orbitone

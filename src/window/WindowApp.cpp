@@ -43,6 +43,7 @@
 #include "window/WindowMusicImport.h"
 #include "window/WindowNotice.h"
 #include "window/WindowOverlay.h"
+#include "window/WindowPages.h"
 #include "window/WindowQueuePanel.h"
 #include "window/WindowSharing.h"
 #include "window/WindowShell.h"
@@ -313,6 +314,14 @@ class WindowRun {
     window.addField("dropTarget", [this] { return Json(shell_.dropTargetShown()); });
     window.addField("dragReported", [this] { return Json(dragWatch_.active()); });
     window.addField("barShown", [this] { return Json(shell_.barShown()); });
+    // Which of the two players sounds now (the window lets only one at a time).
+    window.addField("songsSounding", [this] { return Json(songPlayerSounding(parts_.script)); });
+    window.addField("queueSounding", [this] { return Json(queuePlayerSounding(parts_.queue)); });
+    // Whether the recording windows' stop and cancel can be pressed now.
+    window.addField("videoStopUsable",
+                    [this] { return Json(recordingStopUsable(parts_.script->videoFlow())); });
+    window.addField("soundStopUsable",
+                    [this] { return Json(recordingStopUsable(parts_.script->soundFlow())); });
   }
 
   // Escape: the in-app file browser closes itself on it; otherwise what the shell has open.
@@ -492,6 +501,7 @@ int runWindow(const AppOptions& options, WindowProbe* probe) {
   // again for the window would be a second connection that can fail where the first did not.
   std::unique_ptr<GraphicsContext> context =
       GraphicsContext::createWindow("Orbitone", remembered.width, remembered.height);
+  if (context) SDL_SetWindowMinimumSize(context->window(), kSmallestWindow.x, kSmallestWindow.y);
   if (!context) {
     stopWindowDisplay();
     std::fprintf(stderr, "orbitone: cannot open a window (the log above says why)\n");

@@ -15,12 +15,18 @@ struct WindowLayout {
   UiBox bar;
   UiBox stage;                 // the free area the visuals are centred in
   bool panelOverlays = false;  // a narrow window: the panel lies over the visuals
+  bool stacked = false;        // a tall window: the panel fills the lower part, the stage above
   // For the renderer: the stage's centre as a shift of the picture's centre (x right, y up,
   // in halves of the window).
   glm::vec2 centreShift{0.0f};
 };
 
 // `reveal`: 0 the panel tucked away, 1 fully out. Without the chrome only the stage remains.
+// The stage is always the part of the window left visible: beside an open panel, or above it
+// in a tall window, so the visuals are never centred under the panel.
 WindowLayout layoutWindow(glm::vec2 display, float scale, bool chromeShown, float reveal);
+
+// The smallest window whose every control stays reachable, in window points.
+inline constexpr glm::ivec2 kSmallestWindow{640, 400};
 
 }  // namespace orbitone

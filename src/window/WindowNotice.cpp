@@ -1,5 +1,7 @@
 #include "window/WindowNotice.h"
 
+#include "window/WindowWords.h"
+
 namespace orbitone {
 
 void WindowNotice::update(double now) {
@@ -12,7 +14,8 @@ void WindowNotice::update(double now) {
   readUpTo_ = next;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     if (line->level != LogLevel::Warning && line->level != LogLevel::Error) continue;
-    text_ = line->text;
+    const auto plain = plainNoticeFor(line->text);
+    text_ = plain ? std::string(*plain) : line->text;
     level_ = line->level;
     shownAt_ = now;
     return;

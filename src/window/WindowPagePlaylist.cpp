@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "import/SongOrder.h"
 #include "import/TagLibrary.h"
@@ -18,6 +20,7 @@
 #include "player/Script.h"
 #include "screen/Screen.h"
 #include "screen/ScreenShell.h"
+#include "window/OnePlayerAtATime.h"
 #include "window/WindowCovers.h"
 #include "window/WindowIcons.h"
 #include "window/WindowPages.h"
@@ -67,49 +70,76 @@ void drawSongRow(Script& s, std::size_t i, Button& b, const SongRef& song,
   }
 }
 
-// Only the rows in sight are drawn, so a list of any length scrolls at the frame rate. Rows
-// are one height until a song has trouble to show under its name; then the heights of the rows
-// above the view are added up (looked up, not drawn).
+// Which rows carry a trouble line (and so are taller), worked out again only when the troubles
+// or the rows change: a frame then costs a pass over the row pointers, not a lookup a song.
+class TroubledRows {
+ public:
+  const std::vector<std::size_t>& of(const Script& s) {
+    std::uint64_t key = s.troubleRevision() * 0x9E3779B97F4A7C15ull ^ s._songsList.size();
+    for (const SceneObject* entry : s._songsList)
+      key = (key ^ reinterpret_cast<std::uintptr_t>(entry)) * 0x100000001b3ull;
+    if (key == key_ && valid_) return rows_;
+    key_ = key;
+    valid_ = true;
+    rows_.clear();
+    for (std::size_t i = 0; i < s._songsList.size(); ++i)
+      if (const SongRef song = s._currentPlayList.GetSong(static_cast<int>(i));
+          song && s.songTrouble(*song))
+        rows_.push_back(i);
+    return rows_;
+  }
+
+ private:
+  std::vector<std::size_t> rows_;
+  std::uint64_t key_ = 0;
+  bool valid_ = false;
+};
+
+// Only the rows in sight are drawn, so a list of any length scrolls at the frame rate; a row
+// with a trouble line is taller, and the rows above the view are placed by counting them.
 void drawSongs(Script& s, float height) {
+  static TroubledRows troubled;
   ImGui::BeginChild("songs", ImVec2(0.0f, height), false);
   const float width = ImGui::GetContentRegionAvail().x;
   const float lineHeight = ImGui::GetFrameHeight() + 4.0f;
-  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  const float step = lineHeight + ImGui::GetStyle().ItemSpacing.y;
+  const float extra = ImGui::GetTextLineHeight();
   const float viewTop = ImGui::GetScrollY();
   const float viewBottom = viewTop + ImGui::GetWindowHeight();
-  const bool uneven = s.hasSongTrouble();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const float originY = origin.y - viewTop;  // where row 0 sits when unscrolled
+  const float originY = origin.y;  // row 0, scrolled with the list
+  const std::vector<std::size_t>& tall = troubled.of(s);
+  // The top of row i, from the list's top.
+  auto top = [&](std::size_t i) {
+    const auto taller = std::lower_bound(tall.begin(), tall.end(), i) - tall.begin();
+    return static_cast<float>(i) * step + static_cast<float>(taller) * extra;
+  };
   const std::size_t count = s._songsList.size();
-  std::size_t i = 0;
-  float y = 0.0f;  // the top of row i, from the list's top
-  if (!uneven) {
-    i = std::min(count, static_cast<std::size_t>(std::max(0.0f, viewTop) / (lineHeight + spacing)));
-    y = static_cast<float>(i) * (lineHeight + spacing);
+  // The first row whose bottom is in sight.
+  std::size_t lo = 0;
+  std::size_t hi = count;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (top(mid + 1) <= viewTop)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   // By index and re-checked each turn: a click may change the list.
-  for (; i < s._songsList.size(); ++i) {
-    const SongRef song = uneven ? s._currentPlayList.GetSong(static_cast<int>(i)) : nullptr;
-    const std::string* trouble = song ? s.songTrouble(*song) : nullptr;
-    const float rowHeight = trouble ? lineHeight + ImGui::GetTextLineHeight() : lineHeight;
-    if (y + rowHeight >= viewTop && y <= viewBottom) {
-      SceneObject* entry = s._songsList[i];
-      Button* b = entry && !entry->isDestroyed() ? entry->component<Button>() : nullptr;
-      if (b) {
-        ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + y));
-        ImGui::PushID(entry);
-        drawSongRow(s, i, *b, uneven ? song : s._currentPlayList.GetSong(static_cast<int>(i)),
-                    trouble, width, lineHeight);
-        ImGui::PopID();
-      }
-    } else if (y > viewBottom && !uneven) {
-      break;
-    }
-    y += rowHeight + spacing;
+  for (std::size_t i = lo; i < s._songsList.size(); ++i) {
+    const float y = top(i);
+    if (y > viewBottom) break;
+    SceneObject* entry = s._songsList[i];
+    Button* b = entry && !entry->isDestroyed() ? entry->component<Button>() : nullptr;
+    if (!b) continue;
+    const SongRef song = s._currentPlayList.GetSong(static_cast<int>(i));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + y));
+    ImGui::PushID(entry);
+    drawSongRow(s, i, *b, song, song ? s.songTrouble(*song) : nullptr, width, lineHeight);
+    ImGui::PopID();
   }
-  if (!uneven && count > 0) y = static_cast<float>(count) * (lineHeight + spacing);
   // The whole list's height, so the scroll bar is the list's.
-  ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + y));
+  ImGui::SetCursorScreenPos(ImVec2(origin.x, originY + top(count)));
   if (count > 0) ImGui::Dummy(ImVec2(width, 0.0f));
   if (s._songsList.empty()) {
     ImGui::Spacing();
@@ -228,11 +258,19 @@ void drawPlaylistPage(PageContext& page) {
     static bool showQueue = false;
     const bool hasQueue = page.queueSection && *page.queueSection;
     if (hasQueue) {
-      if (ImGui::RadioButton("Songs", !showQueue)) showQueue = false;
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The songs of the playlist");
+      // Each player says whether it plays: only one sounds at a time, and the user sees which.
+      const bool songsOn = songPlayerSounding(&s);
+      const bool queueOn = queuePlayerSounding(page.parts.queue);
+      if (ImGui::RadioButton(songsOn ? "Songs (playing)" : "Songs", !showQueue)) showQueue = false;
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("The songs of the playlist%s",
+                          songsOn ? ": playing" : ": paused, or nothing chosen");
       ImGui::SameLine();
-      if (ImGui::RadioButton("Clip queue", showQueue)) showQueue = true;
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("The second player's queue of clips");
+      if (ImGui::RadioButton(queueOn ? "Clip queue (playing)" : "Clip queue", showQueue))
+        showQueue = true;
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("The second player's queue of clips%s",
+                          queueOn ? ": playing" : ": paused, or nothing queued");
     }
     const float rest = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() - 4;
     if (hasQueue && showQueue) {

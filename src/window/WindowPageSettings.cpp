@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/ReverbFilter.h"
+#include "platform/audio/SpatialAudioSettings.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,11 +17,13 @@
 #include "screen/Screen.h"
 #include "screen/ScreenShell.h"
 #include "shell/GameManager.h"
+#include "spatial/DirectivityLevels.h"
 #include "spatial/EnableOrD.h"
 #include "spatial/ReverbController.h"
 #include "window/WindowPages.h"
 #include "window/WindowTheme.h"
 #include "window/WindowWidgets.h"
+#include "window/WindowWords.h"
 
 namespace orbitone {
 
@@ -28,19 +33,44 @@ std::string_view labelText(const Label* label) {
   return label ? std::string_view(label->text()) : std::string_view();
 }
 
+// Which of the three directivity buttons is on (1..3), read back from the source's settings;
+// 0 when they hold some other shape (a script set the numbers itself).
+int currentDirectivity(const Script& script) {
+  const SpatialAudioSettings* settings = script.Rsource;
+  if (!settings && script.audioPlayer)
+    settings = script.audioPlayer->object().component<SpatialAudioSettings>();
+  if (!settings) return 0;
+  for (int level = 1; level <= 3; ++level) {
+    const auto shape = mainPlayerDirectivity(level);
+    if (shape && shape->sourceAlpha == settings->sourceDirectivityAlpha() &&
+        shape->sourceSharpness == settings->sourceDirectivitySharpness() &&
+        shape->listenerAlpha == settings->listenerDirectivityAlpha())
+      return level;
+  }
+  return 0;
+}
+
 void drawSound(PageContext& page) {
   ScreenParts& p = page.parts;
   ui::slider(p.widgets.volume, "volume", "Volume", "%.0f %%", 100.0f);
-  ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f");
-  ui::slider(p.widgets.spread, "spread", "Spread", "%.0f deg");
+  ui::slider(p.widgets.spatial, "spatial", "Spatial blend", "%.2f", 1.0f,
+             "How much of the song moves around you, from 0 to 1:\n0 plays it as recorded, "
+             "1 moves all of it");
+  ui::slider(p.widgets.spread, "spread", "Spread", "%.0f deg", 1.0f,
+             "How wide the moving sound is, in degrees:\n0 is a single point, 360 is all "
+             "around you");
 
   ui::subheading("DIRECTIVITY");
   const ScreenWidgets& w = p.widgets;
-  ui::button(w.directivity[0], "Wide", "Sound spreads all around");
-  ImGui::SameLine();
-  ui::button(w.directivity[1], "Focused", "Sound leans towards you");
-  ImGui::SameLine();
-  ui::button(w.directivity[2], "Beam", "Sound aims at you");
+  static constexpr const char* kDirectivityCaptions[] = {"Wide", "Focused", "Beam"};
+  static constexpr const char* kDirectivityTips[] = {
+      "Sound spreads all around", "Sound leans towards you", "Sound aims at you"};
+  const int directivity = currentDirectivity(*p.script);
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) ImGui::SameLine();
+    ui::button(w.directivity[static_cast<std::size_t>(i)], kDirectivityCaptions[i],
+               kDirectivityTips[i], directivity == i + 1);
+  }
 
   ui::subheading("PITCH AND ORBIT");
   ui::button(w.pitchDown, " - ", "Lower the pitch");
@@ -54,7 +84,7 @@ void drawSound(PageContext& page) {
   ImGui::SameLine();
   ui::button(w.pitchUp, " + ", "Raise the pitch");
   ImGui::SameLine(0.0f, 3 * theme::kGrid);
-  ui::button(w.slower, "<<", "Orbit slower");
+  ui::button(w.slower, "<<", "Orbit slower: the song circles you by 0.1 degree less each frame");
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
   char orbit[48];
@@ -62,8 +92,10 @@ void drawSound(PageContext& page) {
   std::snprintf(orbit, sizeof orbit, "Orbit %.*s", static_cast<int>(speedText.size()),
                 speedText.data());
   ui::text(orbit);
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("How fast the song circles you, in degrees per frame (0 holds it still)");
   ImGui::SameLine();
-  ui::button(w.faster, ">>", "Orbit faster");
+  ui::button(w.faster, ">>", "Orbit faster: the song circles you by 0.1 degree more each frame");
 
   const bool on = p.toggle3d && p.toggle3d->is3dOn();
   ui::button(w.toggle3d, on ? "3D sound: on" : "3D sound: off",
@@ -80,7 +112,7 @@ void drawSound(PageContext& page) {
     if (column++ % 3 != 0) ImGui::SameLine();
     Button* preset = row < w.reverb.size() ? w.reverb[row] : nullptr;
     ++row;
-    ui::button(preset, op.name, nullptr, op.preset == current, cell);
+    ui::button(preset, reverbLabel(op.preset), nullptr, op.preset == current, cell);
   }
 }
 

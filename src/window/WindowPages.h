@@ -32,5 +32,8 @@ void drawManualPage(PageContext& page);
 void drawSettingsPage(PageContext& page);
 // The recording windows (video and sound), on the visuals page and reachable from the bar.
 void drawRecordingSection(PageContext& page);
+// Stop and cancel of a recording window are usable only while its recording runs.
+class RecordingFlow;
+bool recordingStopUsable(const RecordingFlow& flow);
 
 }  // namespace orbitone

@@ -148,10 +148,17 @@ void WindowShell::drawRail(const WindowLayout& l, const Frame& f) {
   ImGui::Begin("##rail", nullptr, kFixed);
   ImDrawList* list = ImGui::GetWindowDrawList();
   const int current = static_cast<int>(s.currentTab());
+  // Seven buttons share the rail; in a short window they shrink so the last stays reachable.
+  const float spacing = ImGui::GetStyle().ItemSpacing.y / f.scale;
+  const float railPoints = l.rail.size().y / f.scale - 24.0f;
+  const float fitted = (railPoints - kShellTabCount * (4.0f + spacing) - 3 * spacing) /
+                       static_cast<float>(kShellTabCount + 3);
+  IconButtonLook railLook;
+  railLook.size = std::clamp(fitted, 24.0f, theme::kIconButton);
   for (int i = 0; i < kShellTabCount; ++i) {
     ImGui::PushID(i);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    IconButtonLook look;
+    IconButtonLook look = railLook;
     look.current = i == current;
     iconButton("tab", kTabIcons[i], s.railButtons[i], kTabTips[i], look);
     // The tab's marker, as the tab switcher shows it.
@@ -169,15 +176,15 @@ void WindowShell::drawRail(const WindowLayout& l, const Frame& f) {
   }
   // At the foot of the rail: clean view, help, fullscreen.
   const float foot =
-      l.rail.max.y - 3 * (40 * f.scale + ImGui::GetStyle().ItemSpacing.y) - 12 * f.scale;
+      l.rail.max.y - 3 * (railLook.size * f.scale + ImGui::GetStyle().ItemSpacing.y) - 12 * f.scale;
   if (ImGui::GetCursorScreenPos().y < foot)
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, foot));
   iconButton("clean", Icon::Eye, buttonOf(&s.chromeToggle->object()),
-             "Hide the panels for a clean view (Tab)");
+             "Hide the panels for a clean view (Tab)", railLook);
   iconButton("help", Icon::Help, s.help ? buttonOf(s.help->openButton) : nullptr,
-             "Keyboard shortcuts (?)");
+             "Keyboard shortcuts (?)", railLook);
   if (iconAction("fullscreen", Icon::Fullscreen,
-                 f.fullscreen ? "Leave fullscreen (F)" : "Fullscreen (F)"))
+                 f.fullscreen ? "Leave fullscreen (F)" : "Fullscreen (F)", railLook))
     fullscreenToggle_ = true;
   ImGui::End();
   ImGui::PopStyleVar(2);
@@ -259,7 +266,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   }
 
   // Now playing: the title scrolls when it is longer than its box.
-  const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 120.0f * f.scale, 320.0f * f.scale);
+  const float titleWidth = std::clamp(l.bar.size().x * 0.22f, 96.0f * f.scale, 320.0f * f.scale);
   const ImVec2 titleAt(ImGui::GetCursorScreenPos().x, mid - ImGui::GetTextLineHeight());
   {
     // A reference to the label's own text: a conditional with a temporary would copy the title.
@@ -334,9 +341,15 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
              shuffle);
   ImGui::SameLine(0.0f, 16 * f.scale);
 
-  // Progress, volume, record: the progress takes what is left.
-  const float right = 300.0f * f.scale;  // volume, record and the elapsed time
-  const float progressWidth = std::max(60.0f * f.scale, ImGui::GetContentRegionAvail().x - right);
+  // Progress, volume, record: the progress is always the widest of them and takes what the
+  // others leave; the volume slider gives way first in a narrow window.
+  const bool recordingAny = s.videoFlow().recording() || s.soundFlow().recording();
+  const float fixedRight = (16 + 22 + 12 + buttonSize * 0.9f) * f.scale +
+                           3 * ImGui::GetStyle().ItemSpacing.x +
+                           (recordingAny ? ImGui::CalcTextSize("REC 00:00").x : 0.0f);
+  const float shared = std::max(0.0f, ImGui::GetContentRegionAvail().x - fixedRight);
+  const float volumeWidth = std::clamp(shared * 0.3f, 32.0f * f.scale, 96.0f * f.scale);
+  const float progressWidth = std::max(volumeWidth + 8.0f * f.scale, shared - volumeWidth);
   centreRow(ImGui::GetFrameHeight());
   if (Slider* progress = s.ProgressSlider) {
     ImGui::PushID("progress");
@@ -353,7 +366,7 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   centreRow(ImGui::GetFrameHeight());
   if (Slider* volume = parts_.widgets.volume) {
     float v = volume->value();
-    ImGui::SetNextItemWidth(96 * f.scale);
+    ImGui::SetNextItemWidth(volumeWidth);
     if (ImGui::SliderFloat("##volume", &v, volume->minValue(), volume->maxValue(), "",
                            ImGuiSliderFlags_NoInput))
       volume->slideTo(v);

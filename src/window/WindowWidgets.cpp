@@ -118,9 +118,10 @@ bool button(Button* model, std::string_view caption, const char* tooltip, bool c
 }
 
 void slider(Slider* model, const char* id, std::string_view caption, const char* format,
-            float shownScale) {
+            float shownScale, const char* tooltip) {
   if (!model) return;
   ImGui::PushID(id);
+  ImGui::BeginGroup();
   text(caption);
   char value[32];
   std::snprintf(value, sizeof value, format, static_cast<double>(model->value() * shownScale));
@@ -128,6 +129,9 @@ void slider(Slider* model, const char* id, std::string_view caption, const char*
                   ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x * 0);
   ImGui::TextColored(theme::kTextDim, "%s", value);
   sliderTrack(model, "##s", -1.0f);
+  ImGui::EndGroup();
+  if (tooltip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("%s", tooltip);
   ImGui::PopID();
 }
 

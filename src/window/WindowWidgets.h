@@ -33,8 +33,9 @@ void subheading(std::string_view s);
 bool button(Button* model, std::string_view caption, const char* tooltip = nullptr,
             bool current = false, float width = 0.0f);
 // A model slider with a caption and its value written by `format`.
+// `tooltip`, when given, shows over the caption and the track.
 void slider(Slider* model, const char* id, std::string_view caption, const char* format,
-            float shownScale = 1.0f);
+            float shownScale = 1.0f, const char* tooltip = nullptr);
 // The bare track of a model slider, `width` wide (-1: the rest of the row), greyed and inert
 // unless the model is interactable and `usable`: a press, the values dragged through and the
 // release reach the model as a hand on the screen's slider would.

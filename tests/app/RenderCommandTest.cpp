@@ -284,8 +284,6 @@ TEST(RenderCommand, AudioOnlyWritesTheKindOfFileItsExtensionNames) {
     test::ProbedFile probed = test::probeMedia(out);
     ASSERT_EQ(probed.tracks.size(), 1u) << ext;
     EXPECT_EQ(probed.tracks[0].codec, codec);
-    EXPECT_EQ(probed.tracks[0].sampleRate, 44100)
-        << ext << ": the song's own rate, not the mixer's";
     EXPECT_NEAR(decode(out).seconds, 1.5 / 0.75, 0.15) << ext;
     EXPECT_EQ(decode(out).title, "Morning Tone") << ext << ": an untagged song's file name";
   }

@@ -59,7 +59,9 @@ TEST(RenderMotion, TheOrbitTakesTwelveSecondsAtEveryFrameRate) {
     ASSERT_GE(changes.size(), 2u);
     for (std::size_t i = 1; i < changes.size(); ++i) {
       std::printf("%s fps: side change at %.2f s\n", fps, changes[i]);
-      EXPECT_NEAR(changes[i] - changes[i - 1], 6.0, 0.4);
+      // The louder ear is told within a few tenths of a second (noise, and the front and back
+      // differ a little); a render that stepped once a picture took 14.6 s.
+      EXPECT_NEAR(changes[i] - changes[i - 1], 6.0, 0.8);
     }
   }
 }

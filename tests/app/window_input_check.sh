@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window as a user's hands meet it, under an X server of the test's own: files dragged over
 # it (the drag messages a file manager sends), the clean view's bar coming back with the mouse,
-# swipes and sideways scrolls turning the tabs, and the transport usable in a recording window.
+# swipes and sideways scrolls turning the tabs, the transport usable in a recording window, the
+# recording buttons usable only while they can act, and one player sounding at a time.
 #   window_input_check.sh ORBITONE_EXE XDND_SEND_EXE
 # The X server is started here with -displayfd, which takes the first free display number
 # atomically: display numbers picked by probing (xvfb-run -a) race when two runs start at once.
@@ -127,6 +128,34 @@ await Script _pause true
   fail "next is not usable in the recording window"
 [[ $(control '{"cmd":"press","path":"/Canvas/RecordChoice/RecordSound"}') == *'"result":false'* ]] ||
   fail "the sound recording window opened over the video one"
+
+# Stop and cancel are usable only while a recording runs.
+await Window videoStopUsable false
+[[ $(control '{"cmd":"press","path":"/Canvas/RecordWindows/Video/Start"}') == *'"result":true'* ]] ||
+  fail "the video recording did not start"
+await Window videoStopUsable true
+[[ $(control '{"cmd":"press","path":"/Canvas/RecordWindows/Video/Cancel"}') == *'"result":true'* ]] ||
+  fail "the video recording could not be cancelled"
+await Window videoStopUsable false
+await Window soundStopUsable false
+
+# The two players never sound together in the window: starting one pauses the other.
+[[ $(field Window songsSounding) == *'"value":true'* ]] ||
+  control '{"cmd":"press","path":"/Canvas/Player/Play"}' >/dev/null
+await Window songsSounding true
+control "{\"cmd\":\"call\",\"target\":\"MusicManager\",\"op\":\"QueueFile\",\"args\":[\"$scratch/tone.mp3\"]}" >/dev/null
+for _ in $(seq 100); do
+  control '{"cmd":"call","target":"MusicManager","op":"PlayIndex","args":[0]}' >/dev/null
+  control '{"cmd":"call","target":"MusicManager","op":"ResumeMusic"}' >/dev/null
+  [[ $(field Window queueSounding) == *'"value":true'* ]] && break
+  sleep 0.2
+done
+await Window queueSounding true
+await Window songsSounding false
+[[ $(control '{"cmd":"press","path":"/Canvas/Player/Play"}') == *'"result":true'* ]] ||
+  fail "play/pause of the song did not answer"
+await Window songsSounding true
+await Window queueSounding false
 
 kill "$app"
 wait "$app" || true

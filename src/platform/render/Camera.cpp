@@ -16,10 +16,23 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 float Camera::fieldOfViewFor(float aspect) const {
-  if (minHorizontalFov_ <= 0.0f || aspect <= 0.0f) return fieldOfView_;
-  const float halfWide = std::tan(glm::radians(std::min(minHorizontalFov_, 179.0f)) * 0.5f);
-  const float needed = glm::degrees(2.0f * std::atan(halfWide / aspect));
-  return std::max(fieldOfView_, std::min(needed, 179.0f));
+  if (aspect <= 0.0f) return fieldOfView_;
+  // The vertical view that holds a horizontal half-angle whose tangent is `halfWide`.
+  auto verticalFor = [aspect](float halfWide) {
+    return glm::degrees(2.0f * std::atan(halfWide / aspect));
+  };
+  float degrees = fieldOfView_;
+  if (minHorizontalFov_ > 0.0f)
+    degrees = std::max(
+        degrees, verticalFor(std::tan(glm::radians(std::min(minHorizontalFov_, 179.0f)) * 0.5f)));
+  if (fitRadius_ > 0.0f) {
+    const float distance = glm::length(fitCentre_ - object().position());
+    if (distance > fitRadius_) {
+      const float half = std::asin(fitRadius_ / distance);
+      degrees = std::max({degrees, glm::degrees(2.0f * half), verticalFor(std::tan(half))});
+    }
+  }
+  return std::min(degrees, 179.0f);
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
@@ -45,6 +58,8 @@ std::unique_ptr<Component> Camera::cloneForCopy() const {
   auto copy = std::make_unique<Camera>();
   copy->fieldOfView_ = fieldOfView_;
   copy->minHorizontalFov_ = minHorizontalFov_;
+  copy->fitCentre_ = fitCentre_;
+  copy->fitRadius_ = fitRadius_;
   copy->near_ = near_;
   copy->far_ = far_;
   copy->orthographic_ = orthographic_;

@@ -25,6 +25,14 @@ class Camera : public Component {
   // sides. 0 (the default) leaves the vertical field of view alone.
   float minHorizontalFieldOfView() const { return minHorizontalFov_; }
   void setMinHorizontalFieldOfView(float degrees) { minHorizontalFov_ = degrees; }
+  // A sphere (world centre and radius) kept wholly in the picture at every aspect: the view
+  // widens, never narrows, until the sphere fits both ways from where the camera stands. A
+  // radius of 0 (the default) fits nothing.
+  void setFitSphere(glm::vec3 centre, float radius) {
+    fitCentre_ = centre;
+    fitRadius_ = radius;
+  }
+  float fitRadius() const { return fitRadius_; }
   // The vertical field of view used for a picture of this aspect (width / height).
   float fieldOfViewFor(float aspect) const;
   float nearClip() const { return near_; }
@@ -70,6 +78,8 @@ class Camera : public Component {
  private:
   float fieldOfView_ = 60.0f;
   float minHorizontalFov_ = 0.0f;
+  glm::vec3 fitCentre_{0.0f};
+  float fitRadius_ = 0.0f;
   float near_ = 0.1f;
   float far_ = 1000.0f;
   bool orthographic_ = false;

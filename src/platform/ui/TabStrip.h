@@ -84,6 +84,9 @@ class TabStrip : public Component {
         .watchField("swipeStart", swipeStart_)
         .watchField("swipeAt", swipeAt_)
         .addField("tabChangedHandlers", [this] { return handlers_.size(); });
+    s.addOperation("Activate",
+                   [this](int i, int d) { activate(i, static_cast<SlideDirection>(d)); });
+    s.addField("current", [this] { return current(); });
   }
 };
 
