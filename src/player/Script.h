@@ -359,6 +359,48 @@ class Script : public Component, public SongSink {
         .watchField("cancelAudioRecord", cancelAudioRecord)
         .watchField("VideoNotification", VideoNotification)
         .watchField("audioNotification", audioNotification);
+    s.addOperation("GetDuration", [this] { return GetDuration(); });
+    s.addOperation("FloatToTime", [](float seconds) { return FloatToTime(seconds); });
+    s.addOperation("SavePlaylist", [this] { SavePlaylist(); });
+    s.addOperation("PlayListNameChange", [this] { PlayListNameChange(); });
+    s.watchField("_currentIndex", _currentIndex)
+        .watchField("_repeatMode", _repeatMode)
+        .watchField("_pause", _pause)
+        .watchField("_beforePauseValue", _beforePauseValue)
+        .watchField("_started", _started)
+        .watchField("ProgressSelect", ProgressSelect)
+        .watchField("nowDuration", nowDuration)
+        .watchField("_currentPlayList", _currentPlayList)
+        .watchField("_playLists", _playLists)
+        .addField("_songsList", [this] {
+          std::vector<std::string> names;
+          for (SceneObject* entry : _songsList) names.push_back(entry->path());
+          return names;
+        });
+    s.watchField("ProgressSlider", ProgressSlider);
+    s.watchField("DownloadProgress", DownloadProgress);
+    s.watchField("CurrentSongText", CurrentSongText);
+    s.watchField("currentTime", currentTime);
+    s.watchField("totalTime", totalTime);
+    s.watchField("pitchText", pitchText);
+    s.watchField("PlayButton", PlayButton);
+    s.watchField("loadObject", loadObject);
+    s.watchField("repeatOne", repeatOne);
+    s.watchField("repeatAll", repeatAll);
+    s.watchField("videoRecTime", videoRecTime);
+    s.watchField("audiorecTime", audiorecTime);
+    s.watchField("videoWidith", videoWidith)
+        .watchField("videoHeight", videoHeight)
+        .watchField("FrameRate", FrameRate)
+        .watchField("VideoBitRate", VideoBitRate)
+        .watchField("AudioBitrate", AudioBitrate)
+        .watchField("VideoPath", VideoPath)
+        .watchField("AudioPath", AudioPath)
+        .watchField("isrecording", isrecording)
+        .watchField("finalPath", finalPath)
+        .watchField("timeElaspsedRecord", timeElaspsedRecord)
+        .watchField("SaveAndShareButtons", SaveAndShareButtons)
+        .watchField("AudioShareSaveButtons", AudioShareSaveButtons);
     // The running recordings' parts.
     _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
     _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", "AudioCameraInput");
