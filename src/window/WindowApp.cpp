@@ -408,8 +408,11 @@ class WindowRun {
           // Shortcuts, unless a text field has the keys; Escape is the back key and reaches
           // the app through the input below.
           if (!ImGui::GetIO().WantTextInput && e.key.keysym.sym != SDLK_ESCAPE &&
-              e.key.keysym.sym != SDLK_AC_BACK)
+              e.key.keysym.sym != SDLK_AC_BACK) {
+            if (e.key.keysym.sym == SDLK_LEFTBRACKET) visualSets_.stepPreset(-1);
+            if (e.key.keysym.sym == SDLK_RIGHTBRACKET) visualSets_.stepPreset(1);
             shell_.key(e.key.keysym.sym, e.key.keysym.mod);
+          }
           break;
         case SDL_MOUSEMOTION:
           shell_.pointerMoved();
