@@ -72,8 +72,8 @@ void Script::handOverToFollowingSong() {
   const ClipRef clip = _followingClip;
   forgetFollowingSong();
   tellSongEnded();
-  // Repeat-one was chosen after the song was queued, or the list changed under it: the
-  // end-of-clip step as it would have run at the end.
+  // The list or a mode changed after the mix had crossed into the queued song, too late to take
+  // it back: the end-of-clip step as it would have run at the end.
   const int index = _currentPlayList.Find(song);
   if (_repeatMode && _playingSong) {
     startRoutine(PlaySong(_playingSong));

@@ -575,8 +575,11 @@ void WindowShell::drawHints(const WindowLayout& l) {
   if (hintsSince_ < 0.0) hintsSince_ = now();
   if (now() - hintsSince_ > kHintSeconds) return;
   const float scale = ui::scale();
-  ImGui::SetNextWindowPos(ImVec2(l.stage.min.x + 16 * scale, l.stage.max.y - 16 * scale), 0,
-                          ImVec2(0, 1));
+  // In a narrow stage the chip keeps to the window's right edge, so its x stays in reach.
+  const bool narrow = l.stage.size().x < 420 * scale;
+  ImGui::SetNextWindowPos(ImVec2(narrow ? l.stage.max.x - 8 * scale : l.stage.min.x + 16 * scale,
+                                 l.stage.max.y - 16 * scale),
+                          0, ImVec2(narrow ? 1.0f : 0.0f, 1.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);
   ui::textDim("New here?");
