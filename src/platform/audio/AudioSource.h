@@ -90,6 +90,7 @@ class AudioSource : public Component, public SpectrumSource {
   // picture is seen for that long, so it shows the sound of the middle of its time on screen).
   // A recording's pictures then match their sound. Off (0) by default: the analyser hears what
   // has played.
+  double spectrumPictureSeconds() const { return spectrumPictureSeconds_; }
   void setSpectrumMatchesPictures(double pictureSeconds) {
     spectrumPictureSeconds_ = pictureSeconds;
     invalidateSpectra();
