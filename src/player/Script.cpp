@@ -268,6 +268,9 @@ void Script::onFrame() {
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
     tellSongStarted(_playingSong);
+  } else if (const SongRef drawn = _shuffleOn ? joiningSong() : nullptr) {
+    // The song the shuffle drew for this end, decoded ahead but unable to join the stream.
+    startRoutine(PlaySong(drawn));
   } else {
     Next();
   }

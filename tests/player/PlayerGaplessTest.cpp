@@ -124,6 +124,28 @@ TEST_F(PlayerGapless, ShuffleJoinsTheSongItDrewWithoutAGap) {
   EXPECT_LT(longestGapMs(), 2.0);
 }
 
+TEST_F(PlayerGapless, ASongDrawnAheadThatCannotJoinIsStillTheOneThatFollows) {
+  start();
+  player().AddSong(wavTone("1.wav", 440.0, 1.0));
+  // Another rate: decoded ahead, started by the end-of-clip step.
+  for (const char* name : {"2.wav", "3.wav"}) player().AddSong(wavTone(name, 660.0, 1.0, 44100));
+  // A seed that draws the third song ahead, and would draw the second if the end drew again.
+  const auto& songs = player()._currentPlayList._songs;
+  unsigned seed = 0;
+  for (;; ++seed) {
+    ShuffleRound round;
+    round.seed(seed);
+    if (round.next(songs, songs[0]) == songs[2] && round.next(songs, songs[0]) == songs[1]) break;
+  }
+  player().shuffleRound().seed(seed);
+  player().ChangeShuffle();
+  screen->clickEntry(0);
+  ASSERT_TRUE(screen->waitForClip("1.wav"));
+  ASSERT_TRUE(playUntil([&] { return player().currentSongIndex() != 0; }, 120));
+  EXPECT_EQ(player().currentSongIndex(), 2);
+  ASSERT_TRUE(screen->waitForClip("3.wav"));
+}
+
 // A seed with which the shuffle, after the first song of `songs`, draws `wanted`.
 unsigned seedDrawing(const std::vector<SongRef>& songs, const SongRef& wanted) {
   for (unsigned seed = 0;; ++seed) {
