@@ -52,7 +52,8 @@ RemoteTrack ScriptRemote::track() const {
   track.title = song->GetName();
   track.url = fileUrlOf(song->GetSavePath());
   // Tags arrive a little after a song is first shown; until then the file name stands in.
-  if (const AudioTags* tags = TagLibrary::shared().find(song->GetSavePath())) {
+  TagLibrary* library = script_.links.tags.get();
+  if (const AudioTags* tags = library ? library->find(song->GetSavePath()) : nullptr) {
     if (!tags->title.empty()) track.title = tags->title;
     track.artist = tags->artist;
     track.album = tags->album;

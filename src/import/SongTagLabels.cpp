@@ -28,10 +28,16 @@ void SongTagLabels::follow(Script* controller) {
   playerAlive_ = controller ? controller->aliveFlag() : std::weak_ptr<const bool>();
 }
 
+TagLibrary* SongTagLabels::tagsInUse() const {
+  return library ? library : player_->links.tags.get();
+}
+
 void SongTagLabels::onLateFrame() {
   if (!player_ || playerAlive_.expired()) return;
   Script* player = player_;
-  TagLibrary& tags = library ? *library : TagLibrary::shared();
+  TagLibrary* library = tagsInUse();
+  if (!library) return;
+  TagLibrary& tags = *library;
   tags.collect();
   const auto& songs = player->_currentPlayList._songs;
   const void* first = songs.empty() ? nullptr : songs.front().get();
@@ -61,7 +67,7 @@ void SongTagLabels::onLateFrame() {
 
 void SongTagLabels::relabelEntries() {
   Script* player = player_;
-  TagLibrary& tags = library ? *library : TagLibrary::shared();
+  TagLibrary& tags = *tagsInUse();
   const auto& songs = player->_currentPlayList._songs;
   const auto& entries = player->_songsList;
   for (std::size_t i = 0; i < songs.size() && i < entries.size(); ++i) {

@@ -21,7 +21,7 @@ class SongTagLabels : public Component {
   // The controller whose labels these are; they stop when it goes (its object may be
   // destroyed before this one).
   void follow(Script* controller);
-  TagLibrary* library = nullptr;  // the shared one when null
+  TagLibrary* library = nullptr;  // the controller's (`links.tags`) when null
 
   // The texts for one song: the list entry's and the now-playing line's.
   static std::string entryText(const struct AudioTags* tags, const std::string& fileName);
@@ -32,6 +32,7 @@ class SongTagLabels : public Component {
 
  private:
   void relabelEntries();
+  TagLibrary* tagsInUse() const;
 
   Script* player_ = nullptr;
   std::weak_ptr<const bool> playerAlive_;

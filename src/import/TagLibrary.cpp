@@ -7,11 +7,6 @@
 
 namespace orbitone {
 
-TagLibrary& TagLibrary::shared() {
-  static TagLibrary library;
-  return library;
-}
-
 TagLibrary::TagLibrary() : reader_([this] { run(); }) {}
 
 TagLibrary::~TagLibrary() {

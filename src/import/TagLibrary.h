@@ -19,8 +19,6 @@ namespace orbitone {
 
 class TagLibrary {
  public:
-  static TagLibrary& shared();
-
   TagLibrary();
   ~TagLibrary();
   TagLibrary(const TagLibrary&) = delete;

@@ -13,6 +13,7 @@ class FilesOpener;
 class ImportActivity;
 class PickMusicFilesNew;
 class Script;
+class TagLibrary;
 
 struct ScriptLinks {
   // Calls tabnew's ChangeTab; set once tab navigation exists. Recordings start on the
@@ -27,6 +28,8 @@ struct ScriptLinks {
   std::function<void(PickMusicFilesNew&)> pickFile;
   // The folder search the window shows while it runs (one for the screen).
   std::shared_ptr<ImportActivity> imports;
+  // The songs' tags, read on a thread of their own (one for the screen).
+  std::shared_ptr<TagLibrary> tags;
 };
 
 }  // namespace orbitone

@@ -21,7 +21,8 @@ Json songFields(const Script& script, const SongRef& song) {
                  {"index", script._currentPlayList.Find(song)}};
   // The list reads tags on a thread of its own; a song played at once may not have them yet.
   std::optional<AudioTags> read;
-  const AudioTags* tags = TagLibrary::shared().find(song->GetSavePath());
+  TagLibrary* library = script.links.tags.get();
+  const AudioTags* tags = library ? library->find(song->GetSavePath()) : nullptr;
   if (!tags && (read = readAudioTags(song->GetSavePath()))) tags = &*read;
   if (tags) {
     if (!tags->title.empty()) fields["title"] = tags->title;

@@ -90,7 +90,8 @@ void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) 
                                                         {"length", SongSortKey::Length}};
     for (const auto& [name, sortKey] : keys)
       if (key == name) {
-        TagLibrary& tags = TagLibrary::shared();
+        if (!s.links.tags) s.links.tags = std::make_shared<TagLibrary>();
+        TagLibrary& tags = *s.links.tags;
         for (const SongRef& song : s._currentPlayList._songs) tags.find(song->GetSavePath());
         tags.waitUntilIdle();
         sortSongList(s, sortKey, reversed, tags);

@@ -5,6 +5,7 @@
 #include "import/FolderImport.h"
 #include "import/PickMusicFilesNew.h"
 #include "import/SongTagLabels.h"
+#include "import/TagLibrary.h"
 #include "platform/control/ControlRegistry.h"
 #include "platform/core/Runtime.h"
 #include "player/Script.h"
@@ -18,6 +19,7 @@ void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   script.links.makeFilesOpener = [](Script& s) { return std::make_shared<FilesOpener>(s); };
   script.links.pickFile = [](PickMusicFilesNew& picker) { picker.pickFile(); };
   script.links.imports = std::make_shared<ImportActivity>();
+  script.links.tags = std::make_shared<TagLibrary>();
 
   SceneObject* imports = rt.createObject("Import", parts.canvas);
   parts.pickMusic = rt.createObject("PickMusicFilesNew", imports)->add<PickMusicFilesNew>();

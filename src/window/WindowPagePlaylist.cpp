@@ -162,7 +162,7 @@ void drawSortControls(Script& s) {
     for (int i = 0; i < static_cast<int>(std::size(kSongSortKeys)); ++i)
       if (ImGui::Selectable(songSortKeyName(kSongSortKeys[i]), i == key)) {
         key = i;
-        sortSongList(s, kSongSortKeys[key], reversed, TagLibrary::shared());
+        if (s.links.tags) sortSongList(s, kSongSortKeys[key], reversed, *s.links.tags);
       }
     ImGui::EndCombo();
   }
@@ -171,7 +171,7 @@ void drawSortControls(Script& s) {
   ImGui::SameLine();
   if (ImGui::Button(reversed ? "Z-A" : "A-Z")) {
     reversed = !reversed;
-    sortSongList(s, kSongSortKeys[key], reversed, TagLibrary::shared());
+    if (s.links.tags) sortSongList(s, kSongSortKeys[key], reversed, *s.links.tags);
   }
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     ImGui::SetTooltip("Sort the other way round");

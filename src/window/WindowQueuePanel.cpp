@@ -36,9 +36,10 @@ void presentPair(Button* a, Button* b) {
 
 // What a clip's tags call it ("Title - Artist"), drawn without building a string each frame;
 // false when the tags are not read yet or hold no title.
-bool drawTaggedTitle(const MusicManager& q, std::size_t index) {
-  if (index >= q.musicPathList.size() || q.musicPathList[index].empty()) return false;
-  const AudioTags* tags = TagLibrary::shared().find(q.musicPathList[index]);
+bool drawTaggedTitle(TagLibrary* library, const MusicManager& q, std::size_t index) {
+  if (!library || index >= q.musicPathList.size() || q.musicPathList[index].empty())
+    return false;
+  const AudioTags* tags = library->find(q.musicPathList[index]);
   if (!tags || tags->title.empty()) return false;
   if (tags->artist.empty())
     ImGui::TextUnformatted(tags->title.c_str());
@@ -69,6 +70,7 @@ WindowQueuePanel::WindowQueuePanel(Runtime& runtime, ScreenParts& parts)
 void WindowQueuePanel::draw() {
   UIManager* ui = parts_.queueScreen;
   MusicManager* q = parts_.queue;
+  TagLibrary* library = parts_.script ? parts_.script->links.tags.get() : nullptr;
   if (!ui || !q) return;
   const QueueWidgets& w = parts_.queueWidgets;
   {
@@ -78,7 +80,7 @@ void WindowQueuePanel::draw() {
         "volume and recordings of their own. Starting it pauses the song player.");
     ImGui::PopTextWrapPos();
     const bool cued = !q->musics.empty();
-    if (!cued || !drawTaggedTitle(*q, static_cast<std::size_t>(q->musicIndex)))
+    if (!cued || !drawTaggedTitle(library, *q, static_cast<std::size_t>(q->musicIndex)))
       presentLabel(ui->title);
     ImGui::BeginDisabled(!cued);
     presentSlider(w.duration, "queue-duration");
@@ -122,6 +124,7 @@ void WindowQueuePanel::draw() {
 void WindowQueuePanel::drawList() {
   UIManager* ui = parts_.queueScreen;
   MusicManager* q = parts_.queue;
+  TagLibrary* library = parts_.script ? parts_.script->links.tags.get() : nullptr;
   ImGui::TextDisabled("Queue");
   const float listHeight =
       ImGui::GetContentRegionAvail().y - 5.4f * ImGui::GetFrameHeightWithSpacing();
@@ -140,7 +143,7 @@ void WindowQueuePanel::drawList() {
     const bool current = lit && lit->enabled();
     ImGui::PushID(item);
     if (current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.82f, 0.35f, 1.0f));
-    if (!drawTaggedTitle(*q, index))
+    if (!drawTaggedTitle(library, *q, index))
       ImGui::TextUnformatted(labels.size() > 0 ? labels[0]->text().c_str() : "");
     if (current) {
       ImGui::PopStyleColor();
