@@ -78,6 +78,7 @@ void Script::ClearSongList() {
   runtime().destroy(_songsList);
   _songsList.clear();
   _currentIndex = -1;
+  dropStaleFollowingSong();
 }
 
 void Script::ClearAllSongs() {
@@ -145,6 +146,7 @@ Routine Script::PlaySong(SongRef song) {
   if (!request) request = ClipLoader::load(song->GetPath(), song->GetType());
   _pendingLoad = request;
   _pendingSong = song;
+  dropStaleFollowingSong();
   // However this routine ends (also when it is destroyed while waiting), its load stops and,
   // if it was still the latest, the loading indicator goes.
   LoadEnd end{this, request};
@@ -237,6 +239,7 @@ void Script::CancelLoadOf(const SongRef& song) {
 
 void Script::onFrame() {
   if (!audioPlayer) return;
+  dropStaleFollowingSong();
   handOverToFollowingSong();
   showSettledLength();
   float position = audioPlayer->time();
@@ -265,6 +268,9 @@ void Script::onFrame() {
     audioPlayer->setTime(0.0f);
     audioPlayer->play();
     tellSongStarted(_playingSong);
+  } else if (const SongRef drawn = _shuffleOn ? joiningSong() : nullptr) {
+    // The song the shuffle drew for this end, decoded ahead but unable to join the stream.
+    startRoutine(PlaySong(drawn));
   } else {
     Next();
   }
@@ -356,6 +362,7 @@ void Script::ChangeMode() {
   _repeatMode = !_repeatMode;
   if (repeatOne) repeatOne->setActive(_repeatMode);
   if (repeatAll) repeatAll->setActive(!_repeatMode);
+  dropStaleFollowingSong();
 }
 
 void Script::Pause() {
@@ -401,6 +408,7 @@ void Script::DeleteSong() {
   }
   _currentPlayList.RemoveSongAt(_currentIndex);
   _currentIndex = -1;
+  dropStaleFollowingSong();
   SaveAfterEdit();
 }
 

@@ -285,6 +285,14 @@ class Script : public Component, public SongSink {
   static constexpr double kFollowingLoadSeconds = 10.0;
   // Near the end of a song: loads the song that follows and queues it on the source.
   void prepareFollowingSong();
+  // The song that would join the current one now: the next in the list, or with shuffle on the
+  // one drawn for this end (null before the draw). Null when nothing joins: repeat-one, no
+  // current song, a pick still loading, the last song of the list.
+  SongRef joiningSong() const;
+  // Run after everything that changes the list, its order, the modes or the current song (and
+  // once a frame, for fields set from outside): a song decoded or queued to follow that would
+  // no longer follow is taken back, so the end of the song goes by the rules of that moment.
+  void dropStaleFollowingSong();
   // The queued song has started: the end-of-clip step, without a load.
   void handOverToFollowingSong();
   // The clip decoded ahead for `song`, taken (PlaySong then needs no load); null if none.
@@ -296,7 +304,8 @@ class Script : public Component, public SongSink {
   void showPlayingSong(const SongRef& song, const ClipRef& clip);
   SongRef _followingSong;
   std::shared_ptr<ClipLoadRequest> _followingLoad;
-  ClipRef _followingClip;  // decoded; queued on the source when it could be
+  ClipRef _followingClip;        // decoded; queued on the source when it could be
+  bool _followingDrawn = false;  // drawn by the shuffle, not taken from the list's order
   // --- end of gapless
   // Song entries live in the list container and may outlast this controller; their press
   // actions check this before reaching it.
@@ -350,6 +359,48 @@ class Script : public Component, public SongSink {
         .watchField("cancelAudioRecord", cancelAudioRecord)
         .watchField("VideoNotification", VideoNotification)
         .watchField("audioNotification", audioNotification);
+    s.addOperation("GetDuration", [this] { return GetDuration(); });
+    s.addOperation("FloatToTime", [](float seconds) { return FloatToTime(seconds); });
+    s.addOperation("SavePlaylist", [this] { SavePlaylist(); });
+    s.addOperation("PlayListNameChange", [this] { PlayListNameChange(); });
+    s.watchField("_currentIndex", _currentIndex)
+        .watchField("_repeatMode", _repeatMode)
+        .watchField("_pause", _pause)
+        .watchField("_beforePauseValue", _beforePauseValue)
+        .watchField("_started", _started)
+        .watchField("ProgressSelect", ProgressSelect)
+        .watchField("nowDuration", nowDuration)
+        .watchField("_currentPlayList", _currentPlayList)
+        .watchField("_playLists", _playLists)
+        .addField("_songsList", [this] {
+          std::vector<std::string> names;
+          for (SceneObject* entry : _songsList) names.push_back(entry->path());
+          return names;
+        });
+    s.watchField("ProgressSlider", ProgressSlider);
+    s.watchField("DownloadProgress", DownloadProgress);
+    s.watchField("CurrentSongText", CurrentSongText);
+    s.watchField("currentTime", currentTime);
+    s.watchField("totalTime", totalTime);
+    s.watchField("pitchText", pitchText);
+    s.watchField("PlayButton", PlayButton);
+    s.watchField("loadObject", loadObject);
+    s.watchField("repeatOne", repeatOne);
+    s.watchField("repeatAll", repeatAll);
+    s.watchField("videoRecTime", videoRecTime);
+    s.watchField("audiorecTime", audiorecTime);
+    s.watchField("videoWidith", videoWidith)
+        .watchField("videoHeight", videoHeight)
+        .watchField("FrameRate", FrameRate)
+        .watchField("VideoBitRate", VideoBitRate)
+        .watchField("AudioBitrate", AudioBitrate)
+        .watchField("VideoPath", VideoPath)
+        .watchField("AudioPath", AudioPath)
+        .watchField("isrecording", isrecording)
+        .watchField("finalPath", finalPath)
+        .watchField("timeElaspsedRecord", timeElaspsedRecord)
+        .watchField("SaveAndShareButtons", SaveAndShareButtons)
+        .watchField("AudioShareSaveButtons", AudioShareSaveButtons);
     // The running recordings' parts.
     _videoFlow.declareParts(s, "camrecorder", "videoClock", "audioInput", "gameCamera");
     _soundFlow.declareParts(s, "Audiorecorder", "audioClock", "AudioRecorder", "AudioCameraInput");

@@ -8,28 +8,47 @@
 
 namespace orbitone {
 
+SongRef Script::joiningSong() const {
+  // Repeat-one starts the same song again, and a pick that still loads decides for itself.
+  if (_repeatMode || _currentIndex < 0 || _pendingLoad) return nullptr;
+  if (_shuffleOn) {
+    const bool stillDrawn = _followingDrawn && _followingSong != _playingSong &&
+                            _currentPlayList.Find(_followingSong) >= 0;
+    return stillDrawn ? _followingSong : nullptr;
+  }
+  // Not across the wrap from the last song to the first: a run that ends with its list (a
+  // render) must not hear the first song begin, and the wrap is no album's join.
+  if (_currentIndex + 1 >= _currentPlayList.TotalSongs()) return nullptr;
+  return _currentPlayList.GetSong(_currentIndex + 1);
+}
+
+void Script::dropStaleFollowingSong() {
+  if (!_followingSong) return;
+  // Already playing (the mix crossed into it): the hand-over runs the end-of-clip step for it.
+  if (audioPlayer && _followingClip && audioPlayer->clip() == _followingClip) return;
+  if (joiningSong() == _followingSong) return;
+  forgetFollowingSong();
+  if (audioPlayer) audioPlayer->takeBackQueuedClip();
+}
+
 void Script::prepareFollowingSong() {
-  // Repeat-one starts the same song again: nothing follows it.
-  if (_repeatMode || _currentIndex < 0 || !audioPlayer->isPlaying()) return;
+  if (!audioPlayer->isPlaying()) return;
   const ClipRef& clip = audioPlayer->clip();
-  const int total = _currentPlayList.TotalSongs();
-  if (!clip || total == 0) return;
+  if (!clip || _currentPlayList.TotalSongs() == 0) return;
   if (clip->lengthSeconds() - audioPlayer->time() > kFollowingLoadSeconds) return;
-  SongRef next;
-  if (!_shuffleOn) {
-    // Not across the wrap from the last song to the first: a run that ends with its list (a
-    // render) must not hear the first song begin, and the wrap is no album's join.
-    if (_currentIndex + 1 >= total) return;
-    next = _currentPlayList.GetSong(_currentIndex + 1);
-  } else if (_followingSong && _currentPlayList.Find(_followingSong) >= 0) {
-    next = _followingSong;  // drawn once for this song's end, not again every frame
-  } else {
+  SongRef next = joiningSong();
+  bool drawn = false;
+  if (!next && _shuffleOn && !_repeatMode && _currentIndex >= 0 && !_pendingLoad) {
+    // Drawn once for this song's end, not again every frame.
     next = _shuffle.next(_currentPlayList._songs, _playingSong);
+    if (next == _playingSong) next.reset();  // a list of one song: the wrap, no join
+    drawn = true;
   }
   if (!next) return;
-  if (next != _followingSong) {
+  if (next != _followingSong || drawn) {
     forgetFollowingSong();
     _followingSong = next;
+    _followingDrawn = drawn;
     _followingLoad = ClipLoader::load(next->GetPath(), next->GetType());
   }
   if (_followingLoad && _followingLoad->done()) {
@@ -53,8 +72,8 @@ void Script::handOverToFollowingSong() {
   const ClipRef clip = _followingClip;
   forgetFollowingSong();
   tellSongEnded();
-  // Repeat-one was chosen after the song was queued, or the list changed under it: the
-  // end-of-clip step as it would have run at the end.
+  // The list or a mode changed after the mix had crossed into the queued song, too late to take
+  // it back: the end-of-clip step as it would have run at the end.
   const int index = _currentPlayList.Find(song);
   if (_repeatMode && _playingSong) {
     startRoutine(PlaySong(_playingSong));
@@ -90,6 +109,7 @@ void Script::forgetFollowingSong() {
   _followingLoad.reset();
   _followingSong.reset();
   _followingClip.reset();
+  _followingDrawn = false;
 }
 
 }  // namespace orbitone

@@ -28,6 +28,7 @@ void Script::ReorderSongs(const std::vector<std::size_t>& order) {
   // The entries stay where they are under the list container: the list is drawn, walked and
   // played through _songsList, and moving 100k children one by one would take long.
   if (current) _currentIndex = _currentPlayList.Find(current);
+  dropStaleFollowingSong();
   SaveAfterEdit();
 }
 
@@ -36,6 +37,7 @@ void Script::ChangeShuffle() {
   _shuffle.restart();
   // The song playing counts as heard in the new round.
   if (_shuffleOn && _playingSong) _shuffle.played(_playingSong);
+  dropStaleFollowingSong();
   logInfo(_shuffleOn ? "Shuffle on" : "Shuffle off");
 }
 

@@ -133,8 +133,6 @@ void setUpScreen(const RenderJob& job) {
   }
   if (parts.audioPeer) parts.audioPeer->followSongLoudness = options.visualGainPerSong;
   if (parts.audioPeerTan) parts.audioPeerTan->followSongLoudness = options.visualGainPerSong;
-  // Each picture shows the sound of its own time on screen, not of the frame before it.
-  job.source.setSpectrumMatchesPictures(1.0 / std::max(1, options.fps));
   // The app's resolution rows stop at 2048x1152; a render takes any size it is given.
   // Creators upload renders: the sound gets the bit rate upload sites ask for, which also keeps
   // the sound coder's overshoot over a limited master to a few tenths of a dB (at 128 kbit/s,

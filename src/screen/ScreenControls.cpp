@@ -103,12 +103,8 @@ void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) 
   });
   ops.onSelectProgress =
       t.addOperation("OnSelectProgress", [&s](bool held) { s.OnSelectProgress(held); });
-  t.addOperation("GetDuration", [&s] { return s.GetDuration(); });
-  t.addOperation("FloatToTime", [](float seconds) { return Script::FloatToTime(seconds); });
   ops.clearAllSongs = t.addOperation("ClearAllSongs", [&s] { s.ClearAllSongs(); });
   ops.deleteSong = t.addOperation("DeleteSong", [&s] { s.DeleteSong(); });
-  t.addOperation("SavePlaylist", [&s] { s.SavePlaylist(); });
-  t.addOperation("PlayListNameChange", [&s] { s.PlayListNameChange(); });
   ops.openFolderExplorer = t.addOperation("OpenFolderExplorer", [&s] { s.OpenFolderExplorer(); });
   // Sound controls.
   ops.volumeChange = t.addOperation("VolumeChange", [&s](float v) { s.VolumeChange(v); });
@@ -129,46 +125,6 @@ void registerScript(ControlRegistry& registry, Script& s, BoundOperations& ops) 
   ops.oncancelClick = t.addOperation("OncancelClick", [&s] { s.OncancelClick(); });
   ops.backFromAudioConsole =
       t.addOperation("BackFromAudioConsole", [&s] { s.BackFromAudioConsole(); });
-
-  t.watchField("_currentIndex", s._currentIndex)
-      .watchField("_repeatMode", s._repeatMode)
-      .watchField("_pause", s._pause)
-      .watchField("_beforePauseValue", s._beforePauseValue)
-      .watchField("_started", s._started)
-      .watchField("ProgressSelect", s.ProgressSelect)
-      .watchField("nowDuration", s.nowDuration)
-      .watchField("_currentPlayList", s._currentPlayList)
-      .watchField("_playLists", s._playLists)
-      .addField("_songsList", [&s] {
-        Json names = Json::array();
-        for (SceneObject* entry : s._songsList) names.push_back(entry->path());
-        return names;
-      });
-  auto widget = [&t](const char* name, auto* const& field) { t.watchField(name, field); };
-  widget("ProgressSlider", s.ProgressSlider);
-  widget("DownloadProgress", s.DownloadProgress);
-  widget("CurrentSongText", s.CurrentSongText);
-  widget("currentTime", s.currentTime);
-  widget("totalTime", s.totalTime);
-  widget("pitchText", s.pitchText);
-  widget("PlayButton", s.PlayButton);
-  widget("loadObject", s.loadObject);
-  widget("repeatOne", s.repeatOne);
-  widget("repeatAll", s.repeatAll);
-  widget("videoRecTime", s.videoRecTime);
-  widget("audiorecTime", s.audiorecTime);
-  t.watchField("videoWidith", s.videoWidith)
-      .watchField("videoHeight", s.videoHeight)
-      .watchField("FrameRate", s.FrameRate)
-      .watchField("VideoBitRate", s.VideoBitRate)
-      .watchField("AudioBitrate", s.AudioBitrate)
-      .watchField("VideoPath", s.VideoPath)
-      .watchField("AudioPath", s.AudioPath)
-      .watchField("isrecording", s.isrecording)
-      .watchField("finalPath", s.finalPath)
-      .watchField("timeElaspsedRecord", s.timeElaspsedRecord)
-      .watchField("SaveAndShareButtons", s.SaveAndShareButtons)
-      .watchField("AudioShareSaveButtons", s.AudioShareSaveButtons);
 
   registry.addReferenceKind("song", [&s](int index) -> std::any {
     SongRef song = s._currentPlayList.GetSong(index);

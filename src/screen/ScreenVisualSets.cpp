@@ -333,7 +333,9 @@ void buildCirclesSet(Builder& b, SceneObject* set, ScreenParts& parts) {
                    40.0f,
                    false,
                    0.12f,
-                   1.4f},
+                   // Up to 36 discs overlap at each point, each lit by its band: more glow
+                   // than this burns half the ring white.
+                   0.9f},
                   {"Columns",
                    circleTemplate("Column", Mesh::cylinder(24), {-28, 0, 0}),
                    {-28, 0, 0},

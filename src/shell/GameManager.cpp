@@ -141,6 +141,11 @@ void GameManager::TakeToYoutube() {
   linkOpener.open(tutorialAddress);
 }
 
+void GameManager::DismissTutorial() {
+  theStore().set(hidetut, savedyb);
+  setShown(tutorialButton, false);
+}
+
 Routine GameManager::DisablePulse() {
   IsSaving = 1;
   co_await waitSeconds(kPulseSeconds);

@@ -50,6 +50,8 @@ class GameManager : public Component {
   void DontClearLists();
   void ShowListsp();
   void TakeToYoutube();
+  // The tutorial chip put away for good without opening the video (Help still offers it).
+  void DismissTutorial();
   Routine DisablePulse();
   // The back key: quits, after finishing a running recording.
   void Back();

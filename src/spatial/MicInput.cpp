@@ -1,7 +1,6 @@
 #include "spatial/MicInput.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/Microphone.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
@@ -18,9 +17,9 @@ Routine MicInput::HearMicrophone() {
     logWarning("MicInput: no audio source on ", object().name());
     co_return;
   }
-  source->setClip(Microphone::start(true, kLoopSeconds, kFrequency));
+  source->setClip(microphone_.start(true, kLoopSeconds, kFrequency));
   source->setLoop(true);
-  co_await waitUntil([] { return Microphone::position() > 0; });
+  co_await waitUntil([this] { return microphone_.position() > 0; });
   if (text) text->setText("Hearing microphone");
   logInfo("Microphone activated");
   source->play();

@@ -3,6 +3,7 @@
 // first time its object is active. It waits for the first captured samples without holding up
 // the frame loop; with no microphone (or no permission) it keeps waiting and the label keeps
 // its text.
+#include "platform/audio/Microphone.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -19,11 +20,18 @@ class MicInput : public Component {
 
   Label* text = nullptr;
 
+  // The microphone it plays back (tests give it a device of their own).
+  Microphone& microphone() { return microphone_; }
+
  protected:
   void onSetUp() override;
+  // What the device captured goes into the clip before the frame's sound is mixed.
+  void onFrame() override { microphone_.pump(); }
 
  private:
   Routine HearMicrophone();
+
+  Microphone microphone_;
 };
 
 }  // namespace orbitone

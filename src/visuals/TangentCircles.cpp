@@ -16,6 +16,9 @@ namespace {
 // Built once so the per-frame colour calls construct no strings.
 const std::string kColor = Material::kColor;
 const std::string kEmissionColor = Material::kEmissionColor;
+// World units between two neighbouring circles across the ring's plane: far above the depth
+// buffer's resolution at the camera's distance, far below what the eye sees.
+constexpr float kDepthStagger = 0.01f;
 
 float lerpClamped(float a, float b, float t) {
   return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -90,7 +93,9 @@ void TangentCircles::onFrame() {
         _outterCircle, _innerCircle, _rotateTangentObjects + (360.0f / float(n)) * float(i));
     _tangentCircle[k] = circle;
     SceneObject* o = _tangentObject[k];
-    o->setLocalPosition(glm::vec3(circle));
+    // The circles overlap in one plane: each sits a hair further out of it than the one before,
+    // so the overlaps are drawn in one order instead of splintering as they fight for depth.
+    o->setLocalPosition(glm::vec3(circle) + glm::vec3(0.0f, kDepthStagger * float(i), 0.0f));
     const float d = 2.0f * circle.w;
     const float buffered = _audioPeer->_audioBandBuffer64[k];
     if (!_scaleYOnAudio) {

@@ -182,7 +182,7 @@ class WindowRun {
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
     // The files named on the command line are in the list before anything plays.
-    while (ImportActivity::current() && !AppLifecycle::quitRequested()) frame();
+    while (runningSearch(*parts_.script) && !AppLifecycle::quitRequested()) frame();
     if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())
@@ -408,8 +408,11 @@ class WindowRun {
           // Shortcuts, unless a text field has the keys; Escape is the back key and reaches
           // the app through the input below.
           if (!ImGui::GetIO().WantTextInput && e.key.keysym.sym != SDLK_ESCAPE &&
-              e.key.keysym.sym != SDLK_AC_BACK)
+              e.key.keysym.sym != SDLK_AC_BACK) {
+            if (e.key.keysym.sym == SDLK_LEFTBRACKET) visualSets_.stepPreset(-1);
+            if (e.key.keysym.sym == SDLK_RIGHTBRACKET) visualSets_.stepPreset(1);
             shell_.key(e.key.keysym.sym, e.key.keysym.mod);
+          }
           break;
         case SDL_MOUSEMOTION:
           shell_.pointerMoved();

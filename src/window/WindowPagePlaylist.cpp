@@ -236,7 +236,9 @@ void drawPlaylistPage(PageContext& page) {
   if (shell.pulseHint && shell.pulseHint->ownActive())
     if (const Label* hint = shell.pulseHint->component<Label>()) ui::textDim(hint->text());
 
-  ImGui::Spacing();
+  // In a short window every line of the header given up is another song in view.
+  const bool shortPanel = ImGui::GetWindowHeight() < 440.0f * ui::scale();
+  if (!shortPanel) ImGui::Spacing();
   ImGui::Separator();
   // The saved playlists slide out over the song list.
   SceneObject* listsPanel = shell.buttons.playlistsPanel;
@@ -278,10 +280,10 @@ void drawPlaylistPage(PageContext& page) {
       (*page.queueSection)();
       ImGui::EndChild();
     } else {
-      ui::subheading("SONGS");
+      if (!shortPanel) ui::subheading("SONGS");
       drawSortControls(s);
-      drawSongs(s,
-                rest - ImGui::GetTextLineHeightWithSpacing() - ImGui::GetFrameHeightWithSpacing());
+      drawSongs(s, rest - (shortPanel ? 0.0f : ImGui::GetTextLineHeightWithSpacing()) -
+                       ImGui::GetFrameHeightWithSpacing());
       ui::button(shell.buttons.showPlaylists, "Saved playlists",
                  "The playlists kept in the data folder");
     }

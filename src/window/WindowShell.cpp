@@ -62,12 +62,17 @@ constexpr Shortcut kShortcuts[] = {
     {"Left / Right", "Back or forward 5 seconds"},
     {"N / P", "Next or previous song"},
     {"U", "Shuffle on or off"},
+    {"L", "Repeat the list or this song"},
+    {"M", "Mute or unmute"},
     {"Up / Down, + / -", "Volume up or down"},
     {"1 2 3 4", "Playlist, visuals, place sound, settings"},
     {"Ctrl+Tab", "Next tab (Shift: previous)"},
     {"Tab", "Hide or show the panels and the bar"},
     {"F or F11", "Fullscreen"},
     {"R", "Start or stop a video recording"},
+    {"Shift+R", "Start or stop a sound recording"},
+    {"[ / ]", "Previous or next preset of the visuals"},
+    {"W A S D", "Walk (on the place sound tab)"},
     {"?", "This help"},
     {"Escape", "Close what is open; with nothing open, quit"},
 };
@@ -470,7 +475,12 @@ void WindowShell::drawHelp(const WindowLayout& l) {
   const PanelAnimator* help = s.helpAnimator;
   if (!help || help->alpha() <= 0.0f) return;
   const float scale = ui::scale();
-  const ImVec2 size(440 * scale, 470 * scale);
+  // Every key on one sheet, as tall as its rows; a short window scrolls it.
+  const float rows = static_cast<float>(std::size(kShortcuts));
+  const float wanted =
+      rows * (ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y) + 230 * scale;
+  const float room = l.bar.min.y > 0 ? l.bar.min.y - 16 * scale : wanted;
+  const ImVec2 size(440 * scale, std::min(wanted, room));
   const glm::vec2 c = l.stage.centre();
   ImGui::SetNextWindowPos(
       ImVec2(c.x - size.x / 2, c.y - size.y / 2 + (1.0f - help->alpha()) * 20 * scale));
@@ -495,6 +505,17 @@ void WindowShell::drawHelp(const WindowLayout& l) {
   }
   ImGui::Spacing();
   ui::textDim("Drop audio files or folders on the window to add them.");
+  // The tutorial stays here once its chip is gone, and says why when it could not open.
+  if (GameManager* game = s.game; game && !game->tutorialAddress.empty()) {
+    if (ImGui::Button("Watch the tutorial")) game->TakeToYoutube();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Opens the tutorial video in your browser");
+    if (!game->linkOpener.failure().empty()) {
+      ImGui::TextColored(theme::kAmber, "The video did not open: %s.",
+                         game->linkOpener.failure().c_str());
+      ui::textFitted(game->tutorialAddress, ImGui::GetContentRegionAvail().x, true);
+      if (ImGui::Button("Copy the address")) ImGui::SetClipboardText(game->tutorialAddress.c_str());
+    }
+  }
   ImGui::End();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
@@ -549,16 +570,25 @@ void WindowShell::drawDialogs(const Frame& f) {
 void WindowShell::drawHints(const WindowLayout& l) {
   ShellParts& s = parts_.shell;
   if (!shown(s.tutorialButton)) return;
+  // The chip greets a new user for a while and then leaves the visuals alone; the Help sheet
+  // keeps the tutorial, and the chip's x puts it away for good.
+  if (hintsSince_ < 0.0) hintsSince_ = now();
+  if (now() - hintsSince_ > kHintSeconds) return;
   const float scale = ui::scale();
-  // Beside the panel when it lies over the visuals, so the chip is never under it.
-  const float left = l.panelOverlays ? std::max(l.stage.min.x, l.panel.max.x) : l.stage.min.x;
-  ImGui::SetNextWindowPos(ImVec2(left + 16 * scale, l.stage.max.y - 16 * scale), 0, ImVec2(0, 1));
+  // In a narrow stage the chip keeps to the window's right edge, so its x stays in reach.
+  const bool narrow = l.stage.size().x < 420 * scale;
+  ImGui::SetNextWindowPos(ImVec2(narrow ? l.stage.max.x - 8 * scale : l.stage.min.x + 16 * scale,
+                                 l.stage.max.y - 16 * scale),
+                          0, ImVec2(narrow ? 1.0f : 0.0f, 1.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);
   ui::textDim("New here?");
   ImGui::SameLine();
   ui::button(buttonOf(s.tutorialButton), "Watch the tutorial",
              "Opens the tutorial video in your browser");
+  ImGui::SameLine();
+  if (ImGui::SmallButton("x") && s.game) s.game->DismissTutorial();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hide this; Help (?) still has the tutorial");
   ImGui::End();
   ImGui::PopStyleVar();
 }
@@ -690,6 +720,27 @@ void WindowShell::volumeBy(float step) {
   if (Slider* volume = parts_.widgets.volume) volume->slideTo(volume->value() + step);
 }
 
+void WindowShell::toggleMute() {
+  Slider* volume = parts_.widgets.volume;
+  if (!volume) return;
+  if (volume->value() > 0.0f) {
+    unmutedVolume_ = volume->value();
+    volume->slideTo(0.0f);
+  } else {
+    volume->slideTo(unmutedVolume_ > 0.0f ? unmutedVolume_ : 1.0f);
+  }
+}
+
+void WindowShell::toggleSoundRecording() {
+  Script& s = *parts_.script;
+  if (s.soundFlow().recording()) {
+    if (Button* stop = parts_.widgets.audio.stop) stop->click();
+    return;
+  }
+  registry_.call("VideoPanelController", "TakeMeToRecAudio");
+  if (Button* start = parts_.widgets.audio.start) start->click();
+}
+
 void WindowShell::toggleVideoRecording() {
   Script& s = *parts_.script;
   if (s.videoFlow().recording()) {
@@ -759,7 +810,16 @@ bool WindowShell::key(SDL_Keycode key, Uint16 mod) {
       fullscreenToggle_ = true;
       return true;
     case SDLK_r:
-      toggleVideoRecording();
+      if (shift)
+        toggleSoundRecording();
+      else
+        toggleVideoRecording();
+      return true;
+    case SDLK_l:
+      click(w.repeat);
+      return true;
+    case SDLK_m:
+      toggleMute();
       return true;
     case SDLK_SLASH:
     case SDLK_QUESTION:

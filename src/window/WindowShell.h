@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "window/WindowLayout.h"
 #include "platform/core/Log.h"
 #include "platform/ui/IdleReveal.h"
+#include "window/WindowLayout.h"
 
 namespace orbitone {
 
@@ -89,12 +89,19 @@ class WindowShell {
   double now() const;
   void seekBy(float seconds);
   void volumeBy(float step);
+  void toggleSoundRecording();
+  // M: the volume to nothing, and back to where it was.
+  void toggleMute();
   void toggleVideoRecording();
 
   Runtime& runtime_;
   ScreenParts& parts_;
   ControlRegistry& registry_;
   bool fullscreen_ = false;
+  float unmutedVolume_ = 1.0f;
+  // When the tutorial chip was first shown in this run, and how long it stays.
+  static constexpr double kHintSeconds = 45.0;
+  double hintsSince_ = -1.0;
   bool fullscreenToggle_ = false;
   bool leaveFullscreen_ = false;
   // The clean view's bar, back for a while after the pointer moves or a key.

@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/WidgetPresenter.h"
 #include "screen/Screen.h"
+#include "window/WindowWidgets.h"
+#include "window/WindowWords.h"
 
 namespace orbitone {
 
@@ -64,15 +66,28 @@ void WindowVisualSets::remember() {
   if (restored_) rememberVisualSet(sets_, store_);
 }
 
+void WindowVisualSets::stepPreset(int step) {
+  const VisualSet set = shownVisualSet(sets_);
+  const int count = presetCount(set);
+  if (count <= 0) return;
+  int& preset = presets_[at(set)];
+  const int next = ((preset - 1 + step) % count + count) % count + 1;
+  if (applyVisualPreset(sets_, set, next)) preset = next;
+}
+
 void WindowVisualSets::draw() {
   const VisualSetButtons& b = sets_.buttons;
   SceneObject* control = b.control;
   if (!control || !control->activeInTree()) {
+    choiceOpened_ = false;
     presentButton(b.show, "Show visual sets");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Choose the visuals and their presets");
     return;
   }
-  const VisualSet shown = shownVisualSet(sets_);
   SceneObject* choice = b.choice;
+  if (choice && !choice->activeInTree() && !choiceOpened_ && b.showSets) b.showSets->click();
+  choiceOpened_ = true;
+  const VisualSet shown = shownVisualSet(sets_);
   if (choice && choice->activeInTree()) {
     bool first = true;
     for (const SetEntry& entry : kSets) {
@@ -85,7 +100,6 @@ void WindowVisualSets::draw() {
       if (current) ImGui::PopStyleColor();
       if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hint);
     }
-    presentButton(b.closeChoice);
   } else {
     presentButton(b.showSets, "Choose a visual set");
   }
@@ -93,14 +107,17 @@ void WindowVisualSets::draw() {
   for (const SetEntry& entry : kSets) {
     SceneObject* panel = b.presetPanels[at(entry.set)];
     if (!panel || !panel->activeInTree()) continue;
-    ImGui::TextDisabled("Presets");
+    ImGui::TextDisabled("Presets ([ and ] step through them)");
+    int& chosen = presets_[at(entry.set)];
     for (std::size_t i = 0; i < panel->childCount(); ++i) {
       Button* button = panel->child(i)->component<Button>();
-      if (i > 0 && button) sameLineIfRoom(buttonCaption(*button));
-      presentButton(button);
+      const int number = static_cast<int>(i) + 1;
+      const std::string_view caption = visualPresetLabel(entry.set, number);
+      if (i > 0 && button) sameLineIfRoom(caption);
+      if (ui::button(button, caption, nullptr, chosen == number)) chosen = number;
     }
   }
-  presentButton(b.hide, "Hide visual set controls");
+  presentButton(b.hide, "Hide visual sets");
 
   bool follow = parts_.audioPeer && parts_.audioPeer->followSongLoudness;
   if (ImGui::Checkbox("Follow each song's loudness", &follow)) {

@@ -3,6 +3,8 @@
 // memory of the choice: the set last shown is kept in the store and shown again at the next
 // start. A thin view over the switcher's panels: every button drawn is one of the screen's.
 // It also holds the stored "Follow each song's loudness" setting of the analysers.
+#include <array>
+
 #include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
@@ -28,6 +30,8 @@ class WindowVisualSets {
   void draw();
   // Stores the shown set when it differs from the one stored.
   void remember();
+  // The shown set's next (`step` 1) or previous (-1) preset, round its presets.
+  void stepPreset(int step);
 
  private:
   Runtime& runtime_;
@@ -36,6 +40,11 @@ class WindowVisualSets {
   KeyValueStore& store_;
   // Before the screen's first frame no set is on yet: nothing is stored until the start is read.
   bool restored_ = false;
+  // The preset each set shows, as chosen here (the sets' own starts until then).
+  std::array<int, 5> presets_{2, 1, 1, 1, 0};  // by VisualSet
+  // The choice of sets is opened once each time the controls are shown: one toggle stands for
+  // the controls, the choice and the presets together.
+  bool choiceOpened_ = false;
 };
 
 }  // namespace orbitone

@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "platform/audio/ReverbFilter.h"
+#include "screen/ScreenVisualSets.h"
 
 namespace orbitone {
 
 // "Carpeted hallway" for CarpetedHallway, "Psychotic" for Psychotic, ...
 std::string_view reverbLabel(ReverbPreset preset);
+
+// The name of a visual set's preset (`preset` from 1), shown in place of its number.
+std::string_view visualPresetLabel(VisualSet set, int preset);
 
 // The plain words for a log line, or nothing when the line already reads well as it is.
 std::optional<std::string_view> plainNoticeFor(std::string_view logLine);

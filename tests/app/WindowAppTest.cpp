@@ -1,4 +1,4 @@
-// The window mode of the real executable under a virtual X server (xvfb-run): music added as a
+// The window mode of the real executable under a virtual X server of its own: music added as a
 // drop is, the first song plays on a real-time sound device (SDL's dummy driver), the run ends
 // by itself and leaves its playlist behind.
 #include <gtest/gtest.h>
@@ -18,6 +18,9 @@ namespace orbitone {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+// Starts the command on an X server of its own, whose display number cannot race another run's.
+constexpr const char* kWithXServer = ORBITONE_SOURCE_DIR "/tests/support/with_x_server.sh";
 
 bool onPath(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -42,7 +45,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWindowCloses) {
-  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   test::TempDir dir{"window"};
   const std::string tone = dir.file("tone.mp3");
   // Long enough that a machine slowed down by other work never sees it end within the run.
@@ -69,10 +72,8 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
                                                      "SDL_AUDIODRIVER=dummy",
                                                      "ASAN_OPTIONS=detect_leaks=0",
                                                      "ORBITONE_LOG=info",
-                                                     "xvfb-run",
-                                                     "-a",
-                                                     "-s",
-                                                     "-screen 0 1280x800x24",
+                                                     kWithXServer,
+                                                     "1280x800x24",
                                                      ORBITONE_APP_EXE,
                                                      "--data-dir",
                                                      dir.file("data"),
@@ -113,7 +114,7 @@ TEST(WindowAppTest, DroppedMusicIsListedSavedOnceAndTheFirstSongPlaysUntilTheWin
 // a frame is shown only when something changed, so an idle window shows few frames and a
 // playing one nearly all.
 TEST(WindowAppTest, OnASoftwareDriverOnlyFramesThatChangeAreShown) {
-  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   test::TempDir dir{"window"};
   const std::string tone = dir.file("tone.mp3");
   ASSERT_TRUE(test::writeToneMp3(tone, 440.0, 90.0, 22050, 1, 0.5, 64000));
@@ -129,10 +130,8 @@ TEST(WindowAppTest, OnASoftwareDriverOnlyFramesThatChangeAreShown) {
                                      "SDL_AUDIODRIVER=dummy",
                                      "ASAN_OPTIONS=detect_leaks=0",
                                      "ORBITONE_LOG=info",
-                                     "xvfb-run",
-                                     "-a",
-                                     "-s",
-                                     "-screen 0 1280x720x24",
+                                     kWithXServer,
+                                     "1280x720x24",
                                      ORBITONE_APP_EXE,
                                      "--data-dir",
                                      dir.file(std::string("data-") + c.name),

@@ -8,7 +8,7 @@ exe=$1
 scratch=$(mktemp -d /tmp/orbitone-desk-XXXXXX)
 app=""
 cleanup() {
-  # The player runs in a process group of its own, with the X server xvfb-run started.
+  # The player runs in a process group of its own, with the X server started for it.
   [[ -n $app ]] && kill -- "-$app" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -29,7 +29,7 @@ export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 # A runtime folder of the test's own: the window listens there by default, where --remote looks.
 export XDG_RUNTIME_DIR=$scratch/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-setsid xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$scratch/data" \
+setsid "$(dirname "$0")/../support/with_x_server.sh" 1280x720x24 "$exe" --data-dir "$scratch/data" \
   "$scratch/tone one.mp3" 2>"$scratch/log" &
 app=$!
 

@@ -191,18 +191,14 @@ class FakeMicrophone : public CaptureDevice {
 class MicInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Microphone::setDeviceFactory([this] { return std::make_unique<FakeMicrophone>(mic); });
     SceneObject* object = runtime.createObject("Mic");
     object->setActive(false);
     source = object->add<AudioSource>();
     micInput = object->add<MicInput>();
+    micInput->microphone().setDeviceFactory(
+        [this] { return std::make_unique<FakeMicrophone>(mic); });
     micInput->text = runtime.createObject("Text")->add<Label>("Tap to hear");
   }
-  void TearDown() override {
-    Microphone::end();
-    Microphone::setDeviceFactory({});
-  }
-
   FakeMicrophoneState mic;
   Runtime runtime;
   std::shared_ptr<AudioEngine> mixer = test::attachMixer(runtime);

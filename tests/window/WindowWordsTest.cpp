@@ -31,6 +31,20 @@ TEST(WindowWords, ReverbButtonsShowPlainLabelsNotTheOperationNames) {
   }
 }
 
+TEST(WindowWords, EveryPresetOfEverySetHasANameOfItsOwn) {
+  for (VisualSet set :
+       {VisualSet::KochBox, VisualSet::KochLines, VisualSet::Circles, VisualSet::Rays}) {
+    std::set<std::string_view> seen;
+    ASSERT_GT(presetCount(set), 0);
+    for (int preset = 1; preset <= presetCount(set); ++preset) {
+      const std::string_view label = visualPresetLabel(set, preset);
+      EXPECT_NE(label, "Preset") << visualSetName(set) << " " << preset;
+      EXPECT_TRUE(seen.insert(label).second) << label;
+    }
+    EXPECT_EQ(visualPresetLabel(set, presetCount(set) + 1), "Preset");
+  }
+}
+
 TEST(WindowWords, TheNoSoundDeviceWarningReadsAsPlainWordsAndOtherLinesStay) {
   EXPECT_EQ(plainNoticeFor("Audio: no sound device (dsp: No such audio device); rendering from "
                            "the frame loop"),

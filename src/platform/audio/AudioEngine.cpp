@@ -246,7 +246,6 @@ void AudioEngine::attach(Runtime& runtime) {
   Runtime* attached = &runtime;
   // Replacing the handle takes the hook off the runtime attached before.
   frameHook_ = runtime.addHook(FramePhase::EndOfFrame, [this, attached] {
-    Microphone::pump();
     syncFromObjects();
     pullForFrame(attached->clock().rawDeltaTime());
   });

@@ -181,6 +181,31 @@ bool AudioSource::queueNext(ClipRef next) {
   return true;
 }
 
+void AudioSource::takeBackQueuedClip() {
+  if (!next_ || !voiced()) return;
+  invalidateSpectra();
+  const ALuint voices[2] = {plainVoice_, spatialVoice_};
+  const int state = alState();
+  // A buffer waiting on a voice that plays cannot be unqueued: the voices are held, and restart
+  // from the same sample with the current clip alone.
+  if (state == AL_PLAYING) alSourcePausev(2, voices);
+  ALint processed = 0;
+  alGetSourcei(spatialVoice_, AL_BUFFERS_PROCESSED, &processed);
+  ALint offset = 0;
+  alGetSourcei(spatialVoice_, AL_SAMPLE_OFFSET, &offset);
+  alSourceStopv(2, voices);
+  dropQueuedClip();
+  alSourceRewindv(2, voices);
+  if (processed >= 1 || state == AL_STOPPED) {
+    cursor_ = Cursor::Ended;
+    pendingTime_ = 0.0f;
+    return;
+  }
+  for (ALuint voice : voices) alSourcei(voice, AL_SAMPLE_OFFSET, offset);
+  if (state == AL_PLAYING || state == AL_PAUSED) alSourcePlayv(2, voices);
+  if (state == AL_PAUSED) alSourcePausev(2, voices);
+}
+
 bool AudioSource::followQueuedClip() {
   if (!next_ || !voiced()) return false;
   ALint processed[2] = {0, 0};

@@ -38,6 +38,10 @@ class AudioSource : public Component, public SpectrumSource {
   // drops it. Another queueNext replaces nothing: one clip waits at a time.
   bool queueNext(ClipRef next);
   bool hasQueuedClip() const { return next_ != nullptr; }
+  // Takes the queued clip back: the current clip plays on, from the same sample, and ends alone.
+  // If the mix has already crossed into the queued clip (it is not yet followed), the current
+  // clip has ended and nothing plays, as if nothing had been queued.
+  void takeBackQueuedClip();
   // Once the queued clip has started playing it becomes the clip (time() counts from its
   // start); true on the call that hands it over. Call once a frame, before reading time().
   bool followQueuedClip();
@@ -86,6 +90,7 @@ class AudioSource : public Component, public SpectrumSource {
   // picture is seen for that long, so it shows the sound of the middle of its time on screen).
   // A recording's pictures then match their sound. Off (0) by default: the analyser hears what
   // has played.
+  double spectrumPictureSeconds() const { return spectrumPictureSeconds_; }
   void setSpectrumMatchesPictures(double pictureSeconds) {
     spectrumPictureSeconds_ = pictureSeconds;
     invalidateSpectra();

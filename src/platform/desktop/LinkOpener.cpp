@@ -20,6 +20,7 @@ bool LinkOpener::isWebAddress(const std::string& address) {
 bool LinkOpener::open(const std::string& address) {
   if (!isWebAddress(address)) {
     logWarning("Not opening \"", address, "\": only http and https addresses are opened");
+    failure_ = "it is not a web address";
     return false;
   }
   std::vector<std::string> argv = command;
@@ -28,17 +29,20 @@ bool LinkOpener::open(const std::string& address) {
   child_ = std::make_unique<ChildProcess>();
   if (!child_->start(argv)) {
     logWarning("Could not open ", address, ": ", child_->error());
+    failure_ = "this desktop has no program that opens web links";
     return false;
   }
+  failure_.clear();
   logInfo("Opening ", address);
   return true;
 }
 
 void LinkOpener::poll() {
   if (!child_ || !child_->running()) return;
-  if (child_->poll() == ChildProcess::Status::Exited && child_->exitCode() != 0)
-    logWarning("The desktop could not open the link (", command.front(), " exited with ",
-               child_->exitCode(), ")");
+  if (child_->poll() != ChildProcess::Status::Exited || child_->exitCode() == 0) return;
+  failure_ = "the desktop found no web browser to open it";
+  logWarning("The desktop could not open the link (", command.front(), " exited with ",
+             child_->exitCode(), ")");
 }
 
 }  // namespace orbitone

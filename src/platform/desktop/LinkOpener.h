@@ -20,9 +20,12 @@ class LinkOpener {
   bool open(const std::string& address);
   void poll();
   bool running() const { return child_ && child_->running(); }
+  // Why the last address could not be opened, in plain words; empty after one that opened.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::unique_ptr<ChildProcess> child_;
+  std::string failure_;
 };
 
 }  // namespace orbitone

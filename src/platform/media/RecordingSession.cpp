@@ -17,6 +17,7 @@ std::shared_ptr<RecordingSession> RecordingSession::start(Start start, Recording
   if (carryOver) {
     // The change stays on the player: the replaced session must not take it back.
     session->effectsBypassedBefore_ = replaced->effectsBypassedBefore_;
+    session->spectrumPicturesBefore_ = replaced->spectrumPicturesBefore_;
     replaced->playback_ = {};
     replaced->cancel();
   }
@@ -32,6 +33,8 @@ RecordingSession::RecordingSession(Start start)
   const bool offline =
       runtime_.clock().mode() == FrameClock::Mode::Stepped && !(engine && engine->usesSoundCard());
   if (recorder_) recorder_->setBlocking(offline);
+  if (offline && recorder_ && recorder_->format().hasVideo())
+    offlinePictureSeconds_ = 1.0 / recorder_->format().frameRate;
   sound_ = std::make_shared<ListenerFeed>(recorder_, clock_, start.listener);
   std::vector<Camera*> cameras;
   if (Camera* camera = currentMainCamera(runtime_)) cameras.push_back(camera);
@@ -50,8 +53,12 @@ void RecordingSession::applyPlayback(const RecordingSession* replaced) {
   if (!source) return;
   if (!replaced) {
     effectsBypassedBefore_ = source->bypassEffects();
+    spectrumPicturesBefore_ = source->spectrumPictureSeconds();
     source->setPitch(source->pitch() + playback_.pitchLift);
   }
+  // The frame's sound is mixed after its picture is drawn: without this the picture shows the
+  // sound of the step before it, most of a frame late in the file.
+  if (offlinePictureSeconds_ > 0.0) source->setSpectrumMatchesPictures(offlinePictureSeconds_);
   if (playback_.bypassEffects) source->setBypassEffects(true);
   if (playback_.volumeWhileRecording) source->setVolume(*playback_.volumeWhileRecording);
 }
@@ -61,6 +68,7 @@ void RecordingSession::takeBackPlayback(bool stopped) {
   if (!source) return;
   source->setPitch(source->pitch() - playback_.pitchLift);
   if (playback_.bypassEffects) source->setBypassEffects(effectsBypassedBefore_);
+  source->setSpectrumMatchesPictures(spectrumPicturesBefore_);
   if (stopped && playback_.volumeAfterStop) source->setVolume(*playback_.volumeAfterStop);
   playback_ = {};
 }

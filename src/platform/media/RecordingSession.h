@@ -10,7 +10,8 @@
 // Completion is an event: after a stop, once the encoder has written the file, the `onFinished`
 // handlers run on the main thread, in a frame of the runtime, with the file's path or the error.
 // In a stepped frame loop without a sound card (headless runs, renders, tests) the recorder
-// waits for its encoder instead of dropping pictures or sound.
+// waits for its encoder instead of dropping pictures or sound, and the song's spectrum is taken
+// at the moment each recorded picture stands for, so the picture keeps with its sound.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,9 @@ class RecordingSession {
   Runtime& runtime_;
   PlaybackChange playback_;
   bool effectsBypassedBefore_ = false;
+  double spectrumPicturesBefore_ = 0.0;
+  // Seconds each recorded picture stays up, offline; 0 with a sound card or no picture.
+  double offlinePictureSeconds_ = 0.0;
   std::shared_ptr<Recorder> recorder_;
   std::shared_ptr<RecordingClock> clock_;
   std::shared_ptr<ListenerFeed> sound_;

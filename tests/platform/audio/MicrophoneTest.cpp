@@ -44,54 +44,55 @@ class FakeCaptureDevice : public CaptureDevice {
 class MicrophoneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Microphone::setDeviceFactory([this] { return std::make_unique<FakeCaptureDevice>(mic); });
+    microphone.setDeviceFactory([this] { return std::make_unique<FakeCaptureDevice>(mic); });
   }
   void TearDown() override {
-    Microphone::end();
-    Microphone::setDeviceFactory({});
+    microphone.end();
+    microphone.setDeviceFactory({});
   }
   void push(const std::vector<float>& samples) {
     mic.pending.insert(mic.pending.end(), samples.begin(), samples.end());
   }
   FakeMicrophone mic;
+  Microphone microphone;
 };
 
 TEST_F(MicrophoneTest, WritesCapturedSamplesIntoALoopingClip) {
-  ClipRef clip = Microphone::start(true, 1, 8000);
+  ClipRef clip = microphone.start(true, 1, 8000);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->frames(), 8000);
   EXPECT_EQ(clip->frequency(), 8000);
   EXPECT_EQ(clip->channels(), 1);
-  EXPECT_TRUE(Microphone::isRecording());
-  EXPECT_EQ(Microphone::position(), 0);
+  EXPECT_TRUE(microphone.isRecording());
+  EXPECT_EQ(microphone.position(), 0);
 
   push(std::vector<float>(3000, 0.25f));
-  EXPECT_EQ(Microphone::position(), 3000);
+  EXPECT_EQ(microphone.position(), 3000);
   EXPECT_EQ(clip->interleaved()[2999], 0.25f);
   EXPECT_EQ(clip->interleaved()[3000], 0.0f);
 
   push(std::vector<float>(6000, -0.5f));  // runs past the end and wraps
-  EXPECT_EQ(Microphone::position(), 1000);
+  EXPECT_EQ(microphone.position(), 1000);
   EXPECT_EQ(clip->interleaved()[999], -0.5f);
   EXPECT_EQ(clip->interleaved()[1000], 0.25f);
   EXPECT_EQ(clip->interleaved()[7999], -0.5f);
 }
 
 TEST_F(MicrophoneTest, ANonLoopingRecordingEndsWhenTheClipIsFull) {
-  ClipRef clip = Microphone::start(false, 1, 1000);
+  ClipRef clip = microphone.start(false, 1, 1000);
   push(std::vector<float>(1500, 0.5f));
-  EXPECT_EQ(Microphone::position(), 1000);
-  EXPECT_FALSE(Microphone::isRecording());
+  EXPECT_EQ(microphone.position(), 1000);
+  EXPECT_FALSE(microphone.isRecording());
   EXPECT_FALSE(mic.opened);
 }
 
 TEST_F(MicrophoneTest, ARefusedDeviceWarnsAndNeverBlocks) {
   mic.openError = "permission refused";
   const auto logStart = DevLog::instance().size();
-  ClipRef clip = Microphone::start(true, 100, 44100);
+  ClipRef clip = microphone.start(true, 100, 44100);
   ASSERT_NE(clip, nullptr);
-  EXPECT_FALSE(Microphone::isRecording());
-  EXPECT_EQ(Microphone::position(), 0);
+  EXPECT_FALSE(microphone.isRecording());
+  EXPECT_EQ(microphone.position(), 0);
   const auto lines = DevLog::instance().linesSince(logStart);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().level, LogLevel::Warning);
@@ -99,11 +100,11 @@ TEST_F(MicrophoneTest, ARefusedDeviceWarnsAndNeverBlocks) {
 }
 
 TEST_F(MicrophoneTest, TheSystemDeviceEitherRecordsOrWarns) {
-  Microphone::setDeviceFactory({});
+  microphone.setDeviceFactory({});
   const auto logStart = DevLog::instance().size();
-  ClipRef clip = Microphone::start(true, 1, 44100);
+  ClipRef clip = microphone.start(true, 1, 44100);
   ASSERT_NE(clip, nullptr);
-  if (!Microphone::isRecording()) {
+  if (!microphone.isRecording()) {
     EXPECT_TRUE(DevLog::instance().linesSince(logStart).back().text.starts_with(
         "Microphone unavailable: "));
   }
@@ -113,10 +114,12 @@ TEST_F(MicrophoneTest, TheSystemDeviceEitherRecordsOrWarns) {
 TEST_F(MicrophoneTest, ASourceHearsTheLiveClip) {
   auto engine = AudioEngine::create(AudioEngine::Options{48000, 2, false});
   Runtime runtime;
+  // The microphone's owner pumps it once a frame, before the frame's sound is mixed.
+  const FrameHook pumping = runtime.addHook(FramePhase::EndOfFrame, [this] { microphone.pump(); });
   engine->attach(runtime);
   runtime.createObject("Listener")->add<AudioListener>();
   auto* source = runtime.createObject("Mic")->add<AudioSource>();
-  source->setClip(Microphone::start(true, 10, 44100));
+  source->setClip(microphone.start(true, 10, 44100));
   source->setLoop(true);
   source->play();
   EXPECT_LT(test::rms(test::renderSeconds(*engine, runtime, 0.2)), 1e-5);
