@@ -1,5 +1,7 @@
 #include "import/FolderImport.h"
 
+#include "player/Script.h"
+
 namespace orbitone {
 
 namespace {
@@ -9,11 +11,6 @@ std::string grouped(std::size_t n) {
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
     digits.insert(static_cast<std::size_t>(i), ",");
   return digits;
-}
-
-std::weak_ptr<FolderImport>& shown() {
-  static std::weak_ptr<FolderImport> import;
-  return import;
 }
 
 }  // namespace
@@ -40,16 +37,8 @@ std::string FolderImport::progressText() const {
          (found == 1 ? " song" : " songs");
 }
 
-std::shared_ptr<FolderImport> ImportActivity::current() {
-  return shown().lock();
-}
-
-void ImportActivity::show(std::shared_ptr<FolderImport> import) {
-  shown() = import;
-}
-
-void ImportActivity::hide(const std::shared_ptr<FolderImport>& import) {
-  if (shown().lock() == import) shown().reset();
+std::shared_ptr<FolderImport> runningSearch(const Script& script) {
+  return script.links.imports ? script.links.imports->current() : nullptr;
 }
 
 }  // namespace orbitone

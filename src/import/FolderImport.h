@@ -12,6 +12,8 @@
 
 namespace orbitone {
 
+class Script;
+
 class FolderImport {
  public:
   FolderImport() = default;
@@ -39,12 +41,21 @@ class FolderImport {
   ScanResult result_;
 };
 
-// The search the window shows, if any. Main thread only.
+// The search the window shows, if any: one for the screen, which hands it to the player
+// (`Script::links.imports`). Main thread only.
 class ImportActivity {
  public:
-  static std::shared_ptr<FolderImport> current();
-  static void show(std::shared_ptr<FolderImport> import);
-  static void hide(const std::shared_ptr<FolderImport>& import);
+  std::shared_ptr<FolderImport> current() const { return shown_.lock(); }
+  void show(std::shared_ptr<FolderImport> import) { shown_ = import; }
+  void hide(const std::shared_ptr<FolderImport>& import) {
+    if (shown_.lock() == import) shown_.reset();
+  }
+
+ private:
+  std::weak_ptr<FolderImport> shown_;
 };
+
+// The search running for `script`'s screen, or null (none, or a player without a screen).
+std::shared_ptr<FolderImport> runningSearch(const Script& script);
 
 }  // namespace orbitone

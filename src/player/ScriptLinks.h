@@ -10,6 +10,7 @@ namespace orbitone {
 
 class DesktopSharing;
 class FilesOpener;
+class ImportActivity;
 class PickMusicFilesNew;
 class Script;
 
@@ -24,6 +25,8 @@ struct ScriptLinks {
   // The import folder's opener, made when the player sets up, and its file picker.
   std::function<std::shared_ptr<FilesOpener>(Script&)> makeFilesOpener;
   std::function<void(PickMusicFilesNew&)> pickFile;
+  // The folder search the window shows while it runs (one for the screen).
+  std::shared_ptr<ImportActivity> imports;
 };
 
 }  // namespace orbitone

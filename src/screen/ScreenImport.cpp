@@ -17,6 +17,7 @@ void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   Script& script = *parts.script;
   script.links.makeFilesOpener = [](Script& s) { return std::make_shared<FilesOpener>(s); };
   script.links.pickFile = [](PickMusicFilesNew& picker) { picker.pickFile(); };
+  script.links.imports = std::make_shared<ImportActivity>();
 
   SceneObject* imports = rt.createObject("Import", parts.canvas);
   parts.pickMusic = rt.createObject("PickMusicFilesNew", imports)->add<PickMusicFilesNew>();
@@ -63,10 +64,10 @@ void buildImport(Runtime& rt, ControlRegistry& registry, ScreenParts& parts) {
   t.addOperation("DialogResponse", [opener](std::string path) {
     if (FilesOpener* o = opener()) o->DialogResponse({path});
   });
-  t.addOperation("CancelSearch", [] {
-    if (auto search = ImportActivity::current()) search->cancel();
+  t.addOperation("CancelSearch", [s = parts.script] {
+    if (auto search = runningSearch(*s)) search->cancel();
   });
-  t.addField("searching", [] { return ImportActivity::current() != nullptr; });
+  t.addField("searching", [s = parts.script] { return runningSearch(*s) != nullptr; });
 }
 
 }  // namespace orbitone

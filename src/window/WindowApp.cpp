@@ -182,7 +182,7 @@ class WindowRun {
     for (const std::string& path : options_.addPaths) import_.addDropped(path);
     import_.endDrop();
     // The files named on the command line are in the list before anything plays.
-    while (ImportActivity::current() && !AppLifecycle::quitRequested()) frame();
+    while (runningSearch(*parts_.script) && !AppLifecycle::quitRequested()) frame();
     if (!options_.openPaths.empty()) openPaths(options_.openPaths);
     if (options_.play && !parts_.script->_songsList.empty())
       if (SceneObject* first = parts_.script->_songsList.front())

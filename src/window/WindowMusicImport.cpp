@@ -24,7 +24,7 @@ void WindowMusicImport::pickFolder() {
 bool WindowMusicImport::chooserOpen() const {
   return appFileBrowser().isOpen() ||
          (script_._filesOpener && script_._filesOpener->pickInProgress()) ||
-         ImportActivity::current() != nullptr;
+         runningSearch(script_) != nullptr;
 }
 
 bool WindowMusicImport::browserOpen() const {
@@ -44,7 +44,7 @@ void WindowMusicImport::drawEntryPoints() {
 
 void WindowMusicImport::drawDialogs() {
   drawFileBrowser(appFileBrowser());
-  const std::shared_ptr<FolderImport> search = ImportActivity::current();
+  const std::shared_ptr<FolderImport> search = runningSearch(script_);
   if (!search) return;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y - 96.0f), ImGuiCond_Always,

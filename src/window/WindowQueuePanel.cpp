@@ -23,6 +23,11 @@ bool shown(const SceneObject* object) {
   return object && object->activeInTree();
 }
 
+// The queue's recording indicators sit under a hidden holder: their own state is what counts.
+bool on(const SceneObject* indicator) {
+  return indicator && indicator->ownActive();
+}
+
 void presentPair(Button* a, Button* b) {
   presentButton(a);
   ImGui::SameLine();
@@ -167,10 +172,13 @@ void WindowQueuePanel::drawRecording() {
   const QueueWidgets& w = parts_.queueWidgets;
   if (!w.videoStart) return;
   ImGui::TextDisabled("Record the queue");
+  // Stop and cancel only while that recording runs (its indicator shows).
   presentButton(w.videoStart);
   ImGui::SameLine();
+  ImGui::BeginDisabled(!on(q->recording_Progress_Indicator));
   presentPair(w.videoStop, w.videoCancel);
-  if (shown(q->recording_Progress_Indicator)) {
+  ImGui::EndDisabled();
+  if (on(q->recording_Progress_Indicator)) {
     ImGui::SameLine();
     ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "recording");
   }
@@ -180,8 +188,10 @@ void WindowQueuePanel::drawRecording() {
   }
   presentButton(w.soundStart);
   ImGui::SameLine();
+  ImGui::BeginDisabled(!on(q->AudioProgressIndicator));
   presentPair(w.soundStop, w.soundCancel);
-  if (shown(q->AudioProgressIndicator)) {
+  ImGui::EndDisabled();
+  if (on(q->AudioProgressIndicator)) {
     ImGui::SameLine();
     ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "recording");
   }

@@ -30,6 +30,7 @@ class ImportFixture : public ::testing::Test {
     DevLog::instance().clear();
     runtime = std::make_unique<Runtime>();
     player = runtime->createObject("Player")->add<Script>();
+    player->links.imports = std::make_shared<ImportActivity>();
     picker = runtime->createObject("Picker")->add<PickMusicFilesNew>();
     picker->mainScript = player;
     runtime->stepFrames(1);
@@ -58,7 +59,7 @@ class ImportFixture : public ::testing::Test {
   // Frames until no search is running any more.
   bool settle() {
     runtime->stepFrames(1);
-    return stepUntil([] { return ImportActivity::current() == nullptr; }) &&
+    return stepUntil([this] { return runningSearch(*player) == nullptr; }) &&
            (runtime->stepFrames(2), true);
   }
 

@@ -127,7 +127,7 @@ TEST_F(PickMusicFilesNewTest, CancellingTheDialogOrTheSearchAddsAndSavesNothing)
   choose({music.file("album")});
   // The search shows app-wide for as long as it runs; cancelling it ends the import.
   runtime->stepFrames(1);
-  if (auto search = ImportActivity::current()) search->cancel();
+  if (auto search = runningSearch(*player)) search->cancel();
   ASSERT_TRUE(settle());
   if (logCount("Import cancelled") == 1u) {
     EXPECT_TRUE(songNames().empty());
