@@ -363,10 +363,18 @@ void WindowShell::drawBar(const WindowLayout& l, const Frame& f) {
   }
   ImGui::SameLine(0.0f, 16 * f.scale);
   centreRow(24 * f.scale);
-  drawIcon(ImGui::GetWindowDrawList(), Icon::Volume,
-           ImVec2(ImGui::GetCursorScreenPos().x + 10 * f.scale, mid), 20 * f.scale,
-           theme::colour(theme::kTextDim));
-  ImGui::Dummy(ImVec2(22 * f.scale, 20 * f.scale));
+  // The speaker mutes and unmutes, as M does; a slash across it while muted.
+  const bool muted = parts_.widgets.volume && parts_.widgets.volume->value() <= 0.0f;
+  const ImVec2 speaker(ImGui::GetCursorScreenPos().x + 10 * f.scale, mid);
+  ImDrawList* barList = ImGui::GetWindowDrawList();
+  drawIcon(barList, Icon::Volume, speaker, 20 * f.scale,
+           theme::colour(muted ? theme::kAmber : theme::kTextDim));
+  if (muted)
+    barList->AddLine(ImVec2(speaker.x - 9 * f.scale, speaker.y - 9 * f.scale),
+                     ImVec2(speaker.x + 9 * f.scale, speaker.y + 9 * f.scale),
+                     theme::colour(theme::kAmber), 2.0f * f.scale);
+  if (ImGui::InvisibleButton("##mute", ImVec2(22 * f.scale, 20 * f.scale))) toggleMute();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip(muted ? "Unmute (M)" : "Mute (M)");
   ImGui::SameLine();
   centreRow(ImGui::GetFrameHeight());
   if (Slider* volume = parts_.widgets.volume) {
