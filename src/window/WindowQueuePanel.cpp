@@ -37,8 +37,7 @@ void presentPair(Button* a, Button* b) {
 // What a clip's tags call it ("Title - Artist"), drawn without building a string each frame;
 // false when the tags are not read yet or hold no title.
 bool drawTaggedTitle(TagLibrary* library, const MusicManager& q, std::size_t index) {
-  if (!library || index >= q.musicPathList.size() || q.musicPathList[index].empty())
-    return false;
+  if (!library || index >= q.musicPathList.size() || q.musicPathList[index].empty()) return false;
   const AudioTags* tags = library->find(q.musicPathList[index]);
   if (!tags || tags->title.empty()) return false;
   if (tags->artist.empty())
