@@ -129,6 +129,15 @@ await Script _pause true
 [[ $(control '{"cmd":"press","path":"/Canvas/RecordChoice/RecordSound"}') == *'"result":false'* ]] ||
   fail "the sound recording window opened over the video one"
 
+# M mutes the song player and brings its volume back.
+volume() { control '{"cmd":"status"}' | grep -o '"volume":[0-9.]*' | head -1 | sed 's/\.0*$//'; }
+xdotool mousemove 800 300 key m
+for _ in $(seq 50); do [[ $(volume) == '"volume":0' ]] && break; sleep 0.1; done
+[[ $(volume) == '"volume":0' ]] || fail "M did not mute (status: $(control '{"cmd":"status"}'))"
+xdotool key m
+for _ in $(seq 50); do [[ $(volume) == '"volume":1' ]] && break; sleep 0.1; done
+[[ $(volume) == '"volume":1' ]] || fail "M did not unmute (status: $(control '{"cmd":"status"}'))"
+
 # Stop and cancel are usable only while a recording runs.
 await Window videoStopUsable false
 [[ $(control '{"cmd":"press","path":"/Canvas/RecordWindows/Video/Start"}') == *'"result":true'* ]] ||

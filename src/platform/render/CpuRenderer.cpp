@@ -209,6 +209,32 @@ struct CpuRenderer::MeshVertex {
   bool ok;
 };
 
+// Facing under which a mesh pixel may be on a curved rim and its coverage is worked out.
+constexpr float kRimFacing = 0.6f;
+
+// What a mesh triangle's pixels need to smooth a rim: the change of each vertex weight a pixel
+// across and a pixel down, and the triangle's plane normal turned towards the eye.
+struct RimSlope {
+  float dx[3], dy[3];
+  glm::vec3 seenSide;
+};
+
+template <class Vertex>
+RimSlope rimSlope(const Vertex& a, const Vertex& b, const Vertex& c) {
+  RimSlope r{};
+  const float area = edge(a.x, a.y, b.x, b.y, c.x, c.y);
+  if (area != 0.0f) {
+    const float inv = 1.0f / area;
+    // The weight of a vertex is the edge opposite it over the area, linear in x and y.
+    r.dx[0] = -(c.y - b.y) * inv, r.dy[0] = (c.x - b.x) * inv;
+    r.dx[1] = -(a.y - c.y) * inv, r.dy[1] = (a.x - c.x) * inv;
+    r.dx[2] = -(b.y - a.y) * inv, r.dy[2] = (b.x - a.x) * inv;
+  }
+  r.seenSide = glm::cross(b.viewSpot - a.viewSpot, c.viewSpot - a.viewSpot);
+  if (glm::dot(r.seenSide, a.viewSpot) > 0.0f) r.seenSide = -r.seenSide;
+  return r;
+}
+
 // Where on the screen a mesh or a stroke may draw: the bounds of its projected vertices (those
 // behind the eye are left out, as are the triangles that use them). A band skips whatever lies
 // wholly above, below or beside it without looking at its triangles.
@@ -689,25 +715,46 @@ void CpuRenderer::drawMeshes(const CameraPass& pass, int y0, int y1, const float
       }
       const float xs[3] = {a.x, b.x, c.x};
       const float ys[3] = {a.y, b.y, c.y};
+      const RimSlope rim = rimSlope(a, b, c);
+      // The shaded normal's facing, signed: negative past where a curved surface turns away
+      // from the eye (the flat triangle reaches beyond it), with the normal turned to the
+      // triangle's seen side so a flat mesh seen from behind stays positive. The normal and
+      // the position carry perspective but not the weights' sum: the cosine does not change
+      // when both are scaled alike.
+      auto facingAt = [&](float l0, float l1, float l2) {
+        const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
+        const glm::vec3 n = a.normal * q0 + b.normal * q1 + c.normal * q2;
+        const glm::vec3 spot = a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2;
+        const float lengths = glm::dot(n, n) * glm::dot(spot, spot);
+        if (!(lengths > 0.0f)) return 0.0f;
+        const float toEye = -glm::dot(n, spot) / std::sqrt(lengths);
+        return glm::dot(n, rim.seenSide) < 0.0f ? -toEye : toEye;
+      };
       rasterTriangle(xs, ys, width_, y0, y1, [&](int px, int py, float l0, float l1, float l2) {
         const float z = l0 * a.z + l1 * b.z + l2 * c.z;
         if (z < 0.0f || z > 1.0f) return;
         const std::size_t at = static_cast<std::size_t>(py) * stride_ + px;
         if (z > depth_[at]) return;
         depth_[at] = z;
-        // The normal and the position with perspective, but left unscaled by the weights'
-        // sum: the cosine below does not change when both are scaled alike.
-        const float q0 = l0 * a.invW, q1 = l1 * b.invW, q2 = l2 * c.invW;
-        const glm::vec3 n = a.normal * q0 + b.normal * q1 + c.normal * q2;
-        const glm::vec3 spot = a.viewSpot * q0 + b.viewSpot * q1 + c.viewSpot * q2;
-        const float lengths = glm::dot(n, n) * glm::dot(spot, spot);
-        const float facing =
-            lengths > 0.0f ? std::abs(glm::dot(n, spot)) / std::sqrt(lengths) : 0.0f;
-        const float light = 0.35f + 0.65f * facing;
-        // Meshes are opaque: a colour's alpha does not thin them.
-        red_[at] = item.color.r * light + item.emission.r;
-        green_[at] = item.color.g * light + item.emission.g;
-        blue_[at] = item.color.b * light + item.emission.b;
+        const float facing = facingAt(l0, l1, l2);
+        // Where a curved surface turns away, its rim covers the pixel partly. Near a round
+        // outline the facing grows as the root of the distance inside it, so the facing over
+        // twice its change to the next pixel across and down (as GL's fwidth) is that distance
+        // in pixels. The fade runs over the pixel inside the outline: the triangles reach
+        // hardly past it, so a pixel outside is seldom drawn. Only near the rim is that worth
+        // working out.
+        float coverage = 1.0f;
+        if (facing < kRimFacing) {
+          const float across = facingAt(l0 + rim.dx[0], l1 + rim.dx[1], l2 + rim.dx[2]);
+          const float down = facingAt(l0 + rim.dy[0], l1 + rim.dy[1], l2 + rim.dy[2]);
+          const float change = std::abs(across - facing) + std::abs(down - facing);
+          coverage = clamp01(facing / std::max(2.0f * change, 1e-6f));
+        }
+        const float light = 0.35f + 0.65f * std::abs(facing);
+        // Meshes are opaque: a colour's alpha does not thin them; only the rim's coverage does.
+        red_[at] += (item.color.r * light + item.emission.r - red_[at]) * coverage;
+        green_[at] += (item.color.g * light + item.emission.g - green_[at]) * coverage;
+        blue_[at] += (item.color.b * light + item.emission.b - blue_[at]) * coverage;
       });
     }
   }

@@ -48,13 +48,18 @@ MeshRef Mesh::sphere(int segments, int rings) {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   const float pi = 3.14159265f;
+  // The corners sit a little outside the ball so that every flat triangle lies outside it:
+  // the outline seen from anywhere is then the round one (where the normals turn away), which
+  // the renderers smooth, rather than the triangles' straight edges inside it.
+  const float halfSegment = pi / float(segments), halfRing = pi / (2.0f * float(rings));
+  const float radius = 0.5f / std::cos(std::sqrt(halfSegment * halfSegment + halfRing * halfRing));
   for (int r = 0; r <= rings; ++r) {
     float polar = pi * float(r) / float(rings);
     for (int s = 0; s <= segments; ++s) {
       float azimuth = 2.0f * pi * float(s) / float(segments);
       glm::vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar),
                   std::sin(polar) * std::sin(azimuth));
-      vertices.push_back({n * 0.5f, n});
+      vertices.push_back({n * radius, n});
     }
   }
   const auto row = static_cast<std::uint32_t>(segments + 1);

@@ -23,7 +23,7 @@ class Mesh {
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 
-  // A sphere of radius 0.5 about the origin.
+  // A sphere of radius 0.5 about the origin (its outline; the corners lie just outside).
   static MeshRef sphere(int segments = 24, int rings = 16);
   // A flat disc of radius 0.5 in the x-z plane, facing +Y (both sides drawn).
   static MeshRef disc(int segments = 48);

@@ -42,9 +42,19 @@ flat in vec4 vEmission;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  float facing = abs(dot(n, normalize(vToEye)));  // light from the eye; both sides lit
-  vec3 lit = vColor.rgb * (0.35 + 0.65 * facing) + vEmission.rgb;
-  fragColor = vec4(lit, 1.0);  // meshes are opaque: a colour's alpha does not thin them
+  vec3 toEye = normalize(vToEye);
+  // Signed against the triangle's seen side: negative past where a curved surface turns away
+  // (the flat triangle reaches beyond it); a flat mesh seen from behind stays positive.
+  vec3 seenSide = cross(dFdx(vToEye), dFdy(vToEye));
+  if (dot(seenSide, vToEye) < 0.0) seenSide = -seenSide;
+  float facing = dot(n, toEye);
+  if (dot(n, seenSide) < 0.0) facing = -facing;
+  // The rim covers the pixel partly. Near a round outline the facing grows as the root of the
+  // distance inside it, so the facing over twice its change to the next pixel is that distance.
+  // The fade runs over the pixel inside: the triangles reach hardly past the outline.
+  float coverage = clamp(facing / max(2.0 * fwidth(facing), 1e-6), 0.0, 1.0);
+  vec3 lit = vColor.rgb * (0.35 + 0.65 * abs(facing)) + vEmission.rgb;  // light from the eye
+  fragColor = vec4(lit, coverage);  // a colour's alpha does not thin meshes; only the rim does
 }
 )";
 

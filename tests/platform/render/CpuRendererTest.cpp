@@ -358,6 +358,33 @@ TEST_F(BothRenderers, YuvPlanesMatchThePictureInEitherMatrixAndWarmFramesAllocat
 
 // Both renderers walk only the branches holding something to draw; that must follow strokes as
 // they move between branches, as branches are hidden and as they are destroyed.
+// A ball's outline is smoothed: its rim pixels are partly covered, in both renderers alike.
+// Drawn as its straight-edged triangles, the rim was a staircase of whole pixels.
+TEST_F(BothRenderers, ABallsRimIsSmoothed) {
+  camera->setClearColor({0, 0, 0, 1});
+  addMesh(Mesh::sphere(), {0, 0, 0}, 3.0f, glowing({0, 0, 0, 1}, {0.4f, 0.4f, 0.4f, 1}));
+  const Pair pair = renderBoth("ball");
+  for (const auto* picture : {&pair.gl, &pair.cpu}) {
+    SCOPED_TRACE(picture == &pair.gl ? "gl" : "cpu");
+    const std::vector<std::uint8_t>& p = *picture;
+    const int inside = p[4 * (kHeight / 2 * kWidth + kWidth / 2)];
+    const int outside = p[0];
+    ASSERT_GT(inside - outside, 60);
+    // Pixels between the outside and the inside, counted once the glow around the ball is
+    // left out (it stays within a few levels of the outside this dim).
+    int partial = 0;
+    for (std::size_t i = 0; i < p.size(); i += 4) {
+      const double share = double(p[i] - outside) / double(inside - outside);
+      if (share > 0.15 && share < 0.85) ++partial;
+    }
+    // The outline is about 2 pi r pixels long; most of it lands partly on a pixel.
+    const double radius = pixelOf({1.5f, 0, 0}).x - pixelOf({0, 0, 0}).x;
+    std::printf("rim: %d partly covered pixels, outline %.0f pixels long\n", partial,
+                6.2831853 * radius);
+    EXPECT_GT(partial, 6.2831853 * radius * 0.5);
+  }
+}
+
 TEST_F(BothRenderers, DrawnThingsAreFoundAfterMovesHidingAndDestruction) {
   SceneObject* list = runtime.createObject("List");
   for (int i = 0; i < 50; ++i) runtime.createObject("Row", list);  // nothing drawn below
