@@ -36,7 +36,7 @@ float radiusForSpread(float spreadDegrees, float distance) {
 
 }  // namespace
 
-AudioSource::AudioSource() : analyzer_(std::make_unique<SpectrumAnalyzer>()) {}
+AudioSource::AudioSource() = default;
 
 void AudioSource::onLoad() {
   // The mixer of the runtime this source joined; without one (no mixer could be opened) the
@@ -552,6 +552,9 @@ void AudioSource::readSpectrum(float* out, int count, int channel) {
   SpectrumOfFrame& spectrum = spectra_[channel > 0 ? 1 : 0];
   const std::uint64_t frame = runtime().clock().frameCount();
   if (spectrum.frame != frame) {
+    // Made on the first spectrum asked for: planning the transform takes a while, and a
+    // source nothing reads (a sound-only render, the clip queue) never pays for it.
+    if (!analyzer_) analyzer_ = std::make_unique<SpectrumAnalyzer>();
     fillSpectrumInput(analyzer_->input(), channel);
     analyzer_->compute(spectrum.bins.data(), SpectrumAnalyzer::kBins);
     spectrum.frame = frame;
