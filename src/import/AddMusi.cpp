@@ -24,9 +24,9 @@ std::string AddMusi::clipName(const std::string& path) {
 }
 
 void AddMusi::FileSelect() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(runtime());
   if (browser.isOpen()) return;
-  writeFileSelectSettings();
+  writeFileSelectSettings(browser.settings());
   BrowserRequest request;
   request.target = BrowseFor::FilesAndFolders;
   request.multiple = true;
@@ -37,7 +37,7 @@ void AddMusi::FileSelect() {
 }
 
 Routine AddMusi::answerFileSelect() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(runtime());
   auto closed = [&browser] { return !browser.isOpen(); };
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;

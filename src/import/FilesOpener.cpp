@@ -25,19 +25,19 @@ BrowserRequest filesAndFolders(const char* title, const char* confirm) {
 FilesOpener::FilesOpener(Script& script) : FilesOpener(script, SystemPicker::Ways{}) {}
 
 FilesOpener::FilesOpener(Script& script, SystemPicker::Ways ways)
-    : _mainScript(script), picker_(&appFileBrowser(), std::move(ways)) {
-  writeImportObjectSettings();
+    : _mainScript(script), picker_(&fileBrowserOf(script.runtime()), std::move(ways)) {
+  writeImportObjectSettings(fileBrowserOf(script.runtime()).settings());
 }
 
 void FilesOpener::OpenFolderExplorer() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(_mainScript.runtime());
   if (browser.isOpen()) return;
   browser.open(filesAndFolders("Load Songs and Folders", "Add"));
   _mainScript.startRoutine(answerFolderExplorer());
 }
 
 Routine FilesOpener::answerFolderExplorer() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(_mainScript.runtime());
   auto closed = [&browser] { return !browser.isOpen(); };
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;
@@ -53,15 +53,15 @@ void FilesOpener::DialogResponse(const std::vector<std::string>& paths) {
 }
 
 void FilesOpener::FileSelect() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(_mainScript.runtime());
   if (browser.isOpen()) return;
-  writeFileSelectSettings();
+  writeFileSelectSettings(browser.settings());
   browser.open(filesAndFolders("Load Files and Folders", "Load"));
   _mainScript.startRoutine(answerFileSelect());
 }
 
 Routine FilesOpener::answerFileSelect() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(_mainScript.runtime());
   auto closed = [&browser] { return !browser.isOpen(); };
   co_await waitUntil(closed);
   const bool success = browser.state() == FileBrowser::State::Chosen;

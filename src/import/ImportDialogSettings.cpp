@@ -18,8 +18,7 @@ BrowserFilter allAudioFilter() {
 
 }  // namespace
 
-void writeFolderImportSettings() {
-  BrowserSettings& settings = BrowserSettings::shared();
+void writeFolderImportSettings(BrowserSettings& settings) {
   // ".aac" and ".m4a" stay visible: the player reads them.
   settings.excludeExtensions(kHidden);
   settings.useFilters(true, {allAudioFilter(), {"Music", {"mp3"}}});
@@ -28,15 +27,13 @@ void writeFolderImportSettings() {
   settings.addShortcut("All Drives", "/storage/");
 }
 
-void writeImportObjectSettings() {
-  BrowserSettings& settings = BrowserSettings::shared();
+void writeImportObjectSettings(BrowserSettings& settings) {
   settings.excludeExtensions(kHidden);
   settings.useFilters(false, {allAudioFilter(), {"Music", {".mp3"}}});
   settings.preferFilter(".mp3");
 }
 
-void writeFileSelectSettings() {
-  BrowserSettings& settings = BrowserSettings::shared();
+void writeFileSelectSettings(BrowserSettings& settings) {
   settings.excludeExtensions(kHidden);
   settings.useFilters(
       true, {allAudioFilter(),

@@ -8,18 +8,19 @@
 
 namespace orbitone {
 
+class BrowserSettings;
 class FileBrowser;
 
 // The folder import's, at its set-up: hides link, temporary, archive and program files, offers
 // the "All audio" and "Music" filters and all files, prefers ".mp3", and adds the
 // "Phone Storage" and "All Drives" links.
-void writeFolderImportSettings();
+void writeFolderImportSettings(BrowserSettings& settings);
 // The import object's, when it is made: the same hidden extensions, "All audio" and "Music"
 // without all files, ".mp3" preferred.
-void writeImportObjectSettings();
+void writeImportObjectSettings(BrowserSettings& settings);
 // The single-folder selection's (the import object's and the clip loader's FileSelect): the
 // "All audio" and the wider "Music" filter, all files offered; the default filter is unchanged.
-void writeFileSelectSettings();
+void writeFileSelectSettings(BrowserSettings& settings);
 
 }  // namespace orbitone
 

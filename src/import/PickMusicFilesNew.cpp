@@ -9,7 +9,7 @@ namespace orbitone {
 PickMusicFilesNew::PickMusicFilesNew() : supportedFormats{"mp3"} {}
 
 void PickMusicFilesNew::onSetUp() {
-  writeFolderImportSettings();
+  writeFolderImportSettings(fileBrowserOf(runtime()).settings());
 }
 
 void PickMusicFilesNew::pickFile() {
@@ -17,7 +17,7 @@ void PickMusicFilesNew::pickFile() {
 }
 
 Routine PickMusicFilesNew::showFileDialog() {
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(runtime());
   // One dialog at a time: a second click while it is open changes nothing.
   if (browser.isOpen() || !mainScript) co_return;
   BrowserRequest request;

@@ -22,13 +22,13 @@ void WindowMusicImport::pickFolder() {
 }
 
 bool WindowMusicImport::chooserOpen() const {
-  return appFileBrowser().isOpen() ||
+  return fileBrowserOf(script_.runtime()).isOpen() ||
          (script_._filesOpener && script_._filesOpener->pickInProgress()) ||
          runningSearch(script_) != nullptr;
 }
 
 bool WindowMusicImport::browserOpen() const {
-  return appFileBrowser().isOpen();
+  return fileBrowserOf(script_.runtime()).isOpen();
 }
 
 void WindowMusicImport::drawEntryPoints() {
@@ -43,7 +43,7 @@ void WindowMusicImport::drawEntryPoints() {
 }
 
 void WindowMusicImport::drawDialogs() {
-  drawFileBrowser(appFileBrowser());
+  drawFileBrowser(fileBrowserOf(script_.runtime()));
   const std::shared_ptr<FolderImport> search = runningSearch(script_);
   if (!search) return;
   const ImVec2 display = ImGui::GetIO().DisplaySize;

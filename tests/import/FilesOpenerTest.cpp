@@ -24,7 +24,7 @@ class FilesOpenerTest : public ImportFixture {
 
 TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
   // The folder import wrote its settings at set-up.
-  BrowserSettingsSnapshot s = BrowserSettings::shared().snapshot();
+  BrowserSettingsSnapshot s = fileBrowserOf(*runtime).settings().snapshot();
   EXPECT_EQ(s.excluded, (std::vector<std::string>{".lnk", ".tmp", ".zip", ".rar", ".exe"}));
   ASSERT_EQ(s.filters.size(), 3u);
   EXPECT_TRUE(s.filters[0].allFiles());
@@ -42,7 +42,7 @@ TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
 
   // The import object, made later, takes the all-files filter away; the links stay.
   FilesOpener opener(*player);
-  s = BrowserSettings::shared().snapshot();
+  s = fileBrowserOf(*runtime).settings().snapshot();
   ASSERT_EQ(s.filters.size(), 2u);
   EXPECT_EQ(s.filters[0].name, "All audio");
   EXPECT_EQ(s.filters[1].name, "Music");
@@ -51,16 +51,16 @@ TEST_F(FilesOpenerTest, SettingsOfEachWriterTheLastDeciding) {
 
   // FileSelect's wider filter, all files again, the default extension as it was.
   opener.FileSelect();
-  s = BrowserSettings::shared().snapshot();
+  s = fileBrowserOf(*runtime).settings().snapshot();
   ASSERT_EQ(s.filters.size(), 3u);
   EXPECT_EQ(s.filters[2].extensions,
             (std::vector<std::string>{".mp3", ".ogg", ".wav", ".aiff", ".aif", ".mod", ".it",
                                       ".s3m", ".xm", ".aac"}));
   EXPECT_EQ(s.defaultExtension, ".mp3");
   // The open dialog shows the settings it opened with.
-  EXPECT_EQ(appFileBrowser().filters().size(), 3u);
-  EXPECT_EQ(appFileBrowser().request().title, "Load Files and Folders");
-  EXPECT_EQ(appFileBrowser().request().confirmText, "Load");
+  EXPECT_EQ(fileBrowserOf(*runtime).filters().size(), 3u);
+  EXPECT_EQ(fileBrowserOf(*runtime).request().title, "Load Files and Folders");
+  EXPECT_EQ(fileBrowserOf(*runtime).request().confirmText, "Load");
 }
 
 TEST_F(FilesOpenerTest, FolderExplorerSearchesDeepAndSavesFileSelectStaysFlat) {
@@ -76,13 +76,13 @@ TEST_F(FilesOpenerTest, FolderExplorerSearchesDeepAndSavesFileSelectStaysFlat) {
   EXPECT_EQ(playlistFile(), "(none)") << "FileSelect saves nothing";
 
   opener.FileSelect();
-  appFileBrowser().cancel();
+  fileBrowserOf(*runtime).cancel();
   ASSERT_TRUE(settle());
   EXPECT_EQ(logCount("False"), 1u);
 
   opener.OpenFolderExplorer();
-  EXPECT_EQ(appFileBrowser().request().title, "Load Songs and Folders");
-  EXPECT_EQ(appFileBrowser().request().confirmText, "Add");
+  EXPECT_EQ(fileBrowserOf(*runtime).request().title, "Load Songs and Folders");
+  EXPECT_EQ(fileBrowserOf(*runtime).request().confirmText, "Add");
   choose({music.file("album")});
   ASSERT_TRUE(settle());
   EXPECT_EQ(songNames(), (std::vector<std::string>{"a.mp3", "b.flac"}));

@@ -24,9 +24,6 @@ namespace orbitone::test {
 class ImportFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    BrowserSettings::shared().reset();
-    appFileBrowser().cancel();
-    appFileBrowser().close();
     DevLog::instance().clear();
     runtime = std::make_unique<Runtime>();
     player = runtime->createObject("Player")->add<Script>();
@@ -37,8 +34,6 @@ class ImportFixture : public ::testing::Test {
   }
   void TearDown() override {
     runtime.reset();
-    appFileBrowser().cancel();
-    appFileBrowser().close();
   }
 
   std::string file(const std::string& relative, const std::string& content = "x") {
@@ -65,7 +60,7 @@ class ImportFixture : public ::testing::Test {
 
   // Answers the open browser with `paths`, as the path field and selection would.
   void choose(const std::vector<std::string>& paths) {
-    FileBrowser& b = appFileBrowser();
+    FileBrowser& b = fileBrowserOf(*runtime);
     ASSERT_TRUE(b.isOpen());
     b.enter(music.path());
     for (const std::string& p : paths) {

@@ -21,7 +21,7 @@ TEST_F(PickMusicFilesNewTest, AFolderTwiceAddsItsSongsOnceAndSavesEachTime) {
   file("album/a.mp3");
   file("album/sub/b.mp3");
   openDialog();
-  const FileBrowser& browser = appFileBrowser();
+  const FileBrowser& browser = fileBrowserOf(*runtime);
   ASSERT_TRUE(browser.isOpen());
   EXPECT_EQ(browser.request().title, "Load Music Files and Folders");
   EXPECT_EQ(browser.request().confirmText, "Load");
@@ -57,7 +57,7 @@ TEST_F(PickMusicFilesNewTest, EveryAudioKindAndChosenFilesFirst) {
   const std::string single = file("c.mp3");
   const std::string text = file("readme.txt");
   openDialog();
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(*runtime);
   browser.chooseFilter(0);  // all files, so the text file can be chosen too
   choose({single, text, music.file("mixed")});
   ASSERT_TRUE(settle());
@@ -80,7 +80,7 @@ TEST_F(PickMusicFilesNewTest, RefusedSongsEndInOnePlainSummaryWithTheirNames) {
   // A song list naming a song that has gone.
   std::ofstream(music.file("list.m3u")) << "gone.flac\n";
   openDialog();
-  appFileBrowser().chooseFilter(0);  // all files
+  fileBrowserOf(*runtime).chooseFilter(0);  // all files
   choose({music.file("first"), music.file("second"), text, music.file("list.m3u")});
   ASSERT_TRUE(settle());
   EXPECT_EQ(songNames().size(), 7u);
@@ -118,7 +118,7 @@ TEST_F(PickMusicFilesNewTest, NothingAddedStillSaves) {
 TEST_F(PickMusicFilesNewTest, CancellingTheDialogOrTheSearchAddsAndSavesNothing) {
   file("album/a.mp3");
   openDialog();
-  appFileBrowser().cancel();
+  fileBrowserOf(*runtime).cancel();
   ASSERT_TRUE(settle());
   EXPECT_TRUE(songNames().empty());
   EXPECT_EQ(playlistFile(), "(none)");

@@ -179,7 +179,7 @@ TEST_F(ControlSurfaceTest, ClipsLoadAndPlayAndTheFileDialogOpensTheAppsOwnBrowse
 
   // The dialog is the in-app browser, answered here as a user would; it starts no program.
   ASSERT_EQ(call("PickMusicFilesNew", "showFileDialog")["ok"], true);
-  FileBrowser& browser = appFileBrowser();
+  FileBrowser& browser = fileBrowserOf(runtime);
   ASSERT_TRUE(browser.isOpen());
   EXPECT_EQ(browser.request().title, "Load Music Files and Folders");
   browser.cancel();

@@ -19,6 +19,7 @@ namespace orbitone {
 
 class AudioEngine;
 class CpuRenderer;
+class FileBrowser;
 class Renderer;
 
 enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
@@ -106,6 +107,10 @@ class Runtime {
   // Offline renders draw recordings' pictures on the CPU instead; it wins over `renderer`.
   CpuRenderer* cpuRenderer() const { return cpuRenderer_; }
   void setCpuRenderer(CpuRenderer* renderer) { cpuRenderer_ = renderer; }
+  // The in-app file browser every import of this app opens and the window draws
+  // (`fileBrowserOf` makes it on first use).
+  const std::shared_ptr<FileBrowser>& fileBrowser() const { return fileBrowser_; }
+  void setFileBrowser(std::shared_ptr<FileBrowser> browser) { fileBrowser_ = std::move(browser); }
 
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
@@ -152,6 +157,7 @@ class Runtime {
   double fixedCarry_ = 0.0;
   std::shared_ptr<AudioEngine> audioEngine_;
   Renderer* renderer_ = nullptr;
+  std::shared_ptr<FileBrowser> fileBrowser_;
   CpuRenderer* cpuRenderer_ = nullptr;
   std::unique_ptr<SceneObject> root_;
   // The components the frame passes visit, in creation order: those not yet set up and those

@@ -49,11 +49,6 @@ std::string BrowserFilter::label() const {
   return text + ")";
 }
 
-BrowserSettings& BrowserSettings::shared() {
-  static BrowserSettings settings;
-  return settings;
-}
-
 void BrowserSettings::excludeExtensions(const std::vector<std::string>& extensions) {
   std::lock_guard lock(mutex_);
   settings_.excluded.clear();

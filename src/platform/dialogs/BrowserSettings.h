@@ -42,8 +42,6 @@ struct BrowserSettingsSnapshot {
 
 class BrowserSettings {
  public:
-  static BrowserSettings& shared();
-
   // Files with these extensions never show.
   void excludeExtensions(const std::vector<std::string>& extensions);
   // Replaces the filters; the preferred extension stays as it was.

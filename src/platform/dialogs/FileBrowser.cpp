@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Runtime.h"
 #include "platform/storage/UserFolders.h"
 
 namespace orbitone {
@@ -252,9 +253,9 @@ void FileBrowser::finish(std::vector<std::string> paths) {
   state_ = State::Chosen;
 }
 
-FileBrowser& appFileBrowser() {
-  static FileBrowser browser;
-  return browser;
+FileBrowser& fileBrowserOf(Runtime& runtime) {
+  if (!runtime.fileBrowser()) runtime.setFileBrowser(std::make_shared<FileBrowser>());
+  return *runtime.fileBrowser();
 }
 
 }  // namespace orbitone

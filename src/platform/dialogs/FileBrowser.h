@@ -26,13 +26,17 @@ struct BrowserEntry {
   bool folder = false;
 };
 
+class Runtime;
+
 class FileBrowser {
  public:
   enum class State { Closed, Open, Chosen, Cancelled };
 
   // Opens with the settings as they are now. False while already open.
-  bool open(const BrowserRequest& request,
-            const BrowserSettingsSnapshot& settings = BrowserSettings::shared().snapshot());
+  bool open(const BrowserRequest& request) { return open(request, appSettings_.snapshot()); }
+  bool open(const BrowserRequest& request, const BrowserSettingsSnapshot& settings);
+  // What the app's dialogs show (filters, hidden kinds, shortcuts), read at each open().
+  BrowserSettings& settings() { return appSettings_; }
   State state() const { return state_; }
   bool isOpen() const { return state_ == State::Open; }
   // The chosen paths, in the order they were selected (Chosen only).
@@ -108,9 +112,11 @@ class FileBrowser {
   std::vector<BrowserShortcut> shortcuts_;
   std::vector<std::string> chosen_;
   std::string message_;
+  BrowserSettings appSettings_;
 };
 
-// The window's one in-app browser: every import opens this one and the window draws it.
-FileBrowser& appFileBrowser();
+// The app's one in-app browser, held by its runtime: every import opens this one and the
+// window draws it. Made on first use.
+FileBrowser& fileBrowserOf(Runtime& runtime);
 
 }  // namespace orbitone
