@@ -32,9 +32,7 @@ class ImportFixture : public ::testing::Test {
     picker->mainScript = player;
     runtime->stepFrames(1);
   }
-  void TearDown() override {
-    runtime.reset();
-  }
+  void TearDown() override { runtime.reset(); }
 
   std::string file(const std::string& relative, const std::string& content = "x") {
     const std::string path = music.file(relative);
