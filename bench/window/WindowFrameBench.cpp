@@ -274,7 +274,7 @@ void BM_WindowFrame(benchmark::State& state) {
     test::DataDirScope data;
     // A returning user: the first-run hint was seen, so it is not retired (and stored) while a
     // page is measured.
-    KeyValueStore::shared().set(GameManager::saved, 1);
+    KeyValueStore::openSettings().set(GameManager::saved, 1);
     // A name past the short-string buffer, so a copy of it each frame would show.
     const std::string song = data.path() + "/A song whose name is far too long for the bar.mp3";
     test::writeToneMp3(song, 440.0, 180.0);

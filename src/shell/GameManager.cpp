@@ -56,7 +56,7 @@ std::vector<std::string> listOrNothing(List list, const std::string& folder) {
 }  // namespace
 
 KeyValueStore& GameManager::theStore() const {
-  return store ? *store : KeyValueStore::shared();
+  return store ? *store : KeyValueStore::settingsOf(runtime());
 }
 
 void GameManager::onLoad() {

@@ -65,7 +65,7 @@ class GameManager : public Component {
   std::string tutorialAddress;
 
   // --- desktop wiring, set when the screen is assembled or by the window
-  KeyValueStore* store = nullptr;  // the shared store when empty
+  KeyValueStore* store = nullptr;  // the runtime's settings store when empty
   // Closes the topmost open thing (dialog, panel, fullscreen); false when nothing was open.
   std::function<bool()> closeSomething;
   // Starts finishing every running recording; returns true once all files are written.

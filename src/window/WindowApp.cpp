@@ -118,7 +118,7 @@ class WindowRun {
         shell_(runtime_, parts_, registry_),
         queuePanel_(runtime_, parts_),
         sharing_(parts_.sharing),
-        visualSets_(runtime_, parts_, KeyValueStore::shared()),
+        visualSets_(runtime_, parts_, KeyValueStore::settingsOf(runtime_)),
         import_(*parts_.script),
         desktop_(*parts_.script,
                  {[this](const std::vector<std::string>& paths) { return openPaths(paths); },
@@ -248,7 +248,7 @@ class WindowRun {
   }
 
   void restoreState() {
-    state_ = WindowState::load(KeyValueStore::shared());
+    state_ = WindowState::load(KeyValueStore::settingsOf(runtime_));
     SDL_Window* window = context_->window();
     // A size and place remembered on a larger screen (or a monitor since unplugged) would put
     // part of the window out of reach: keep it on the display it opens on.
@@ -289,7 +289,7 @@ class WindowRun {
     s.panelShown = panel && panel->showing();
     s.chromeShown = shell.chrome && shell.chrome->ownActive();
     try {
-      s.save(KeyValueStore::shared());
+      s.save(KeyValueStore::settingsOf(runtime_));
     } catch (const std::exception& e) {
       logWarning("Could not remember the window's state: ", e.what());
     }
@@ -487,7 +487,7 @@ bool displayAvailable() {
 }
 
 int runWindow(const AppOptions& options, WindowProbe* probe) {
-  WindowState remembered = WindowState::load(KeyValueStore::shared());
+  WindowState remembered = WindowState::load(KeyValueStore::openSettings());
   // Open at a size the screen can show: one remembered on a larger screen would otherwise be
   // cut off, with no resize to tell the layout.
   SDL_Rect usable{};

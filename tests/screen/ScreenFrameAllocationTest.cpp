@@ -32,7 +32,7 @@ TEST_P(ScreenFrameAllocation, EverySettledPageRunsFramesWithoutAllocating) {
   test::StreamSongsLongerThan streaming(GetParam() ? 5.0 : kStreamedSongSeconds);
   // A returning user: the first-run hint, retired (and stored) after its time, was seen before,
   // so no frame writes the store however many frames the song took to load.
-  KeyValueStore::shared().set(GameManager::saved, 1);
+  KeyValueStore::openSettings().set(GameManager::saved, 1);
   AppCore core(AppCore::Options{});
   ScreenParts& screen = core.screen();
   Runtime& runtime = core.runtime();

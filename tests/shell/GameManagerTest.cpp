@@ -33,11 +33,11 @@ TEST(GameManagerHintsTest, TheTutorialButtonShowsUntilPressedOnceAndThePulseUnti
     g.linkOpener.command = {"true"};
     ASSERT_TRUE(first.shell().tutorialButton->component<Button>()->click());
     EXPECT_FALSE(first.shell().tutorialButton->ownActive());
-    EXPECT_EQ(KeyValueStore::shared().get("savemfetut", -1), 0);
+    EXPECT_EQ(KeyValueStore::settingsOf(first.runtime).get("savemfetut", -1), 0);
     // The pulse goes after its time and is remembered.
     first.runtime.stepFrames(static_cast<int>(GameManager::kPulseSeconds * 60) + 2);
     EXPECT_FALSE(first.shell().pulseHint->ownActive());
-    EXPECT_EQ(KeyValueStore::shared().get("Azff", -1), 1);
+    EXPECT_EQ(KeyValueStore::settingsOf(first.runtime).get("Azff", -1), 1);
   }
   test::ShellScreen second(data.path());
   EXPECT_FALSE(second.shell().tutorialButton->ownActive());

@@ -20,6 +20,7 @@ namespace orbitone {
 class AudioEngine;
 class CpuRenderer;
 class FileBrowser;
+class KeyValueStore;
 class Renderer;
 
 enum class FramePhase { Input, Late, Render, Present, EndOfFrame };
@@ -111,6 +112,9 @@ class Runtime {
   // (`fileBrowserOf` makes it on first use).
   const std::shared_ptr<FileBrowser>& fileBrowser() const { return fileBrowser_; }
   void setFileBrowser(std::shared_ptr<FileBrowser> browser) { fileBrowser_ = std::move(browser); }
+  // The app's settings store (`KeyValueStore::settingsOf` makes it on first use).
+  const std::shared_ptr<KeyValueStore>& settingsStore() const { return settingsStore_; }
+  void setSettingsStore(std::shared_ptr<KeyValueStore> store) { settingsStore_ = std::move(store); }
 
   // Bookkeeping visible to tests.
   std::size_t liveRoutineCount() const;
@@ -158,6 +162,7 @@ class Runtime {
   std::shared_ptr<AudioEngine> audioEngine_;
   Renderer* renderer_ = nullptr;
   std::shared_ptr<FileBrowser> fileBrowser_;
+  std::shared_ptr<KeyValueStore> settingsStore_;
   CpuRenderer* cpuRenderer_ = nullptr;
   std::unique_ptr<SceneObject> root_;
   // The components the frame passes visit, in creation order: those not yet set up and those

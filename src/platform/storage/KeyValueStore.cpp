@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 
@@ -30,14 +31,20 @@ std::string settingsFile() {
 
 }  // namespace
 
-KeyValueStore& KeyValueStore::shared() {
-  static KeyValueStore store(settingsFile());
+KeyValueStore& KeyValueStore::settingsOf(Runtime& runtime) {
+  if (!runtime.settingsStore())
+    runtime.setSettingsStore(std::make_shared<KeyValueStore>(openSettings()));
+  KeyValueStore& store = *runtime.settingsStore();
   const std::string wanted = DataFolders::join(DataFolders::settings(), "store.json");
   if (store.filePath_ != wanted) {
     store.filePath_ = settingsFile();
     store.reload();
   }
   return store;
+}
+
+KeyValueStore KeyValueStore::openSettings() {
+  return KeyValueStore(settingsFile());
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) {

@@ -6,10 +6,15 @@
 
 namespace orbitone {
 
+class Runtime;
+
 class KeyValueStore {
  public:
-  // Default file: "<persistent data folder>/store.json".
-  static KeyValueStore& shared();
+  // The app's settings, "store.json" in the settings folder, held by its runtime: made on
+  // first use, and moved to the new folder when the data folder changes.
+  static KeyValueStore& settingsOf(Runtime& runtime);
+  // The settings file as it is now, for reading before an app exists (or after).
+  static KeyValueStore openSettings();
   explicit KeyValueStore(std::string filePath);
 
   bool has(const std::string& key) const;

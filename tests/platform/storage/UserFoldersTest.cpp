@@ -70,7 +70,7 @@ TEST(UserFoldersTest, SettingsLiveUnderTheConfigFolderAndMoveThereOnce) {
   // An earlier version's store in the data folder is moved over, values and all.
   fs::createFolder(DataFolders::persistent());
   fs::writeTextAtomically(DataFolders::persistent() + "/store.json", "{\"Azff\": 1}\n");
-  KeyValueStore& store = KeyValueStore::shared();
+  KeyValueStore store = KeyValueStore::openSettings();
   EXPECT_EQ(store.get("Azff", 0), 1);
   EXPECT_TRUE(fs::exists(home.file("config/orbitone/store.json")));
   EXPECT_FALSE(fs::exists(DataFolders::persistent() + "/store.json"));
