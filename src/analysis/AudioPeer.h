@@ -5,13 +5,12 @@
 #include <array>
 
 #include "analysis/BandReduction.h"
+#include "analysis/PeerSteps.h"
 #include "platform/audio/SpectrumSource.h"
 #include "platform/control/ControlValue.h"
 #include "platform/core/Component.h"
 
 namespace orbitone {
-
-struct PeerSteps;
 
 class AudioPeer : public Component {
  public:
@@ -73,29 +72,7 @@ class AudioPeer : public Component {
   // Its control surface (platform/control/DeclaredControls.h).
   template <typename Surface>
   void declareControls(Surface& s) {
-    s.addField("_audioSource", [this]() -> Json {
-      // The analysed source is a component when the screen gave one.
-      const auto* c = dynamic_cast<const Component*>(_audioSource);
-      return c ? Json(c->object().path()) : Json(nullptr);
-    });
-    s.watchField("_samplesLeft", _samplesLeft)
-        .watchField("_samplesRight", _samplesRight)
-        .watchField("_freqBand", _freqBand)
-        .watchField("_bandBuffer", _bandBuffer)
-        .watchField("_bufferDecrease", _bufferDecrease)
-        .watchField("_freqBandHighest", _freqBandHighest)
-        .watchField("_AmplitudeHighest", _AmplitudeHighest)
-        .watchField("channel", channel)
-        .watchField("_freqBand64", _freqBand64)
-        .watchField("_bandBuffer64", _bandBuffer64)
-        .watchField("_bufferDecrease64", _bufferDecrease64)
-        .watchField("_freqBandHighest64", _freqBandHighest64)
-        .watchField("_audioBand", _audioBand)
-        .watchField("_audioBandBuffer", _audioBandBuffer)
-        .watchField("_audioBand64", _audioBand64)
-        .watchField("_audioBandBuffer64", _audioBandBuffer64)
-        .watchField("_Amplitude", _Amplitude)
-        .watchField("_AmplitudeBuffer", _AmplitudeBuffer);
+    PeerSteps::DeclareControls(s, *this);
   }
 };
 

@@ -1,12 +1,43 @@
 #pragma once
-// The analysers' set-up and per-frame steps, written once. AudioPeer and AudioPeerTan are two
-// separate classes that must give the same numbers from the same sound; both hold the same
-// fields under the same names and befriend PeerSteps, so one sequence of steps serves both.
+// The analysers' set-up and per-frame steps and their control fields, written once. AudioPeer
+// and AudioPeerTan are two separate classes that must give the same numbers from the same sound;
+// both hold the same fields under the same names and befriend PeerSteps, so one sequence of
+// steps and one list of fields serves both.
 #include "analysis/BandReduction.h"
+#include "platform/control/ControlValue.h"
+#include "platform/core/Component.h"
 
 namespace orbitone {
 
 struct PeerSteps {
+  // The fields both analysers show on the control surface, under the same names.
+  template <class Surface, class Peer>
+  static void DeclareControls(Surface& s, Peer& peer) {
+    s.addField("_audioSource", [&peer]() -> Json {
+      // The analysed source is a component when the screen gave one.
+      const auto* c = dynamic_cast<const Component*>(peer._audioSource);
+      return c ? Json(c->object().path()) : Json(nullptr);
+    });
+    s.watchField("_samplesLeft", peer._samplesLeft)
+        .watchField("_samplesRight", peer._samplesRight)
+        .watchField("_freqBand", peer._freqBand)
+        .watchField("_bandBuffer", peer._bandBuffer)
+        .watchField("_bufferDecrease", peer._bufferDecrease)
+        .watchField("_freqBandHighest", peer._freqBandHighest)
+        .watchField("_AmplitudeHighest", peer._AmplitudeHighest)
+        .watchField("channel", peer.channel)
+        .watchField("_freqBand64", peer._freqBand64)
+        .watchField("_bandBuffer64", peer._bandBuffer64)
+        .watchField("_bufferDecrease64", peer._bufferDecrease64)
+        .watchField("_freqBandHighest64", peer._freqBandHighest64)
+        .watchField("_audioBand", peer._audioBand)
+        .watchField("_audioBandBuffer", peer._audioBandBuffer)
+        .watchField("_audioBand64", peer._audioBand64)
+        .watchField("_audioBandBuffer64", peer._audioBandBuffer64)
+        .watchField("_Amplitude", peer._Amplitude)
+        .watchField("_AmplitudeBuffer", peer._AmplitudeBuffer);
+  }
+
   template <class Peer>
   static void SetUp(Peer& peer) {
     peer._audioBand.fill(0.0f);

@@ -39,7 +39,7 @@ TruePeakLimiter::TruePeakLimiter(int sampleRate, int channels, Settings settings
     const float t = static_cast<float>(p + 1) / 4.0f;
     float sum = 0.0f;
     for (int k = 0; k < kHistory; ++k) sum += taps_[p][k] = interpolationTap(k, t);
-    for (float& tap : taps_[p]) tap /= sum;  // unity gain at DC
+    for (float& tap : taps_[p]) tap /= sum;  // a gain of one at DC
   }
   history_.assign(static_cast<std::size_t>(kHistory) * channels_, 0.0f);
   delay_.assign(static_cast<std::size_t>(delayFrames_) * channels_, 0.0f);
