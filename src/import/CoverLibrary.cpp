@@ -58,43 +58,25 @@ std::string CoverLibrary::cacheFolder() {
   return std::string(home && *home ? home : "/tmp") + "/.cache/orbitone/covers";
 }
 
-CoverLibrary::CoverLibrary() : reader_([this] { run(); }) {}
+CoverLibrary::CoverLibrary() : reader_([this](const std::string& path) { return look(path); }) {}
 
-CoverLibrary::~CoverLibrary() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  reader_.join();
-}
+CoverLibrary::~CoverLibrary() = default;
 
 const SongCover* CoverLibrary::find(const std::string& songPath) {
   if (auto it = known_.find(songPath); it != known_.end()) return &it->second;
-  if (asked_.emplace(songPath, true).second) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(songPath);
-    }
-    wake_.notify_one();
-  }
+  if (asked_.emplace(songPath, true).second) reader_.ask(songPath);
   return nullptr;
 }
 
 bool CoverLibrary::collect() {
-  std::vector<std::pair<std::string, SongCover>> finished;
-  {
-    std::lock_guard lock(mutex_);
-    if (done_.empty()) return false;
-    finished.swap(done_);
-  }
+  auto finished = reader_.take();
+  if (finished.empty()) return false;
   for (auto& [path, cover] : finished) known_[path] = std::move(cover);
   return true;
 }
 
 void CoverLibrary::waitUntilIdle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  reader_.waitUntilIdle();
 }
 
 SongCover CoverLibrary::look(const std::string& songPath) {
@@ -115,23 +97,6 @@ SongCover CoverLibrary::look(const std::string& songPath) {
   cover.picture = decoded;
   cover.file = cachedFile(*picture, cover.id);
   return cover;
-}
-
-void CoverLibrary::run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (stop_) return;
-    std::string path = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    SongCover cover = look(path);
-    lock.lock();
-    done_.emplace_back(std::move(path), std::move(cover));
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
-  }
 }
 
 }  // namespace orbitone

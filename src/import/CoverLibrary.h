@@ -3,16 +3,12 @@
 // frame loop never opens a file for it): the picture inside the song's file, else the cover
 // image in its folder. Songs of one album share one picture, kept once. Each picture is also
 // written to the cache folder, where the desktop's media controls can read it.
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
+#include "platform/core/PathWorker.h"
 #include "platform/media/CoverPicture.h"
 
 namespace orbitone {
@@ -46,7 +42,6 @@ class CoverLibrary {
   void waitUntilIdle();
 
  private:
-  void run();
   SongCover look(const std::string& songPath);
 
   std::unordered_map<std::string, SongCover> known_;  // main thread
@@ -55,14 +50,7 @@ class CoverLibrary {
   // The reader's own: pictures already decoded, by id.
   std::unordered_map<std::uint64_t, std::shared_ptr<const RgbaPicture>> decoded_;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::string> queue_;
-  std::vector<std::pair<std::string, SongCover>> done_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread reader_;
+  PathWorker<SongCover> reader_;  // last: its thread uses decoded_
 };
 
 }  // namespace orbitone

@@ -3,17 +3,13 @@
 // thousands fills without holding up a frame. Ask for a path; its tags arrive a little later.
 // The same look finds songs that cannot play (gone, or no sound that decodes), so the list can
 // mark them before anyone picks them.
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/audio/AudioTags.h"
+#include "platform/core/PathWorker.h"
 
 namespace orbitone {
 
@@ -39,26 +35,17 @@ class TagLibrary {
   void waitUntilIdle();
 
  private:
-  void run();
-
   struct Read {
-    std::string path;
     AudioTags tags;
     std::string trouble;
   };
+  static Read read(const std::string& path);
+
   std::unordered_map<std::string, AudioTags> known_;      // main thread
   std::unordered_map<std::string, std::string> trouble_;  // main thread
   std::unordered_map<std::string, bool> asked_;           // main thread
   std::uint64_t version_ = 0;
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::string> queue_;
-  std::vector<Read> done_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread reader_;
+  PathWorker<Read> reader_;
 };
 
 }  // namespace orbitone
