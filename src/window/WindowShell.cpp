@@ -590,8 +590,11 @@ void WindowShell::drawHints(const WindowLayout& l) {
                           0, ImVec2(narrow ? 1.0f : 0.0f, 1.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * scale, 8 * scale));
   ImGui::Begin("##tutorial", nullptr, kFixed | ImGuiWindowFlags_AlwaysAutoResize);
-  ui::textDim("New here?");
-  ImGui::SameLine();
+  // A narrow stage has no room for the greeting beside the button, which says it all anyway.
+  if (!narrow) {
+    ui::textDim("New here?");
+    ImGui::SameLine();
+  }
   ui::button(buttonOf(s.tutorialButton), "Watch the tutorial",
              "Opens the tutorial video in your browser");
   ImGui::SameLine();
